@@ -1,0 +1,161 @@
+#ifndef KAVRO_DATA_CONEXION_H
+#define KAVRO_DATA_CONEXION_H
+
+// The one database connection, the process-wide values of the session, the
+// call helper every stored-function call goes through, the nested database
+// transactions and the catch convention of the user actions.
+
+#include <libpq-fe.h>
+#include <wx/string.h>
+
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+class cFecha;
+
+extern PGconn* gConexion;
+extern PGresult* gResultado;
+extern PGresult* gResultadoMovimientos;
+extern bool gConectado;
+extern int gNivelTransaccion;
+extern int gSucursalId;
+extern int gAutorizacionId;
+extern wxString gUsuario, gSucursal, gBD, gServidor, gPuerto;
+extern wxString gBDRemoto, gServidorRemoto, gPuertoRemoto;
+extern wxString gSerie, gNombreSucursal, gEncabezadoReporte, gClaveInicial;
+extern wxString gBusquedaClave;
+
+// The one exception type of the program: the server's message or a fixed
+// validation text, copied.
+class cExcepcion : public std::exception
+{
+public:
+    explicit cExcepcion(const wxString& texto);
+    // A server text, in ISO-8859-1 bytes.
+    static cExcepcion DelServidor(const char* latin1);
+
+    const wxString& Texto() const { return m_texto; }
+    const char* what() const noexcept override { return m_utf8.c_str(); }
+
+private:
+    wxString m_texto;
+    std::string m_utf8;
+};
+
+// The arguments of one call, in order, as the text the server receives.
+// Their types are given by casts in the statement text.
+class cParametros
+{
+public:
+    cParametros& Entero(long long valor);
+    cParametros& Importe(double valor);         // six decimals, a point always
+    cParametros& Fecha(const cFecha& fecha);    // year-month-day
+    cParametros& Texto(const char* latin1);     // bytes as the record holds them
+    cParametros& Texto(const wxString& texto);  // converted to ISO-8859-1
+    cParametros& Nulo();
+
+    const std::vector<std::optional<std::string>>& Valores() const { return m_valores; }
+
+private:
+    std::vector<std::optional<std::string>> m_valores;
+};
+
+// How a statement appears in the trace.
+enum class Traza
+{
+    Ninguna,   // carries a password or an authorisation code: not written
+    Simple,    // written bare
+    Query      // written after "query "
+};
+
+// Writes one line of the trace to standard output (UTF-8).
+void EscribeTraza(const wxString& linea);
+
+// The trace line of a statement: its text with the arguments put in place.
+wxString TextoTraza(const char* sentencia, const cParametros& parametros);
+
+// Sends one statement on gConexion and keeps its result in gResultado (the
+// previous one is freed). Returns gResultado.
+PGresult* Llama(const char* sentencia, const cParametros& parametros = cParametros(),
+                Traza traza = Traza::Simple);
+
+// As Llama, for writers: anything but a successful status throws the
+// server's text.
+PGresult* LlamaEscritura(const char* sentencia, const cParametros& parametros, Traza traza);
+
+// Replaces a process-wide result, freeing the one it held.
+void FijaResultado(PGresult*& destino, PGresult* nuevo);
+void LimpiaResultado();
+
+bool ResultadoCorrecto(const PGresult* r);
+// The server's error text of a result, or of the connection when there is none.
+cExcepcion ErrorDe(const PGresult* r);
+
+// Nested transactions: BEGIN on the step from 0 to 1, COMMIT on the step
+// back to 0. A COMMIT the server refuses throws its text (the depth is 0
+// afterwards: the server has ended the transaction).
+void IniciaTransaccion();
+void ConfirmaTransaccion();
+void DeshaceTransaccion();
+
+// The catch convention: ends any open transaction (ROLLBACK when the depth is
+// 1 or more) and shows the text in a box with no parent.
+void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");
+
+// ISO-8859-1 bytes of a text, one per character; a character outside it
+// becomes '?'.
+std::string ALatin1(const wxString& texto);
+// A text from ISO-8859-1 bytes.
+wxString DeLatin1(const char* latin1);
+// The bytes without their trailing white space; the first byte always stays.
+std::string RecortaDerecha(const char* texto);
+
+// The bounded copy into a fixed-width field: an over-long text is cut and the
+// field always ends in a zero byte.
+void CopiaAcotada(char* destino, size_t tam, const char* origen);
+template <size_t N>
+inline void CopiaCampo(char (&destino)[N], const char* origen)
+{
+    CopiaAcotada(destino, N, origen);
+}
+template <size_t N>
+inline void CopiaCampo(char (&destino)[N], const wxString& texto)
+{
+    CopiaAcotada(destino, N, ALatin1(texto).c_str());
+}
+
+// Reads the columns of one row of a result, by position. A missing row or
+// column reads as the empty text, so a short result never crashes a fill.
+class cLectorFila
+{
+public:
+    cLectorFila(const PGresult* resultado, int fila) : m_r(resultado), m_fila(fila) {}
+
+    const char* Valor(int columna) const;
+
+    template <size_t N>
+    void operator()(int columna, char (&destino)[N]) const { CopiaAcotada(destino, N, Valor(columna)); }
+    void operator()(int columna, int& destino) const;      // decimal integer, 0 when empty
+    void operator()(int columna, long& destino) const;
+    void operator()(int columna, double& destino) const;   // plain decimal, not rounded
+    void operator()(int columna, bool& destino) const;     // true only for "1"
+    void operator()(int columna, cFecha& destino) const;
+    void Moneda(int columna, double& destino) const;       // rounded to cents
+    // The column read as an integer and kept as the character of that code.
+    void Caracter(int columna, char (&destino)[2]) const;
+
+private:
+    const PGresult* m_r;
+    int m_fila;
+};
+
+int EnteroDe(const char* texto);
+double DecimalDe(const char* texto);
+
+// Rows of a result, 0 for none.
+int Filas(const PGresult* r);
+
+#endif

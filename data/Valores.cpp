@@ -1,0 +1,174 @@
+#include "Valores.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+// Decimal integer from the leading digits of a piece of text; 0 when the
+// piece starts with no digit.
+int LeeDigitos(const char* texto, size_t desde, size_t cuantos)
+{
+    const size_t largo = std::strlen(texto);
+    int valor = 0;
+    for (size_t i = desde; i < desde + cuantos && i < largo; ++i) {
+        const char c = texto[i];
+        if (c < '0' || c > '9')
+            break;
+        valor = valor * 10 + (c - '0');
+    }
+    return valor;
+}
+
+bool EsBisiesto(int anio)
+{
+    return (anio % 4 == 0 && anio % 100 != 0) || anio % 400 == 0;
+}
+
+} // namespace
+
+cFecha::cFecha()
+{
+    Fija(1900, 1, 1);
+}
+
+cFecha::cFecha(int a, int m, int d)
+{
+    if (a >= 0 && a < 100)
+        a += (a > 24) ? 1900 : 2000;
+    Fija(a, m, d);
+}
+
+cFecha::cFecha(const char* texto)
+{
+    if (texto == nullptr || texto[0] == '\0') {
+        Fija(0, 0, 0);
+        return;
+    }
+    const size_t largo = std::strlen(texto);
+    if (largo >= 5 && texto[4] >= '0' && texto[4] <= '9')
+        Fija(LeeDigitos(texto, 6, 4), LeeDigitos(texto, 3, 2), LeeDigitos(texto, 0, 2));
+    else
+        Fija(LeeDigitos(texto, 0, 4), LeeDigitos(texto, 5, 2), LeeDigitos(texto, 8, 2));
+}
+
+cFecha::cFecha(const cFecha& otra)
+{
+    Fija(otra.anio, otra.mes, otra.dia);
+}
+
+cFecha& cFecha::operator=(const cFecha& otra)
+{
+    Fija(otra.anio, otra.mes, otra.dia);
+    return *this;
+}
+
+void cFecha::Fija(int a, int m, int d)
+{
+    anio = a;
+    mes = m;
+    dia = d;
+    EscribeTextos();
+}
+
+void cFecha::EscribeTextos()
+{
+    std::snprintf(textoDma, sizeof textoDma, "%02d/%02d/%04d", dia, mes, anio);
+    std::snprintf(textoAmd, sizeof textoAmd, "%04d-%02d-%02d", anio, mes, dia);
+}
+
+bool cFecha::EsValida() const
+{
+    static const int dias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (anio < 0 || mes < 1 || mes > 12 || dia < 1)
+        return false;
+    int maximo = dias[mes - 1];
+    if (mes == 2 && EsBisiesto(anio))
+        maximo = 29;
+    return dia <= maximo;
+}
+
+cFecha cFecha::Hoy()
+{
+    const std::time_t ahora = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&ahora, &local);
+    cFecha hoy;
+    hoy.Fija(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return hoy;
+}
+
+wxString FechaVisible(const wxString& textoDma)
+{
+    return textoDma == "00/00/0000" ? wxString(" ") : textoDma;
+}
+
+double RedondeaCentavos(double x)
+{
+    return std::floor(x * 100.0 + 0.5) / 100.0;
+}
+
+cMoneda::cMoneda(double importe) : valor(RedondeaCentavos(importe)) {}
+
+wxString cMoneda::Texto() const
+{
+    return Formatea();
+}
+
+std::string TextoDecimal(double valor, int decimales)
+{
+    char buffer[400];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed, decimales);
+    if (r.ec != std::errc())
+        return "0";
+    return std::string(buffer, r.ptr);
+}
+
+wxString cMoneda::Formatea() const
+{
+    const std::string plano = TextoDecimal(valor, 2);
+    const size_t inicio = (!plano.empty() && plano[0] == '-') ? 1 : 0;
+    size_t punto = plano.find('.');
+    if (punto == std::string::npos)
+        punto = plano.size();
+    const size_t digitos = punto - inicio;
+
+    std::string salida = plano.substr(0, inicio);
+    for (size_t i = 0; i < digitos; ++i) {
+        if (i > 0 && (digitos - i) % 3 == 0)
+            salida += ',';
+        salida += plano[inicio + i];
+    }
+    salida += plano.substr(punto);
+    return wxString::FromAscii(salida.c_str());
+}
+
+double LeeMonedaTexto(const char* texto)
+{
+    std::string copia;
+    for (const char* p = texto ? texto : ""; *p; ++p)
+        if (*p != ',')
+            copia += *p;
+
+    size_t i = 0;
+    while (i < copia.size() && std::strchr(" \t\n\v\f\r", copia[i]) != nullptr)
+        ++i;
+    const char* primero = copia.c_str() + i;
+    const char* ultimo = copia.c_str() + copia.size();
+    if (primero < ultimo && *primero == '+')
+        ++primero;    // from_chars takes a minus sign but not a plus
+    double valor = 0.0;
+    auto r = std::from_chars(primero, ultimo, valor, std::chars_format::general);
+    if (r.ec != std::errc() || !std::isfinite(valor))
+        return 0.0;
+    return RedondeaCentavos(valor);
+}
+
+void LeeMoneda(double& destino, const wxString& texto)
+{
+    destino = LeeMonedaTexto(texto.ToStdString(wxConvISO8859_1).c_str());
+}

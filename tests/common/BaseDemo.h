@@ -1,0 +1,61 @@
+#ifndef KAVRO_TESTS_BASEDEMO_H
+#define KAVRO_TESTS_BASEDEMO_H
+
+// Access to the demo institution database for the tests. The test script
+// exports its settings (KAVRO_DB_*); the cashier connection goes into
+// gConexion as the login would leave it, and a second, administrative
+// connection (UTF-8) reads the call log and plants failures.
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <string>
+#include <vector>
+
+namespace demo {
+
+std::string Entorno(const char* nombre, const char* otro = "");
+
+// Connection texts for a demo cashier (1..3).
+std::string Usuario(int n = 1);
+std::string Password(int n = 1);
+std::string Servidor();
+std::string Puerto();
+std::string BaseDatos();
+
+// Opens a connection in the way the program does (LATIN1, search path
+// "public, <rama>"); nullptr when it fails.
+PGconn* Conecta(const std::string& usuario, const std::string& password, const std::string& rama = "suc01");
+PGconn* ConectaAdmin();
+
+// One row of the call log.
+struct Llamada
+{
+    std::string funcion;
+    std::vector<std::string> argumentos;
+};
+
+// A test with a cashier connection in gConexion and an administrative one.
+class PruebaBD : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Calls logged by the cashier connection since the test started, in order.
+    std::vector<Llamada> Llamadas() const;
+    std::vector<std::string> NombresLlamados() const;
+    // Makes call number n of funcion (from now on, on the cashier connection) raise mensaje.
+    void InyectaFalla(const std::string& funcion, int n, const std::string& mensaje = "falla inyectada");
+    // Runs a statement on the administrative connection; the first value of
+    // the first row, or "" when there is none. Fails the test on an error.
+    std::string Admin(const std::string& sql, const std::vector<std::string>& parametros = {}) const;
+
+    PGconn* admin = nullptr;
+    int pid = 0;
+    long long desde = 0;
+};
+
+} // namespace demo
+
+#endif

@@ -1,0 +1,51 @@
+// Test main shared by every test program: starts the toolkit (the test
+// script runs it under Xvfb) so that tests may build real windows, then runs
+// the GoogleTest cases.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/debug.h>
+#include <wx/init.h>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+class AplicacionDePrueba : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        wxInitAllImageHandlers();
+        return true;
+    }
+};
+
+// A toolkit assertion fails the running test instead of opening a dialog
+// that nobody would answer.
+void AsercionDelToolkit(const wxString& archivo, int linea, const wxString& funcion, const wxString& condicion,
+                        const wxString& mensaje)
+{
+    ADD_FAILURE_AT(archivo.utf8_string().c_str(), linea)
+        << "toolkit assertion " << condicion.utf8_string() << " in " << funcion.utf8_string() << ": "
+        << mensaje.utf8_string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    wxSetAssertHandler(AsercionDelToolkit);
+    wxApp::SetInstance(new AplicacionDePrueba);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
+        return 2;
+    }
+    const int resultado = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return resultado;
+}

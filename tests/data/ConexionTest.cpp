@@ -1,0 +1,181 @@
+#include "BaseDemo.h"
+#include "CapturaDialogos.h"
+#include "data/Conexion.h"
+#include "data/Valores.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Conexion : public demo::PruebaBD
+{
+};
+
+TEST_F(Conexion, LasSobrecargasSeEligenPorElTipoDelParametro)
+{
+    Llama("select * from ssucursal($1::integer)", cParametros().Entero(2));
+    ASSERT_EQ(Filas(gResultado), 1);
+    EXPECT_STREQ(PQgetvalue(gResultado, 0, 10), "SUC02");
+
+    Llama("select * from ssucursal($1::text)", cParametros().Texto("SUC03"));
+    ASSERT_EQ(Filas(gResultado), 1);
+    EXPECT_STREQ(PQgetvalue(gResultado, 0, 0), "3");
+
+    Llama("select * from ssucursal($1::integer)", cParametros().Nulo());
+    EXPECT_EQ(Filas(gResultado), 3);
+
+    const auto llamadas = Llamadas();
+    ASSERT_EQ(llamadas.size(), 3u);
+    EXPECT_EQ(llamadas[0].argumentos, std::vector<std::string>{"2"});
+    EXPECT_EQ(llamadas[1].argumentos, std::vector<std::string>{"SUC03"});
+    EXPECT_EQ(llamadas[2].argumentos, std::vector<std::string>{"NULL"});
+}
+
+TEST_F(Conexion, UnTextoConComillaPuntoYComaYEneLlegaIntacto)
+{
+    const std::string antes = Admin("select count(*) from sucursal");
+    const wxString raro = wxString::FromUTF8("x'); delete from sucursal; select ('Ñ");
+    Llama("select * from feco($1::text)", cParametros().Texto(raro));
+    ASSERT_EQ(Filas(gResultado), 1);
+    EXPECT_EQ(DeLatin1(PQgetvalue(gResultado, 0, 0)), raro);
+    EXPECT_EQ(std::atoi(PQgetvalue(gResultado, 0, 1)), static_cast<int>(raro.length()));
+    EXPECT_EQ(Admin("select count(*) from sucursal"), antes);
+    EXPECT_EQ(Llamadas().at(0).argumentos.at(0), raro.utf8_string());
+}
+
+TEST_F(Conexion, LaTrazaLlevaElPrefijoYLosArgumentosYCallaLosSecretos)
+{
+    testing::internal::CaptureStdout();
+    Llama("select * from feco($1::text)", cParametros().Texto(wxString::FromUTF8("Depósito")), Traza::Query);
+    Llama("select * from ssucursal($1::integer)", cParametros().Entero(1), Traza::Simple);
+    Llama("select * from feco($1::text)", cParametros().Texto("secreto"), Traza::Ninguna);
+    IniciaTransaccion();
+    ConfirmaTransaccion();
+    const std::string salida = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(salida,
+              "query select * from feco('Depósito'::text)\n"
+              "select * from ssucursal('1'::integer)\n");
+}
+
+TEST_F(Conexion, TransaccionesAnidadas)
+{
+    IniciaTransaccion();
+    EXPECT_EQ(gNivelTransaccion, 1);
+    EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_INTRANS);
+    IniciaTransaccion();   // counts only
+    EXPECT_EQ(gNivelTransaccion, 2);
+    Llama("select * from iprueba_diferida($1::integer, $2::integer)", cParametros().Entero(9001).Nulo());
+    ConfirmaTransaccion();   // back to 1: nothing is sent
+    EXPECT_EQ(gNivelTransaccion, 1);
+    EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_INTRANS);
+    EXPECT_EQ(Admin("select count(*) from prueba_diferida where pruebaid = 9001"), "0");
+    ConfirmaTransaccion();
+    EXPECT_EQ(gNivelTransaccion, 0);
+    EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
+    EXPECT_EQ(Admin("select count(*) from prueba_diferida where pruebaid = 9001"), "1");
+    Admin("delete from prueba_diferida where pruebaid = 9001");
+
+    // At depth 0 a COMMIT is still sent (the server only warns) and the depth stays 0.
+    EXPECT_NO_THROW(ConfirmaTransaccion());
+    EXPECT_EQ(gNivelTransaccion, 0);
+}
+
+TEST_F(Conexion, UnCommitRechazadoLanzaElTextoDelServidor)
+{
+    IniciaTransaccion();
+    LlamaEscritura("select iprueba_diferida($1::integer, $2::integer)", cParametros().Entero(9002).Entero(424242),
+                   Traza::Query);
+    try {
+        ConfirmaTransaccion();
+        FAIL() << "the refused COMMIT went unnoticed";
+    } catch (const cExcepcion& e) {
+        EXPECT_NE(e.Texto().Find("prueba_diferida"), wxNOT_FOUND) << e.what();
+    }
+    EXPECT_EQ(gNivelTransaccion, 0);
+    EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
+    EXPECT_EQ(Admin("select count(*) from prueba_diferida where pruebaid = 9002"), "0");
+}
+
+TEST_F(Conexion, UnCommitDeUnaTransaccionAbortadaNoEsExito)
+{
+    IniciaTransaccion();
+    Llama("select ffalla($1::text)", cParametros().Texto("adiós"));
+    EXPECT_THROW(ConfirmaTransaccion(), cExcepcion);
+    EXPECT_EQ(gNivelTransaccion, 0);
+}
+
+TEST_F(Conexion, ElErrorDelServidorConAcentosLlegaIntactoALaCaja)
+{
+    const wxString texto = wxString::FromUTF8("La contraseña no es válida");
+    CapturaDialogos captura;
+    IniciaTransaccion();
+    IniciaTransaccion();
+    try {
+        LlamaEscritura("select ffalla($1::text)", cParametros().Texto(texto), Traza::Query);
+        FAIL() << "a failing writer did not throw";
+    } catch (const cExcepcion& e) {
+        EXPECT_EQ(gNivelTransaccion, 2);   // the writer leaves the depth to the catch
+        AtrapaError(e);
+    }
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.cajas[0].titulo, "Error");
+    EXPECT_EQ(captura.cajas[0].mensaje, texto);
+    EXPECT_TRUE(captura.cajas[0].estilo & wxICON_ERROR);
+    EXPECT_EQ(gNivelTransaccion, 0);
+    EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
+}
+
+TEST_F(Conexion, LaConvencionSinTransaccionNoEnviaNada)
+{
+    CapturaDialogos captura;
+    gNivelTransaccion = -3;
+    AtrapaError(cExcepcion("No ha especificado el movimiento"));
+    EXPECT_EQ(gNivelTransaccion, 0);
+    EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
+    EXPECT_TRUE(Llamadas().empty());
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.cajas[0].mensaje, "No ha especificado el movimiento");
+}
+
+TEST_F(Conexion, SinConexionLaEscrituraFallaYLaLecturaNoTrueFilas)
+{
+    PQfinish(gConexion);
+    gConexion = nullptr;
+    EXPECT_THROW(LlamaEscritura("select ffalla($1::text)", cParametros().Texto("x"), Traza::Simple), cExcepcion);
+    Llama("select * from ssucursal($1::integer)", cParametros().Entero(1));
+    EXPECT_EQ(Filas(gResultado), 0);
+}
+
+TEST(TextoLatin1, ALatin1YDeLatin1)
+{
+    EXPECT_EQ(ALatin1(""), "");
+    const std::string b = ALatin1(wxString::FromUTF8("Depósito"));
+    ASSERT_EQ(b.size(), 8u);
+    EXPECT_EQ(static_cast<unsigned char>(b[3]), 0xF3);
+    EXPECT_EQ(ALatin1(wxString::FromUTF8("€")), "?");
+    EXPECT_EQ(DeLatin1(b.c_str()), wxString::FromUTF8("Depósito"));
+}
+
+TEST(TextoLatin1, RecortaDerecha)
+{
+    struct { const char* entrada; const char* salida; } casos[] = {
+        {"abc \t", "abc"}, {"   ", " "}, {"", ""}, {"a b", "a b"}, {"x\r\n\v\f", "x"}, {"\t", "\t"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RecortaDerecha(c.entrada), c.salida) << "[" << c.entrada << "]";
+}
+
+TEST(TextoLatin1, LaCopiaAcotadaCortaYTermina)
+{
+    char campo[5];
+    CopiaCampo(campo, "abcdefgh");
+    EXPECT_STREQ(campo, "abcd");
+    CopiaCampo(campo, "ab");
+    EXPECT_STREQ(campo, "ab");
+    CopiaCampo(campo, static_cast<const char*>(nullptr));
+    EXPECT_STREQ(campo, "");
+    CopiaCampo(campo, wxString::FromUTF8("ÑañoXYZ"));
+    EXPECT_EQ(std::string(campo), ALatin1(wxString::FromUTF8("Ñaño")));
+}
+
+} // namespace
