@@ -2,7 +2,7 @@
 
 namespace {
 
-// How long opening a queue may wait for the scheduler or a network printer.
+// How long opening a queue may wait to reach the scheduler.
 constexpr int kEsperaConexionMs = 30000;
 
 bool Correcto(ipp_status_t estado)
