@@ -1,0 +1,454 @@
+#include "platform/wxPdfDocument.h"
+
+#include "LeePdf.h"
+
+#include <gtest/gtest.h>
+#include <wx/colour.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using lectura::Mm;
+
+namespace {
+
+struct Escrito
+{
+    bool correcto;
+    std::string pdf;
+};
+
+// Markup written on a fresh A4 portrait page: 10 mm margins, Helvetica
+// 10 pt, lines of 5 mm, 15 mm kept at the bottom.
+Escrito Escribe(const lectura::CarpetaTemporal& carpeta, const wxString& markup, const std::string& nombre = "xml.pdf")
+{
+    wxPdfDocument doc(wxPORTRAIT, "mm", wxPAPER_A4);
+    doc.SetMargins(10, 10);
+    doc.SetAutoPageBreak(false, 15);
+    doc.SetFont("Arial", "", 10);
+    doc.AddPage();
+    doc.SetLineHeight(5);
+    Escrito e;
+    e.correcto = doc.WriteXml(markup);
+    e.pdf = carpeta.Archivo(nombre);
+    EXPECT_TRUE(doc.SaveAsFile(e.pdf));
+    return e;
+}
+
+std::string TodoElTexto(const std::string& pdf)
+{
+    std::string texto;
+    for (int n = 1; n <= lectura::Paginas(pdf); ++n)
+        texto += lectura::TextoPagina(pdf, n);
+    return texto;
+}
+
+// The words wanted, by their text; a missing one fails the test.
+std::map<std::string, lectura::Palabra> Ubica(const std::string& pdf, std::initializer_list<const char*> textos)
+{
+    const auto palabras = lectura::Palabras(pdf);
+    std::map<std::string, lectura::Palabra> encontradas;
+    for (const char* t : textos) {
+        const lectura::Palabra* w = lectura::Busca(palabras, t);
+        if (w)
+            encontradas[t] = *w;
+        else
+            ADD_FAILURE() << "no word " << t;
+    }
+    return encontradas;
+}
+
+double CentroY(const lectura::Palabra& p)
+{
+    return Mm((p.yMin + p.yMax) / 2);
+}
+
+// A page rendered at 4 pixels a point, read back by position in mm.
+class Imagen
+{
+public:
+    Imagen(const lectura::CarpetaTemporal& carpeta, const std::string& pdf, int pagina)
+    {
+        const std::string base = carpeta.Archivo("pagina");
+        lectura::Ejecuta({"pdftoppm", "-png", "-r", "288", "-f", std::to_string(pagina), "-l",
+                          std::to_string(pagina), "-singlefile", pdf, base});
+        m_imagen.LoadFile(base + ".png", wxBITMAP_TYPE_PNG);
+    }
+    bool Ok() const { return m_imagen.IsOk(); }
+    wxColour En(double xMm, double yMm) const
+    {
+        const int x = static_cast<int>(xMm * 288 / 25.4), y = static_cast<int>(yMm * 288 / 25.4);
+        return wxColour(m_imagen.GetRed(x, y), m_imagen.GetGreen(x, y), m_imagen.GetBlue(x, y));
+    }
+    // Dark: a line passes there.
+    bool Oscuro(double xMm, double yMm) const
+    {
+        const wxColour c = En(xMm, yMm);
+        return c.Red() + c.Green() + c.Blue() < 3 * 128;
+    }
+
+private:
+    wxImage m_imagen;
+};
+
+TEST(WriteXml, EstilosDeTexto)
+{
+    struct
+    {
+        const wchar_t* markup;
+        const char* fuente;
+    } casos[] = {
+        {L"<b>negrita</b>", "Helvetica-Bold WinAnsi"},
+        {L"<strong>fuerte</strong>", "Helvetica-Bold WinAnsi"},
+        {L"<i>cursiva</i>", "Helvetica-Oblique WinAnsi"},
+        {L"<em>enfasis</em>", "Helvetica-Oblique WinAnsi"},
+        {L"<b><i>ambas</i></b>", "Helvetica-BoldOblique WinAnsi"},
+        {L"<font face=\"times\">romana</font>", "Times-Roman WinAnsi"},
+        {L"<font face=\"courier\"><b>fija</b></font>", "Courier-Bold WinAnsi"},
+        {L"<h2>titulo</h2>", "Helvetica-Bold WinAnsi"},
+    };
+    lectura::CarpetaTemporal carpeta;
+    for (const auto& c : casos) {
+        const Escrito e = Escribe(carpeta, c.markup);
+        EXPECT_TRUE(e.correcto);
+        EXPECT_EQ(lectura::Fuentes(e.pdf), std::vector<std::string>{c.fuente}) << wxString(c.markup).utf8_string();
+    }
+    // Sizes: a headline and a font size are taller than the text around them,
+    // small is smaller.
+    const Escrito e = Escribe(carpeta, L"base <font size=\"20\">grande</font> <small>chica</small><h1>titular</h1>");
+    const auto palabras = lectura::Palabras(e.pdf);
+    auto alto = [&](const char* t) {
+        const lectura::Palabra* p = lectura::Busca(palabras, t);
+        EXPECT_NE(p, nullptr) << t;
+        return p ? p->yMax - p->yMin : 0;
+    };
+    EXPECT_NEAR(alto("grande") / alto("base"), 2.0, 0.05);
+    EXPECT_NEAR(alto("chica") / alto("base"), 0.8, 0.05);
+    EXPECT_NEAR(alto("titular") / alto("base"), 2.0, 0.05);
+}
+
+TEST(WriteXml, TextoQueQuedaYTextoQueNo)
+{
+    struct
+    {
+        const wchar_t* markup;
+        std::vector<std::string> estan;
+        std::vector<std::string> faltan;
+    } casos[] = {
+        {L"uno <a href=\"http://x\">dos</a> <msg>tres</msg> <sup>cuatro</sup> <sub>cinco</sub> <s>seis</s> <o>siete</o>",
+         {"uno dos tres cuatro cinco seis siete"}, {}},
+        {L"<img src=\"/etc/hostname\">oculto</img>visible <img src=\"kavro.png\"/>", {"visible"}, {"oculto"}},
+        {L"<desconocida>oculto</desconocida>visible<span>tampoco</span>", {"visible"}, {"oculto", "tampoco"}},
+        {L"&lt;menor&gt; &amp; &quot;&apos; &#233;xito &#xF1;and&#250;", {"<menor> & \"' éxito ñandú"}, {}},
+        {L"<![CDATA[<b>literal</b>]]><!-- comentario --><?proceso algo?>", {"<b>literal</b>"}, {"comentario", "proceso"}},
+        {L"Depósito ÑANDÚ acción", {"Depósito ÑANDÚ acción"}, {}},
+        {L"<ul><li>uno</li><li>dos</li></ul><ol start=\"7\"><li>siete</li><li>ocho</li></ol>"
+         L"<ul type=\"dash\"><li>guion</li></ul><ol><li>primero</li></ol>",
+         {"• uno", "• dos", "7. siete", "8. ocho", "- guion", "1. primero"}, {}},
+        {L"", {}, {}},
+    };
+    lectura::CarpetaTemporal carpeta;
+    for (const auto& c : casos) {
+        const Escrito e = Escribe(carpeta, c.markup);
+        EXPECT_TRUE(e.correcto) << wxString(c.markup).utf8_string();
+        const std::string texto = TodoElTexto(e.pdf);
+        for (const std::string& t : c.estan)
+            EXPECT_NE(texto.find(t), std::string::npos) << t << " in " << texto;
+        for (const std::string& t : c.faltan)
+            EXPECT_EQ(texto.find(t), std::string::npos) << t << " in " << texto;
+    }
+}
+
+TEST(WriteXml, TextoMalFormadoNoEscribeNada)
+{
+    std::wstring profundo;
+    for (int i = 0; i < 5000; ++i)
+        profundo += L"<b>";
+    profundo += L"FUGA";
+    for (int i = 0; i < 5000; ++i)
+        profundo += L"</b>";
+    const std::wstring casos[] = {
+        L"<p>FUGA",
+        L"<b>FUGA<i></b></i>",
+        L"<p>FUGA</p></p>",
+        L"</p>FUGA",
+        L"<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><p>FUGA &e;</p>",
+        L"<!DOCTYPE r [<!ENTITY e \"FUGA\">]><p>&e;</p>",
+        L"<p>FUGA&nbsp;</p>",
+        L"<p>FUGA &e;</p>",
+        L"<td align=right>FUGA</td>",
+        L"<p align=\"1\" align=\"2\">FUGA</p>",
+        L"<p align=\"a<b\">FUGA</p>",
+        L"FUGA & suelto",
+        L"FUGA <",
+        L"<p>FUGA &#0;</p>",
+        L"<p>FUGA &#x110000;</p>",
+        L"<p>FUGA <![CDATA[ abierto</p>",
+        L"<p>FUGA <!-- abierto</p>",
+        profundo,
+    };
+    lectura::CarpetaTemporal carpeta;
+    for (const std::wstring& c : casos) {
+        const Escrito e = Escribe(carpeta, c);
+        EXPECT_FALSE(e.correcto) << wxString(c).utf8_string().substr(0, 80);
+        EXPECT_EQ(lectura::Paginas(e.pdf), 1);
+        EXPECT_EQ(TodoElTexto(e.pdf).find("FUGA"), std::string::npos) << wxString(c).utf8_string().substr(0, 80);
+    }
+}
+
+TEST(WriteXml, ParrafosSaltosYAlineacion)
+{
+    lectura::CarpetaTemporal carpeta;
+    const Escrito e = Escribe(carpeta, L"<p>UNO</p>DOS<br/>TRES<br/><br/>CUATRO<p align=\"right\">DERECHA</p>"
+                                       L"<p align=\"center\">CENTRADO</p><p align=\"justify\">JUSTO</p><hr/>CINCO");
+    ASSERT_TRUE(e.correcto);
+    auto p = Ubica(e.pdf, {"UNO", "DOS", "TRES", "CUATRO", "DERECHA", "CENTRADO", "JUSTO", "CINCO"});
+    ASSERT_FALSE(HasFailure());
+    // Lines of 5 mm from the top margin; a paragraph leaves an empty line.
+    EXPECT_NEAR(CentroY(p["UNO"]), 12.5, 0.5);
+    EXPECT_NEAR(CentroY(p["DOS"]) - CentroY(p["UNO"]), 10, 0.1);
+    EXPECT_NEAR(CentroY(p["TRES"]) - CentroY(p["DOS"]), 5, 0.1);
+    EXPECT_NEAR(CentroY(p["CUATRO"]) - CentroY(p["TRES"]), 10, 0.1);
+    EXPECT_NEAR(CentroY(p["DERECHA"]) - CentroY(p["CUATRO"]), 5, 0.1);
+    EXPECT_NEAR(Mm(p["DERECHA"].xMax), 200, 0.3);
+    EXPECT_NEAR(Mm((p["CENTRADO"].xMin + p["CENTRADO"].xMax) / 2), 105, 0.3);
+    EXPECT_NEAR(Mm(p["JUSTO"].xMin), 10, 0.3);
+    EXPECT_NEAR(Mm(p["UNO"].xMin), 10, 0.3);
+    // The rule takes a line of its own.
+    EXPECT_NEAR(CentroY(p["CINCO"]) - CentroY(p["JUSTO"]), 15, 0.1);
+}
+
+TEST(WriteXml, EmpiezaEnElCursorYDejaElCursorDebajo)
+{
+    lectura::CarpetaTemporal carpeta;
+    wxPdfDocument doc;
+    doc.SetFont("Arial", "", 10);
+    doc.AddPage();
+    doc.SetY(30);
+    doc.Cell(50, 5, "ANTES");
+    doc.SetLineHeight(5);
+    ASSERT_TRUE(doc.WriteXml(L"DESPUES <b>X</b><br/>SEGUNDA"));
+    EXPECT_NEAR(doc.GetY(), 40, 1e-6);
+    EXPECT_NEAR(doc.GetX(), doc.GetLeftMargin(), 1e-9);
+    const std::string pdf = carpeta.Archivo("cursor.pdf");
+    ASSERT_TRUE(doc.SaveAsFile(pdf));
+    const auto palabras = lectura::Palabras(pdf);
+    const lectura::Palabra* antes = lectura::Busca(palabras, "ANTES");
+    const lectura::Palabra* despues = lectura::Busca(palabras, "DESPUES");
+    const lectura::Palabra* segunda = lectura::Busca(palabras, "SEGUNDA");
+    ASSERT_TRUE(antes && despues && segunda);
+    EXPECT_NEAR(Mm(despues->xMin), 60, 0.3);
+    EXPECT_NEAR(CentroY(*despues), CentroY(*antes), 0.3);
+    EXPECT_NEAR(Mm(segunda->xMin), 10, 0.3);
+}
+
+TEST(WriteXml, LineasLargasSePartenDentroDeSuCelda)
+{
+    std::wstring frase;
+    for (int i = 1; i <= 30; ++i)
+        frase += wxString::Format(L"p%02d ", i).ToStdWstring();
+    lectura::CarpetaTemporal carpeta;
+    const Escrito e = Escribe(carpeta, L"<table cellpadding=\"1\"><colgroup><col width=\"40\"/><col width=\"40\"/></colgroup>"
+                                       L"<tbody><tr><td>" + frase + L"</td><td>"
+                                       L"Palabralarguisimasinespaciosquenocabeenlacelda</td></tr></tbody></table>");
+    ASSERT_TRUE(e.correcto);
+    const auto palabras = lectura::Palabras(e.pdf);
+    std::set<int> renglones;
+    double ultimaY = 0, ultimaX = 0;
+    for (int i = 1; i <= 30; ++i) {
+        const lectura::Palabra* p = lectura::Busca(palabras, wxString::Format("p%02d", i).ToStdString());
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_LE(Mm(p->xMax), 10 + 40 - 1 + 0.1) << i;
+        EXPECT_GE(Mm(p->xMin), 10 + 1 - 0.1) << i;
+        // In reading order: further right on the same line, or lower.
+        const double y = CentroY(*p);
+        EXPECT_TRUE(y > ultimaY + 1 || (std::abs(y - ultimaY) < 0.1 && Mm(p->xMin) > ultimaX)) << i;
+        ultimaY = y;
+        ultimaX = Mm(p->xMin);
+        renglones.insert(static_cast<int>(y * 10));
+    }
+    EXPECT_GE(renglones.size(), 3u);
+    // The long word is cut at the edge of its cell, and its pieces read
+    // the word in order.
+    std::vector<lectura::Palabra> trozos;
+    for (const lectura::Palabra& p : palabras) {
+        if (Mm(p.xMin) > 50) {
+            EXPECT_LE(Mm(p.xMax), 10 + 80 - 1 + 0.1) << p.texto;
+            EXPECT_GE(Mm(p.xMin), 10 + 40 + 1 - 0.1) << p.texto;
+            trozos.push_back(p);
+        }
+    }
+    std::sort(trozos.begin(), trozos.end(),
+              [](const lectura::Palabra& a, const lectura::Palabra& b) { return a.yMin < b.yMin; });
+    std::string unido;
+    for (const lectura::Palabra& p : trozos)
+        unido += p.texto;
+    EXPECT_GE(trozos.size(), 2u);
+    EXPECT_EQ(unido, "Palabralarguisimasinespaciosquenocabeenlacelda");
+}
+
+TEST(WriteXml, ColspanYRowspan)
+{
+    lectura::CarpetaTemporal carpeta;
+    const Escrito e = Escribe(carpeta, L"<table cellpadding=\"1\"><colgroup><col width=\"30\" span=\"2\"/><col width=\"30\"/>"
+                                       L"</colgroup><tbody><tr height=\"10\"><td rowspan=\"2\">RS</td>"
+                                       L"<td colspan=\"2\" align=\"right\">CS</td></tr>"
+                                       L"<tr height=\"10\"><td>A</td><td align=\"center\">B</td></tr>"
+                                       L"<tr><td>C<br/>C2<br/>C3</td><td valign=\"top\">D</td><td valign=\"bottom\">E</td></tr>"
+                                       L"</tbody></table>DESPUES");
+    ASSERT_TRUE(e.correcto);
+    auto p = Ubica(e.pdf, {"RS", "CS", "A", "B", "C", "C3", "D", "E", "DESPUES"});
+    ASSERT_FALSE(HasFailure());
+    // The spanning cell stands in the middle of its two rows, the wide one
+    // reaches the right edge of the third column.
+    EXPECT_NEAR(CentroY(p["RS"]), 20, 0.5);
+    EXPECT_NEAR(Mm(p["RS"].xMin), 11, 0.3);
+    EXPECT_NEAR(Mm(p["CS"].xMax), 10 + 90 - 1, 0.3);
+    EXPECT_NEAR(CentroY(p["CS"]), 15, 0.5);
+    EXPECT_NEAR(Mm(p["A"].xMin), 10 + 30 + 1, 0.3);
+    EXPECT_NEAR(Mm((p["B"].xMin + p["B"].xMax) / 2), 10 + 75, 0.3);
+    EXPECT_NEAR(CentroY(p["A"]), 25, 0.5);
+    // A row of three lines (5 mm each, 1 mm padding): 17 mm from 30 mm.
+    EXPECT_NEAR(CentroY(p["C"]), 30 + 1 + 2.5, 0.5);
+    EXPECT_NEAR(CentroY(p["D"]), 30 + 1 + 2.5, 0.5);
+    EXPECT_NEAR(CentroY(p["E"]), 30 + 17 - 1 - 2.5, 0.5);
+    EXPECT_NEAR(CentroY(p["DESPUES"]), 47 + 2.5, 0.5);
+}
+
+TEST(WriteXml, ColoresYBordesDeCeldas)
+{
+    lectura::CarpetaTemporal carpeta;
+    const Escrito e = Escribe(
+        carpeta,
+        L"<table><colgroup><col width=\"40\"/><col width=\"40\"/><col width=\"40\"/></colgroup>"
+        L"<tbody odd=\"#ff0000\" even=\"#00ff00\">"
+        L"<tr height=\"10\"><td></td><td></td><td></td></tr>"
+        L"<tr height=\"10\"><td></td><td></td><td></td></tr>"
+        L"<tr height=\"10\" bgcolor=\"blue\"><td></td><td bgcolor=\"#ffff00\"></td><td></td></tr>"
+        L"<tr height=\"10\"><td bgcolor=\"#ffff00\"></td><td></td><td></td></tr>"
+        L"</tbody></table><br/>"
+        L"<table><colgroup><col width=\"40\"/><col width=\"40\"/><col width=\"40\"/></colgroup><tbody>"
+        L"<tr height=\"10\"><td border=\"L\"></td><td border=\"TB\"></td><td></td></tr></tbody></table><br/>"
+        L"<table border=\"1\"><colgroup><col width=\"40\"/><col width=\"40\"/></colgroup><tbody>"
+        L"<tr height=\"10\"><td></td><td border=\"R\"></td></tr></tbody></table>");
+    ASSERT_TRUE(e.correcto);
+    Imagen img(carpeta, e.pdf, 1);
+    ASSERT_TRUE(img.Ok());
+    // First table, rows of 10 mm from 10 mm: the cell's colour over the
+    // row's over the body's odd and even colours.
+    struct
+    {
+        double x, y;
+        wxColour color;
+    } colores[] = {
+        {30, 15, *wxRED},          {70, 15, *wxRED},
+        {30, 25, wxColour(0, 255, 0)}, {110, 25, wxColour(0, 255, 0)},
+        {30, 35, *wxBLUE},         {70, 35, wxColour(255, 255, 0)}, {110, 35, *wxBLUE},
+        {30, 45, wxColour(255, 255, 0)}, {70, 45, wxColour(0, 255, 0)},
+        {30, 52, *wxWHITE},
+    };
+    for (const auto& c : colores)
+        EXPECT_EQ(img.En(c.x, c.y), c.color) << c.x << "," << c.y;
+
+    struct
+    {
+        double x, y;
+        bool linea;
+    } bordes[] = {
+        // Second table, from 55 mm: L on the first cell, T and B on the second.
+        {10, 60, true},  {30, 55, false}, {30, 65, false}, {50, 60, false},
+        {70, 55, true},  {70, 65, true},  {90, 60, false}, {110, 55, false},
+        // Third table, from 70 mm: the table's border on every side, but
+        // only R on the cell that names its own.
+        {10, 75, true},  {30, 70, true},  {30, 80, true},  {50, 75, true},
+        {70, 70, false}, {70, 80, false}, {90, 75, true},
+    };
+    for (const auto& b : bordes)
+        EXPECT_EQ(img.Oscuro(b.x, b.y), b.linea) << b.x << "," << b.y;
+}
+
+TEST(WriteXml, TablaQueSigueEnOtraPaginaRepiteSuCabecera)
+{
+    std::wstring markup = L"<p>INICIO</p><table border=\"1\"><colgroup><col width=\"30\"/><col width=\"60\"/></colgroup>"
+                          L"<thead><tr><td colspan=\"2\">ENCABEZADO</td></tr><tr><td>COLUMNA</td><td>OTRA</td></tr></thead>"
+                          L"<tbody>";
+    for (int i = 1; i <= 200; ++i) {
+        if (i % 10 == 1)
+            markup += wxString::Format(L"<tr><td rowspan=\"2\">GRUPO%03d</td><td>FILA%03d</td></tr>", i, i).ToStdWstring();
+        else if (i % 10 == 2)
+            markup += wxString::Format(L"<tr><td>FILA%03d</td></tr>", i).ToStdWstring();
+        else
+            markup += wxString::Format(L"<tr><td>x</td><td>FILA%03d</td></tr>", i).ToStdWstring();
+    }
+    markup += L"</tbody></table><p>FINAL</p>";
+    lectura::CarpetaTemporal carpeta;
+    const Escrito e = Escribe(carpeta, markup);
+    ASSERT_TRUE(e.correcto);
+    const int paginas = lectura::Paginas(e.pdf);
+    EXPECT_GE(paginas, 3);
+
+    const auto palabras = lectura::Palabras(e.pdf);
+    std::map<std::string, int> vistas;
+    std::map<int, int> encabezados, columnas;
+    std::map<int, double> yColumna;
+    std::map<std::string, int> pagina;
+    for (const lectura::Palabra& p : palabras) {
+        ++vistas[p.texto];
+        pagina[p.texto] = p.pagina;
+        if (p.texto == "ENCABEZADO")
+            ++encabezados[p.pagina];
+        if (p.texto == "COLUMNA") {
+            ++columnas[p.pagina];
+            yColumna[p.pagina] = p.yMax;
+        }
+        // Nothing runs into the 15 mm kept at the bottom.
+        EXPECT_LE(Mm(p.yMax), 297 - 15) << p.texto;
+    }
+    for (int i = 1; i <= 200; ++i) {
+        const std::string fila = wxString::Format("FILA%03d", i).ToStdString();
+        EXPECT_EQ(vistas[fila], 1) << fila;
+        if (i % 10 == 1) {
+            // A row span is never split by a page.
+            const std::string grupo = wxString::Format("GRUPO%03d", i).ToStdString();
+            EXPECT_EQ(vistas[grupo], 1) << grupo;
+            EXPECT_EQ(pagina[grupo], pagina[fila]) << grupo;
+            EXPECT_EQ(pagina[wxString::Format("FILA%03d", i + 1).ToStdString()], pagina[fila]) << grupo;
+        }
+    }
+    for (int n = 1; n <= paginas; ++n) {
+        EXPECT_EQ(encabezados[n], 1) << n;
+        EXPECT_EQ(columnas[n], 1) << n;
+    }
+    // The header stands above the rows of every page.
+    for (const lectura::Palabra& p : palabras) {
+        if (p.texto.rfind("FILA", 0) == 0) {
+            EXPECT_GT(p.yMin, yColumna[p.pagina]) << p.texto;
+        }
+    }
+    EXPECT_EQ(pagina["INICIO"], 1);
+    EXPECT_EQ(pagina["FINAL"], paginas);
+}
+
+TEST(WriteXml, TablaAnidada)
+{
+    lectura::CarpetaTemporal carpeta;
+    const Escrito e = Escribe(carpeta, L"<table border=\"1\" cellpadding=\"1\"><colgroup><col width=\"30\"/><col width=\"80\"/>"
+                                       L"</colgroup><tbody><tr><td>FUERA</td><td>"
+                                       L"<table border=\"1\"><colgroup><col width=\"20\"/><col width=\"20\"/></colgroup>"
+                                       L"<tbody><tr><td>IN1</td><td align=\"right\">IN2</td></tr><tr><td>IN3</td><td>IN4</td>"
+                                       L"</tr></tbody></table></td></tr><tr><td>ABAJO</td><td></td></tr></tbody></table>");
+    ASSERT_TRUE(e.correcto);
+    auto p = Ubica(e.pdf, {"FUERA", "IN1", "IN2", "IN3", "IN4", "ABAJO"});
+    ASSERT_FALSE(HasFailure());
+    // Inside the outer cell's padding; the inner cells have none.
+    EXPECT_NEAR(Mm(p["IN1"].xMin), 10 + 30 + 1, 0.3);
+    EXPECT_NEAR(Mm(p["IN2"].xMax), 10 + 30 + 1 + 40, 0.3);
+    EXPECT_GT(CentroY(p["IN3"]), CentroY(p["IN1"]) + 4);
+    // The outer row is as tall as the inner table: 2 lines and the padding.
+    EXPECT_NEAR(CentroY(p["FUERA"]), 10 + 6, 0.5);
+    EXPECT_NEAR(CentroY(p["ABAJO"]), 10 + 12 + 3.5, 0.5);
+}
+
+} // namespace
