@@ -65,6 +65,9 @@ public:
     void Lee();
     // By branch code; a code the server does not know leaves the record as it was.
     void LeePorClave(const char* clave);
+    // Takes a new transaction id for the branch, in a database transaction
+    // of its own; 0 when the branch id is below 1 or the server gives none.
+    int SiguienteTransaccion();
 };
 
 // User and series code (susuario).
@@ -91,6 +94,9 @@ public:
     char* BuscaSerie(char* destino, size_t tam, const char* usuario);
     template <size_t N>
     char* BuscaSerie(char (&destino)[N], const char* usuario) { return BuscaSerie(destino, N, usuario); }
+    // Takes the next invoice number of a series into factura; 0 when the
+    // server gives none.
+    int FacturaSiguiente(const char* serie);
 };
 
 // Savings product (sproductop).

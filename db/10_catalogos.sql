@@ -263,12 +263,14 @@ insert into usuario(serie, sucursalid, nivel, activo, usuario, puesto, nombre, f
  ('C01', 3, 1, 0, 'exempleado', 'Cajero', 'Raúl Méndez Castañeda', 0, '2020-02-02', '0');
 
 -- Savings products: tipo 2 are investments (no deposits or withdrawals from
--- the counter); "Ahorro programado" asks for an authorisation to withdraw.
+-- the counter); "Ahorro programado" asks for an authorisation to withdraw;
+-- loans are paid out into the client's "AA" account.
 insert into productop(productopid, texto1, tipo, texto8, nombre, importe16, requiereautorizacion) values
  ('01', 'AHORRO', 1, 'AV', 'Ahorro a la vista', 50.00, '0'),
  ('02', 'AHORRO', 1, 'AI', 'Ahorro infantil', 20.00, '0'),
  ('03', 'INVERSION', 2, 'IP', 'Inversión a plazo fijo', 1000.00, '0'),
- ('04', 'AHORRO', 1, 'AP', 'Ahorro programado', 100.00, '1');
+ ('04', 'AHORRO', 1, 'AP', 'Ahorro programado', 100.00, '1'),
+ ('AA', 'AHORRO', 1, 'AA', 'Cuenta de crédito', 0, '0');
 
 insert into productoa(productoaid, texto1, texto28, nombre, importe31, importe32) values
  ('I1', 'INDIVIDUAL', 'IND', 'Crédito individual productivo', 1000.00, 50000.00),

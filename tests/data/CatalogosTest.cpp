@@ -38,7 +38,7 @@ TEST_F(Catalogos, LosSieteSeCarganEnOrdenConSuTraza)
     EXPECT_EQ(gNumCuentas, 9);
     EXPECT_EQ(gNumSucursales, 3);
     EXPECT_EQ(gNumUsuarios, 4);
-    EXPECT_EQ(gNumProductosP, 4);
+    EXPECT_EQ(gNumProductosP, 5);
     EXPECT_EQ(gNumProductosA, 3);
     EXPECT_EQ(gNumInstrumentos, 16);
     EXPECT_EQ(gNumEventos, 6);

@@ -1,0 +1,174 @@
+#include "Transaccion.h"
+
+#include "Catalogos.h"
+#include "Conexion.h"
+
+std::map<int, cDeposito> gDepositos;
+std::map<int, cRetiro> gRetiros;
+std::map<int, cTabulacion> gTabulaciones;
+std::map<int, cDispersion> gDispersiones;
+std::map<int, cAbonoPrestamo> gAbonos;
+std::map<int, cInversion> gInversiones;
+
+namespace {
+
+// The cash of one item, taken from what is left to spread.
+double TomaEfectivo(double& porRepartir, double importe, double capturado)
+{
+    if (porRepartir <= 0)
+        return capturado;
+    if (porRepartir > importe) {
+        // Kept in whole cents so that no fraction of a cent reaches the next item.
+        porRepartir = RedondeaCentavos(porRepartir - importe);
+        return importe;
+    }
+    const double todo = porRepartir;
+    porRepartir = 0;
+    return todo;
+}
+
+} // namespace
+
+cRepartoEfectivo ReparteEfectivo(double efectivo, const std::map<int, cDeposito>& depositos,
+                                 const std::map<int, cInversion>& inversiones)
+{
+    cRepartoEfectivo reparto;
+    double porRepartir = efectivo;
+    for (const auto& d : depositos)
+        reparto.depositos.push_back(TomaEfectivo(porRepartir, d.second.importe, d.second.efectivo));
+    for (const auto& i : inversiones)
+        reparto.inversiones.push_back(TomaEfectivo(porRepartir, i.second.importe, i.second.efectivo));
+    reparto.sobrante = porRepartir > 0 ? porRepartir : 0;
+    return reparto;
+}
+
+int cSucursal::SiguienteTransaccion()
+{
+    transaccionid = 0;
+    if (sucursalid < 1)
+        return transaccionid;
+    IniciaTransaccion();
+    Llama("select * from utransaccionid($1::integer)", cParametros().Entero(sucursalid), Traza::Query);
+    if (Filas(gResultado) >= 1)
+        transaccionid = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
+    LimpiaResultado();
+    try {
+        ConfirmaTransaccion();
+    } catch (const cExcepcion&) {
+        // The server ended the transaction without keeping the id.
+        transaccionid = 0;
+    }
+    return transaccionid;
+}
+
+int cUsuario::FacturaSiguiente(const char* codigo)
+{
+    Llama("select * from ffacturasiguiente($1::text)", cParametros().Texto(codigo), Traza::Simple);
+    if (Filas(gResultado) >= 1)
+        factura = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
+    LimpiaResultado();
+    return factura;
+}
+
+void cTransaccion::Limpia()
+{
+    transaccionid = 0;
+    factura = 0;
+    gDepositos.clear();
+    gRetiros.clear();
+    gTabulaciones.clear();
+    gDispersiones.clear();
+    gAbonos.clear();
+    gInversiones.clear();
+}
+
+// Writes a copy of every pending item of one map, in key order, through the
+// work record, completed with the transaction's id and date.
+template <class Registro, class Completa>
+void cTransaccion::RegistraCada(const std::map<int, Registro>& pendientes, Registro& trabajo, Completa completa)
+{
+    for (const auto& p : pendientes) {
+        trabajo.Copia(p.second);
+        trabajo.transaccionid = transaccionid;
+        trabajo.fecha = fecha;
+        completa(trabajo);
+        trabajo.Registra();
+    }
+}
+
+void cTransaccion::Registra()
+{
+    cDeposito deposito;
+    cRetiro retiro;
+    cDispersion dispersion;
+    cAbonoPrestamo abono;
+    cInversion inversion;
+
+    cSucursal sucursal;
+    sucursal.sucursalid = gSucursalId;
+    transaccionid = sucursal.SiguienteTransaccion();
+    // Items registered under id 0 would belong to no transaction.
+    if (transaccionid < 1)
+        throw cExcepcion(wxString::FromUTF8(
+            "No se pudo obtener el número de transacción; no se registró nada, intente de nuevo"));
+
+    factura = 0;
+    if (!gAbonos.empty()) {
+        cUsuario usuario;
+        factura = usuario.FacturaSiguiente(ALatin1(gSerie).c_str());
+        if (factura < 1)
+            throw cExcepcion(wxString::FromUTF8(
+                "No se pudo obtener el número de factura de la serie ") + gSerie +
+                wxString::FromUTF8("; no se registró nada, intente de nuevo"));
+    }
+
+    const cRepartoEfectivo reparto = ReparteEfectivo(efectivo, gDepositos, gInversiones);
+
+    IniciaTransaccion();
+
+    EscribeTraza("Registrando Depositos");
+    size_t n = 0;
+    RegistraCada(gDepositos, deposito, [&](cDeposito& d) { d.efectivo = reparto.depositos[n++]; });
+
+    // Withdrawals get no share of the cash: theirs stays as captured.
+    EscribeTraza("Registrando Retiros");
+    RegistraCada(gRetiros, retiro, [](cRetiro&) {});
+
+    for (const auto& t : gTabulaciones) {
+        cTabulacion linea;
+        linea.Copia(t.second);
+        if (linea.transaccionid != transaccionid) {
+            linea.transaccionid = transaccionid;
+            linea.modificado = true;
+        }
+        linea.Registra();
+    }
+
+    RegistraCada(gDispersiones, dispersion, [](cDispersion&) {});
+    RegistraCada(gAbonos, abono, [this](cAbonoPrestamo& a) { a.factura = factura; });
+    n = 0;
+    RegistraCada(gInversiones, inversion, [&](cInversion& i) { i.efectivo = reparto.inversiones[n++]; });
+
+    ConfirmaTransaccion();
+}
+
+const char* cTransaccion::LeeFolio(int transaccion)
+{
+    folio[0] = '\0';
+    Llama("select * from sfoliotransaccion($1::integer)", cParametros().Entero(transaccion), Traza::Simple);
+    if (Filas(gResultado) >= 1)
+        CopiaCampo(folio, cLectorFila(gResultado, 0).Valor(0));
+    LimpiaResultado();
+    return folio;
+}
+
+int cTransaccion::LeeFolioInicial(int transaccion)
+{
+    // A transaction without folios must not show the folio of the one before.
+    folioinicial = 0;
+    Llama("select * from ftransaccionfolioinicial($1::integer)", cParametros().Entero(transaccion), Traza::Simple);
+    if (Filas(gResultado) >= 1)
+        folioinicial = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
+    LimpiaResultado();
+    return folioinicial;
+}

@@ -1,0 +1,426 @@
+-- Cashier transactions and what they register: deposits, withdrawals,
+-- investments, loan disbursements, loan payments and the cash tabulation, with
+-- the folios and invoice numbers they get.
+
+create sequence transaccion_seq;
+create sequence folio_seq start 1001;
+create sequence factura_seq start 5001;
+
+-- A transaction id, taken before the registration opens its own database
+-- transaction (so it stays taken when that one is rolled back). serie and
+-- fecha are those of the first movement registered with it.
+create table transaccion (
+    transaccionid integer primary key,
+    sucursalid integer not null references sucursal,
+    usuario text not null default session_user,
+    tomada timestamptz not null default clock_timestamp(),
+    serie varchar(3),
+    fecha date
+);
+
+-- A folio: one per transaction and kind. tipo 1 loan disbursement, 2 ordinary
+-- receipt, 3 group loan payment. referenciaid is the transaction.
+create table folio (
+    folio integer primary key default nextval('folio_seq'),
+    serie varchar(3) not null,
+    fecha date not null,
+    tipo integer not null,
+    referenciaid integer not null references transaccion,
+    cancelado char(1) not null default '0',
+    unique (referenciaid, tipo)
+);
+
+-- A movement on a savings contract. tipomovimiento: D deposit, I investment,
+-- R withdrawal, M loan disbursement paid into the contract.
+create table movimiento (
+    movimientoid serial primary key,
+    transaccionid integer not null references transaccion,
+    folio integer not null references folio,
+    tipomovimiento char(1) not null,
+    clienteid integer not null references cliente,
+    numero integer not null default 0,
+    contratoid integer not null references contrato,
+    serie varchar(3) not null,
+    fecha date not null,
+    producto varchar(7) not null default '',
+    importe numeric(14,2) not null default 0,
+    efectivo numeric(14,2) not null default 0,
+    concepto varchar(258) not null default '',
+    autorizacionid integer not null default 0,
+    prestamoid integer not null default 0,
+    ministracionid integer not null default 0,
+    monto numeric(14,2) not null default 0,
+    cancelado char(1) not null default '0',
+    registrado timestamptz not null default clock_timestamp()
+);
+
+-- A loan payment.
+create table abono (
+    abonoid serial primary key,
+    transaccionid integer not null references transaccion,
+    folio integer not null references folio,
+    clienteid integer not null references cliente,
+    numero integer not null default 0,
+    campo4 integer not null default 0,
+    prestamoid integer not null references prestamo,
+    serie varchar(3) not null,
+    fecha date not null,
+    capital numeric(14,2) not null default 0,
+    interes numeric(14,2) not null default 0,
+    moratorio numeric(14,2) not null default 0,
+    iva numeric(14,2) not null default 0,
+    total numeric(14,2) not null default 0,
+    totalrecibido numeric(14,2) not null default 0,
+    factura integer not null,
+    bonificacioninteres numeric(14,2) not null default 0,
+    bonificacionmoratorio numeric(14,2) not null default 0,
+    autorizacionid integer not null default 0,
+    cancelado char(1) not null default '0',
+    registrado timestamptz not null default clock_timestamp()
+);
+
+-- One line of the cash count of a transaction: pieces of one instrument
+-- received (positive) or handed out (negative).
+create table tabulacion (
+    tabulacionid serial primary key,
+    sucursalid integer not null references sucursal,
+    instrumentoid integer not null references instrumento,
+    cantidad numeric(14,2) not null,
+    valor numeric(14,2) not null,
+    importe numeric(14,2) not null,
+    texto6 varchar(10) not null default '',
+    texto7 varchar(20) not null default '',
+    texto8 varchar(23) not null default '',
+    transaccionid integer not null references transaccion,
+    registrado timestamptz not null default clock_timestamp()
+);
+
+-- Helper of the writers: the transaction must have been taken by this
+-- session's user. Returns its branch.
+create function kavro_transaccion_propia(p_transaccion integer) returns integer
+language plpgsql security definer set search_path = public as $$
+declare
+    t transaccion;
+begin
+    select * into t from transaccion where transaccionid = p_transaccion;
+    if not found then
+        raise exception 'La transacción % no existe', p_transaccion;
+    end if;
+    if t.usuario <> session_user then
+        raise exception 'La transacción % es de otro usuario', p_transaccion;
+    end if;
+    return t.sucursalid;
+end $$;
+
+-- The folio of a kind for a transaction, made on its first movement.
+create function kavro_folio(p_transaccion integer, p_tipo integer, p_serie text, p_fecha date) returns integer
+language plpgsql security definer set search_path = public as $$
+declare
+    f integer;
+begin
+    update transaccion set serie = coalesce(serie, p_serie), fecha = coalesce(fecha, p_fecha)
+     where transaccionid = p_transaccion;
+    select folio into f from folio where referenciaid = p_transaccion and tipo = p_tipo;
+    if not found then
+        insert into folio(serie, fecha, tipo, referenciaid) values (p_serie, p_fecha, p_tipo, p_transaccion)
+        returning folio into f;
+    end if;
+    return f;
+end $$;
+
+-- The checks every movement on a contract shares: the session's own series
+-- and transaction, and an open contract of the client, locked for the change.
+-- Returns the contract.
+create function kavro_revisa_movimiento(p_serie text, p_transaccion integer, p_contrato integer, p_cliente integer)
+returns contrato
+language plpgsql security definer set search_path = public as $$
+declare
+    c contrato;
+begin
+    perform kavro_serie_propia(p_serie);
+    perform kavro_transaccion_propia(p_transaccion);
+    select * into c from contrato where contratoid = p_contrato for update;
+    if not found then
+        raise exception 'El contrato % no existe', p_contrato;
+    end if;
+    if c.clienteid <> p_cliente then
+        raise exception 'El contrato % no pertenece al cliente', c.numero;
+    end if;
+    if c.estatuscontratoid = 9 then
+        raise exception 'El contrato % está cancelado', c.numero;
+    end if;
+    return c;
+end $$;
+
+-- A loan of the client, locked for the change.
+create function kavro_prestamo_del_cliente(p_prestamo integer, p_cliente integer) returns prestamo
+language plpgsql security definer set search_path = public as $$
+declare
+    p prestamo;
+begin
+    select * into p from prestamo where prestamoid = p_prestamo for update;
+    if not found then
+        raise exception 'El préstamo % no existe', p_prestamo;
+    end if;
+    if p.clienteid <> p_cliente then
+        raise exception 'El préstamo % no pertenece al cliente', p.referencia;
+    end if;
+    return p;
+end $$;
+
+create function utransaccionid(p_sucursal integer) returns table(transaccionid integer)
+language plpgsql security definer set search_path = public as $$
+declare
+    id integer;
+begin
+    perform kavro_llamada('utransaccionid', kavro_txt(p_sucursal));
+    if not exists (select 1 from sucursal where sucursalid = p_sucursal) then
+        raise exception 'La sucursal % no existe', p_sucursal;
+    end if;
+    id := nextval('transaccion_seq');
+    insert into transaccion(transaccionid, sucursalid) values (id, p_sucursal);
+    return query select id;
+end $$;
+
+-- The next invoice number, for the series of the session's own user.
+create function ffacturasiguiente(p_serie text) returns table(factura integer)
+language plpgsql security definer set search_path = public as $$
+declare
+    n integer;
+begin
+    perform kavro_llamada('ffacturasiguiente', kavro_txt(p_serie));
+    perform kavro_serie_propia(p_serie);
+    n := nextval('factura_seq');
+    update usuario set factura = n where serie = p_serie;
+    return query select n;
+end $$;
+
+-- A deposit raises the contract's balance. Into an investment contract still
+-- waiting for its money it opens the investment.
+create function fdeposito(p_transaccion integer, p_cliente integer, p_numero integer, p_contrato integer, p_serie text,
+                          p_fecha date, p_producto text, p_importe numeric, p_efectivo numeric, p_concepto text)
+returns table(movimientoid integer, folio integer, saldo numeric)
+language plpgsql security definer set search_path = public as $$
+declare
+    c contrato;
+    f integer;
+    m integer;
+begin
+    perform kavro_llamada('fdeposito', kavro_txt(p_transaccion), kavro_txt(p_cliente), kavro_txt(p_numero),
+                          kavro_txt(p_contrato), kavro_txt(p_serie), kavro_txt(p_fecha), kavro_txt(p_producto),
+                          kavro_txt(p_importe), kavro_txt(p_efectivo), kavro_txt(p_concepto));
+    c := kavro_revisa_movimiento(p_serie, p_transaccion, p_contrato, p_cliente);
+    if p_importe is null or p_importe <= 0 then
+        raise exception 'El importe del depósito debe ser mayor que cero';
+    end if;
+    f := kavro_folio(p_transaccion, case when p_numero > 0 then 3 else 2 end, p_serie, p_fecha);
+    update contrato x set saldo = x.saldo + p_importe,
+                          estatuscontratoid = case when x.estatuscontratoid = 4 then 1 else x.estatuscontratoid end
+     where x.contratoid = p_contrato
+    returning * into c;
+    insert into movimiento(transaccionid, folio, tipomovimiento, clienteid, numero, contratoid, serie, fecha, producto,
+                           importe, efectivo, concepto)
+    values (p_transaccion, f,
+            case when exists (select 1 from productop p where p.productopid = c.productopid and p.tipo = 2) then 'I' else 'D' end,
+            p_cliente, p_numero, p_contrato, p_serie, p_fecha, coalesce(p_producto, ''), p_importe,
+            coalesce(p_efectivo, 0), coalesce(p_concepto, ''))
+    returning movimiento.movimientoid into m;
+    return query select m, f, c.saldo;
+end $$;
+
+-- A withdrawal lowers the contract's balance and never below zero. A product
+-- that asks for an authorisation needs a code of this client that was set to
+-- used and has served no other withdrawal.
+create function fretiro(p_transaccion integer, p_cliente integer, p_numero integer, p_contrato integer, p_serie text,
+                        p_fecha date, p_producto text, p_importe numeric, p_efectivo numeric, p_concepto text,
+                        p_autorizacion integer)
+returns table(movimientoid integer, folio integer, saldo numeric)
+language plpgsql security definer set search_path = public as $$
+declare
+    c contrato;
+    f integer;
+    m integer;
+begin
+    perform kavro_llamada('fretiro', kavro_txt(p_transaccion), kavro_txt(p_cliente), kavro_txt(p_numero),
+                          kavro_txt(p_contrato), kavro_txt(p_serie), kavro_txt(p_fecha), kavro_txt(p_producto),
+                          kavro_txt(p_importe), kavro_txt(p_efectivo), kavro_txt(p_concepto), kavro_txt(p_autorizacion));
+    c := kavro_revisa_movimiento(p_serie, p_transaccion, p_contrato, p_cliente);
+    if p_importe is null or p_importe <= 0 then
+        raise exception 'El importe del retiro debe ser mayor que cero';
+    end if;
+    if exists (select 1 from productop p where p.productopid = c.productopid and p.requiereautorizacion = '1') then
+        if not exists (select 1 from autorizacion a
+                        where a.autorizacionid = p_autorizacion and a.clienteid = p_cliente and a.prestamoid = 0
+                          and a.estatus = 1)
+           or exists (select 1 from movimiento x
+                       where x.autorizacionid = p_autorizacion and x.tipomovimiento = 'R' and x.cancelado = '0') then
+            raise exception 'El retiro del contrato % requiere una clave de autorización válida', c.numero;
+        end if;
+    end if;
+    if c.saldo < p_importe then
+        raise exception 'Saldo insuficiente: el contrato % tiene %', c.numero, to_char(c.saldo, 'FM999,999,990.00');
+    end if;
+    f := kavro_folio(p_transaccion, 2, p_serie, p_fecha);
+    update contrato x set saldo = x.saldo - p_importe where x.contratoid = p_contrato returning * into c;
+    insert into movimiento(transaccionid, folio, tipomovimiento, clienteid, numero, contratoid, serie, fecha, producto,
+                           importe, efectivo, concepto, autorizacionid)
+    values (p_transaccion, f, 'R', p_cliente, p_numero, p_contrato, p_serie, p_fecha, coalesce(p_producto, ''), p_importe,
+            coalesce(p_efectivo, 0), coalesce(p_concepto, ''), coalesce(p_autorizacion, 0))
+    returning movimiento.movimientoid into m;
+    return query select m, f, c.saldo;
+end $$;
+
+create function itabulacion(p_sucursal integer, p_instrumento integer, p_cantidad numeric, p_valor numeric,
+                            p_importe numeric, p_texto6 text, p_texto7 text, p_texto8 text, p_transaccion integer)
+returns integer language plpgsql security definer set search_path = public as $$
+declare
+    id integer;
+begin
+    perform kavro_llamada('itabulacion', kavro_txt(p_sucursal), kavro_txt(p_instrumento), kavro_txt(p_cantidad),
+                          kavro_txt(p_valor), kavro_txt(p_importe), kavro_txt(p_texto6), kavro_txt(p_texto7),
+                          kavro_txt(p_texto8), kavro_txt(p_transaccion));
+    perform kavro_transaccion_propia(p_transaccion);
+    if not exists (select 1 from instrumento where instrumentoid = p_instrumento) then
+        raise exception 'El instrumento % no existe', p_instrumento;
+    end if;
+    if not exists (select 1 from sucursal where sucursalid = p_sucursal) then
+        raise exception 'La sucursal % no existe', p_sucursal;
+    end if;
+    insert into tabulacion(sucursalid, instrumentoid, cantidad, valor, importe, texto6, texto7, texto8, transaccionid)
+    values (p_sucursal, p_instrumento, p_cantidad, p_valor, p_importe, coalesce(p_texto6, ''), coalesce(p_texto7, ''),
+            coalesce(p_texto8, ''), p_transaccion)
+    returning tabulacionid into id;
+    return id;
+end $$;
+
+-- Pays out the next part of a loan's disbursement schedule into a savings
+-- contract of the borrower: each part once, for its own amount. The loan is
+-- disbursed when no part is left.
+create function fdispersacredito(p_transaccion integer, p_cliente integer, p_numero integer, p_contrato integer,
+                                 p_serie text, p_fecha date, p_producto text, p_importe numeric, p_efectivo numeric,
+                                 p_prestamo integer, p_monto numeric)
+returns table(movimientoid integer, folio integer, saldo numeric)
+language plpgsql security definer set search_path = public as $$
+declare
+    p prestamo;
+    c contrato;
+    mi ministracion;
+    f integer;
+    m integer;
+begin
+    perform kavro_llamada('fdispersacredito', kavro_txt(p_transaccion), kavro_txt(p_cliente), kavro_txt(p_numero),
+                          kavro_txt(p_contrato), kavro_txt(p_serie), kavro_txt(p_fecha), kavro_txt(p_producto),
+                          kavro_txt(p_importe), kavro_txt(p_efectivo), kavro_txt(p_prestamo), kavro_txt(p_monto));
+    c := kavro_revisa_movimiento(p_serie, p_transaccion, p_contrato, p_cliente);
+    p := kavro_prestamo_del_cliente(p_prestamo, p_cliente);
+    select * into mi from ministracion x where x.prestamoid = p_prestamo and x.dispersada = 0
+     order by x.noministracion limit 1 for update;
+    if not found then
+        raise exception 'El préstamo % ya fue dispersado', p.referencia;
+    end if;
+    if mi.monto <> p_monto then
+        raise exception 'El monto % no corresponde a la ministración % del préstamo % (%)',
+            to_char(p_monto, 'FM999,999,990.00'), mi.noministracion, p.referencia, to_char(mi.monto, 'FM999,999,990.00');
+    end if;
+    f := kavro_folio(p_transaccion, 1, p_serie, p_fecha);
+    update ministracion x set dispersada = 1, transaccionid = p_transaccion where x.ministracionid = mi.ministracionid;
+    update prestamo x set saldocapital = x.saldocapital + p_monto,
+                          fechadispersion = coalesce(x.fechadispersion, p_fecha),
+                          estatusprestamoid = 2,
+                          dispersado = case when exists (select 1 from ministracion y
+                                                          where y.prestamoid = p_prestamo and y.dispersada = 0)
+                                            then '0' else '1' end
+     where x.prestamoid = p_prestamo;
+    update contrato x set saldo = x.saldo + p_monto where x.contratoid = p_contrato returning * into c;
+    insert into movimiento(transaccionid, folio, tipomovimiento, clienteid, numero, contratoid, serie, fecha, producto,
+                           importe, efectivo, prestamoid, ministracionid, monto)
+    values (p_transaccion, f, 'M', p_cliente, p_numero, p_contrato, p_serie, p_fecha, coalesce(p_producto, ''),
+            coalesce(p_importe, 0), coalesce(p_efectivo, 0), p_prestamo, mi.ministracionid, p_monto)
+    returning movimiento.movimientoid into m;
+    return query select m, f, c.saldo;
+end $$;
+
+-- A loan payment lowers the capital balance by its capital; the loan is paid
+-- off when nothing is left. A bonus needs the loan's own code, set to used,
+-- and no more than it allows.
+create function fabonoprestamo(p_transaccion integer, p_cliente integer, p_numero integer, p_campo4 integer,
+                               p_prestamo integer, p_serie text, p_fecha date, p_capital numeric, p_interes numeric,
+                               p_moratorio numeric, p_iva numeric, p_total numeric, p_totalrecibido numeric,
+                               p_factura integer, p_bonint numeric, p_bonmor numeric, p_autorizacion integer)
+returns table(abonoid integer, folio integer, saldocapital numeric)
+language plpgsql security definer set search_path = public as $$
+declare
+    p prestamo;
+    a autorizacion;
+    f integer;
+    id integer;
+begin
+    perform kavro_llamada('fabonoprestamo', kavro_txt(p_transaccion), kavro_txt(p_cliente), kavro_txt(p_numero),
+                          kavro_txt(p_campo4), kavro_txt(p_prestamo), kavro_txt(p_serie), kavro_txt(p_fecha),
+                          kavro_txt(p_capital), kavro_txt(p_interes), kavro_txt(p_moratorio), kavro_txt(p_iva),
+                          kavro_txt(p_total), kavro_txt(p_totalrecibido), kavro_txt(p_factura), kavro_txt(p_bonint),
+                          kavro_txt(p_bonmor), kavro_txt(p_autorizacion));
+    perform kavro_serie_propia(p_serie);
+    perform kavro_transaccion_propia(p_transaccion);
+    if p_factura is null or p_factura < 1 then
+        raise exception 'El abono no tiene número de factura';
+    end if;
+    p := kavro_prestamo_del_cliente(p_prestamo, p_cliente);
+    if p.fechadispersion is null then
+        raise exception 'El préstamo % no ha sido dispersado', p.referencia;
+    end if;
+    if least(p_capital, p_interes, p_moratorio, p_iva, p_total, p_bonint, p_bonmor) < 0 then
+        raise exception 'Los importes del abono no pueden ser negativos';
+    end if;
+    if p_total <= 0 then
+        raise exception 'El abono al préstamo % no tiene importe', p.referencia;
+    end if;
+    if p_capital > p.saldocapital then
+        raise exception 'El capital % pasa del saldo del préstamo % (%)', to_char(p_capital, 'FM999,999,990.00'),
+            p.referencia, to_char(p.saldocapital, 'FM999,999,990.00');
+    end if;
+    if p_bonint > 0 or p_bonmor > 0 then
+        select * into a from autorizacion x where x.autorizacionid = p_autorizacion;
+        if not found or a.clienteid <> p_cliente or a.prestamoid <> p_prestamo or a.estatus <> 1
+           or p_bonint > a.bonificacioninteres or p_bonmor > a.bonificacionmoratorio
+           or exists (select 1 from abono b where b.autorizacionid = p_autorizacion and b.cancelado = '0') then
+            raise exception 'La bonificación del préstamo % requiere una clave de autorización válida', p.referencia;
+        end if;
+    end if;
+    f := kavro_folio(p_transaccion, case when p_numero > 0 then 3 else 2 end, p_serie, p_fecha);
+    update prestamo x set saldocapital = x.saldocapital - p_capital,
+                          totalpagado = x.totalpagado + p_total,
+                          interespagado = x.interespagado + p_interes,
+                          fechaultimoabono = greatest(coalesce(x.fechaultimoabono, p_fecha), p_fecha),
+                          pagosrealizados = x.pagosrealizados + 1,
+                          estatusprestamoid = case when x.saldocapital - p_capital = 0 then 3 else x.estatusprestamoid end,
+                          fechaliquidacion = case when x.saldocapital - p_capital = 0 then p_fecha else x.fechaliquidacion end
+     where x.prestamoid = p_prestamo
+    returning * into p;
+    insert into abono(transaccionid, folio, clienteid, numero, campo4, prestamoid, serie, fecha, capital, interes, moratorio,
+                      iva, total, totalrecibido, factura, bonificacioninteres, bonificacionmoratorio, autorizacionid)
+    values (p_transaccion, f, p_cliente, p_numero, p_campo4, p_prestamo, p_serie, p_fecha, p_capital, p_interes,
+            p_moratorio, p_iva, p_total, p_totalrecibido, p_factura, p_bonint, p_bonmor, coalesce(p_autorizacion, 0))
+    returning abono.abonoid into id;
+    return query select id, f, p.saldocapital;
+end $$;
+
+-- The folio text of a registered transaction: its series and first folio, and
+-- the last one when it has several.
+create function sfoliotransaccion(p_transaccion integer) returns table(folio text)
+language plpgsql security definer set search_path = public as $$
+begin
+    perform kavro_llamada('sfoliotransaccion', kavro_txt(p_transaccion));
+    return query
+        select 'Folio ' || min(f.serie) || '-' || lpad(min(f.folio)::text, 6, '0') ||
+               case when count(*) > 1 then ' a ' || lpad(max(f.folio)::text, 6, '0') else '' end
+          from folio f where f.referenciaid = p_transaccion
+        having count(*) > 0;
+end $$;
+
+create function ftransaccionfolioinicial(p_transaccion integer) returns table(folioinicial integer)
+language plpgsql security definer set search_path = public as $$
+begin
+    perform kavro_llamada('ftransaccionfolioinicial', kavro_txt(p_transaccion));
+    return query select min(f.folio) from folio f where f.referenciaid = p_transaccion having count(*) > 0;
+end $$;
