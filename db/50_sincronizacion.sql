@@ -1,0 +1,222 @@
+-- Password change of the session's own login role, and the two transfers
+-- with the central database (portfolio down, loan payments up), run by the
+-- server through dblink.
+
+create extension if not exists dblink;
+
+-- Server-side settings the cashiers cannot read: the central database's
+-- login and the hosts the server may reach it at. scripts/demo-db fills them.
+create table parametro (
+    clave text primary key,
+    valor text not null
+);
+revoke all on parametro from public;
+
+-- Every transfer that succeeded, with how many rows it moved.
+create table sincronizacion (
+    sincronizacionid serial primary key,
+    tipo        varchar(10) not null,
+    sucursalid  integer not null,
+    serie       varchar(3) not null,
+    filas       integer not null,
+    momento     timestamptz not null default clock_timestamp()
+);
+
+-- One key=value pair of a libpq connection string, the value always quoted,
+-- so that no value can add options of its own.
+create function kavro_conninfo(p_clave text, p_valor text) returns text
+language sql immutable as $$
+    select p_clave || '=''' || replace(replace(coalesce(p_valor, ''), '\', '\\'), '''', '\''') || ''''
+$$;
+
+-- Opens the dblink connection named p_nombre to the central database named
+-- by the cashier's preferences, with the server's own central login.
+create function kavro_conecta_central(p_nombre text, p_bd text, p_servidor text, p_puerto text)
+returns void language plpgsql security definer set search_path = public as $$
+declare
+    v_usuario text;
+    v_password text;
+    v_servidores text;
+begin
+    select valor into v_usuario from parametro where clave = 'central.usuario';
+    select valor into v_password from parametro where clave = 'central.password';
+    select valor into v_servidores from parametro where clave = 'central.servidores';
+    if v_usuario is null or v_password is null then
+        raise exception 'La sincronización no está configurada en este servidor';
+    end if;
+    -- The server signs in to the central database with a login of its own:
+    -- it goes only to the hosts it was told about.
+    if coalesce(p_servidor, '') = '' or not (p_servidor = any (string_to_array(coalesce(v_servidores, ''), ','))) then
+        raise exception 'El servidor central "%" no está autorizado para la sincronización', coalesce(p_servidor, '');
+    end if;
+    begin
+        perform dblink_connect(p_nombre,
+            concat_ws(' ', kavro_conninfo('host', p_servidor), kavro_conninfo('port', p_puerto),
+                      kavro_conninfo('dbname', p_bd), kavro_conninfo('user', v_usuario),
+                      kavro_conninfo('password', v_password), 'connect_timeout=10'));
+    exception when others then
+        raise exception 'No se pudo conectar con la base de datos central % en %:%', coalesce(p_bd, ''),
+            coalesce(p_servidor, ''), coalesce(p_puerto, '');
+    end;
+end $$;
+
+create function kavro_desconecta_central(p_nombre text) returns void
+language plpgsql security definer set search_path = public as $$
+begin
+    if p_nombre = any (coalesce(dblink_get_connections(), '{}')) then
+        perform dblink_disconnect(p_nombre);
+    end if;
+end $$;
+
+-- The branch code of a branch id, checked against the code the cashier's
+-- preferences name.
+create function kavro_sucursal_de(p_sucursalid integer, p_sucursal text) returns varchar
+language plpgsql security definer set search_path = public as $$
+declare
+    v_clave varchar;
+begin
+    select clave into v_clave from sucursal where sucursalid = p_sucursalid;
+    if v_clave is null then
+        raise exception 'La sucursal % no existe', p_sucursalid;
+    end if;
+    if upper(coalesce(p_sucursal, '')) <> v_clave then
+        raise exception 'La sucursal "%" no corresponde a la sucursal de la sesión (%)', coalesce(p_sucursal, ''), v_clave;
+    end if;
+    return v_clave;
+end $$;
+
+-- Portfolio download: the central state of every loan of the branch
+-- (status, balance, days late, instalments, totals paid) replaces the local
+-- one. Returns the number of loans brought up to date.
+create function fbajarcartera(p_sucursalid integer, p_bd text, p_servidor text, p_puerto text,
+                              p_sucursal text, p_serie text)
+returns table(filas integer) language plpgsql security definer set search_path = public as $$
+declare
+    v_clave varchar;
+    v_filas integer;
+begin
+    perform kavro_llamada('fbajarcartera', kavro_txt(p_sucursalid), kavro_txt(p_bd), kavro_txt(p_servidor),
+                          kavro_txt(p_puerto), kavro_txt(p_sucursal), kavro_txt(p_serie));
+    v_clave := kavro_sucursal_de(p_sucursalid, p_sucursal);
+    perform kavro_conecta_central('cartera', p_bd, p_servidor, p_puerto);
+    begin
+        update prestamo p
+           set estatusprestamoid = c.estatusprestamoid,
+               saldocapital = c.saldocapital,
+               diasatraso = c.diasatraso,
+               pagosrealizados = c.pagosrealizados,
+               pagosvencidos = c.pagosvencidos,
+               totalpagado = c.totalpagado,
+               interespagado = c.interespagado,
+               fechaultimoabono = c.fechaultimoabono
+          from dblink('cartera',
+                      'select sucursal, prestamoid, estatusprestamoid, saldocapital, diasatraso, pagosrealizados, '
+                      'pagosvencidos, totalpagado, interespagado, fechaultimoabono from cartera')
+               as c(sucursal varchar, prestamoid integer, estatusprestamoid integer, saldocapital numeric,
+                    diasatraso integer, pagosrealizados integer, pagosvencidos integer, totalpagado numeric,
+                    interespagado numeric, fechaultimoabono date)
+         where c.sucursal = v_clave and p.prestamoid = c.prestamoid and p.sucursalid = p_sucursalid;
+        get diagnostics v_filas = row_count;
+    exception when others then
+        perform kavro_desconecta_central('cartera');
+        raise;
+    end;
+    perform kavro_desconecta_central('cartera');
+    insert into sincronizacion(tipo, sucursalid, serie, filas) values ('cartera', p_sucursalid, coalesce(p_serie, ''), v_filas);
+    return query select v_filas;
+end $$;
+
+-- Password change of the session's own login role. The branch and series
+-- name the user as the cashier screen knows it; they must be the session's
+-- own and never select another role.
+create function ucambiopasswordzumel(p_sucursalid integer, p_serie text, p_actual text, p_nueva text,
+                                     p_confirmacion text)
+returns table(resultado integer) language plpgsql security definer set search_path = public as $$
+declare
+    v_serie varchar;
+    v_socket text;
+    v_conexion text;
+begin
+    -- The passwords themselves never reach the call log.
+    perform kavro_llamada('ucambiopasswordzumel', kavro_txt(p_sucursalid), kavro_txt(p_serie), '***', '***', '***');
+    select serie into v_serie from usuario where usuario = session_user;
+    if v_serie is null or v_serie <> coalesce(p_serie, '') then
+        raise exception 'La serie "%" no corresponde al usuario %', coalesce(p_serie, ''), session_user;
+    end if;
+    if coalesce(p_nueva, '') = '' then
+        raise exception 'La contraseña nueva no puede quedar vacía';
+    end if;
+    if p_nueva <> coalesce(p_confirmacion, '') then
+        raise exception 'La confirmación no coincide con la contraseña nueva';
+    end if;
+    if p_nueva = coalesce(p_actual, '') then
+        raise exception 'La contraseña nueva debe ser distinta de la actual';
+    end if;
+    -- The current password is checked by signing in with it to this same
+    -- database, through the server's own socket.
+    v_socket := split_part(current_setting('unix_socket_directories'), ',', 1);
+    v_conexion := concat_ws(' ', kavro_conninfo('host', trim(v_socket)), kavro_conninfo('port', current_setting('port')),
+                            kavro_conninfo('dbname', current_database()), kavro_conninfo('user', session_user),
+                            kavro_conninfo('password', coalesce(p_actual, '')));
+    begin
+        perform dblink_connect('verificapassword', v_conexion);
+    exception when others then
+        raise exception 'La contraseña actual no es correcta';
+    end;
+    perform dblink_disconnect('verificapassword');
+    execute format('alter role %I password %L', session_user, p_nueva);
+    return query select 1;
+end $$;
+
+-- The loan payments already sent to the central database.
+create table abono_subido (
+    abonoid integer primary key references abono,
+    subido  timestamptz not null default clock_timestamp()
+);
+
+-- Payment upload: every loan payment registered at the branch and not sent
+-- yet goes to the central database in one statement. The central database
+-- keys them by branch and payment, so a payment sent again after a failure
+-- is stored there once. Returns the number of payments sent.
+create function fsubirabonos(p_sucursalid integer, p_bd text, p_servidor text, p_puerto text,
+                             p_sucursal text, p_serie text)
+returns table(filas integer) language plpgsql security definer set search_path = public as $$
+declare
+    v_clave varchar;
+    v_valores text;
+    v_filas integer;
+begin
+    perform kavro_llamada('fsubirabonos', kavro_txt(p_sucursalid), kavro_txt(p_bd), kavro_txt(p_servidor),
+                          kavro_txt(p_puerto), kavro_txt(p_sucursal), kavro_txt(p_serie));
+    v_clave := kavro_sucursal_de(p_sucursalid, p_sucursal);
+
+    create temporary table if not exists pendientes_subir (abonoid integer primary key) on commit drop;
+    delete from pendientes_subir;
+    insert into pendientes_subir
+        select a.abonoid from abono a join transaccion t on t.transaccionid = a.transaccionid
+         where t.sucursalid = p_sucursalid and a.cancelado = '0'
+           and not exists (select 1 from abono_subido s where s.abonoid = a.abonoid)
+        for update of a;
+    get diagnostics v_filas = row_count;
+
+    if v_filas > 0 then
+        -- Every value is written as a quoted literal.
+        select string_agg(format('(%L, %L, %L, %L, %L, %L, %L)', v_clave, a.abonoid, a.prestamoid, a.transaccionid,
+                                 a.serie, a.fecha, a.total), ', ' order by a.abonoid)
+          into v_valores
+          from abono a join pendientes_subir p on p.abonoid = a.abonoid;
+        perform kavro_conecta_central('abonos', p_bd, p_servidor, p_puerto);
+        begin
+            perform dblink_exec('abonos',
+                'insert into abono(sucursal, abonoid, prestamoid, transaccionid, serie, fecha, importe) values '
+                || v_valores || ' on conflict (sucursal, abonoid) do nothing');
+        exception when others then
+            perform kavro_desconecta_central('abonos');
+            raise exception 'La central rechazó los abonos: %', sqlerrm;
+        end;
+        perform kavro_desconecta_central('abonos');
+        insert into abono_subido(abonoid) select abonoid from pendientes_subir;
+    end if;
+    insert into sincronizacion(tipo, sucursalid, serie, filas) values ('abonos', p_sucursalid, coalesce(p_serie, ''), v_filas);
+    return query select v_filas;
+end $$;

@@ -1,0 +1,53 @@
+#include "DialogoGuardar.h"
+
+#include "resources/Imagenes.h"
+
+#include <wx/accel.h>
+#include <wx/dialog.h>
+#include <wx/font.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/toolbar.h>
+
+wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo)
+{
+    auto* barra = new wxToolBar(dialogo, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT | estilo, "toolbar");
+    barra->SetToolBitmapSize(wxSize(27, 27));
+    barra->AddTool(ID_GUARDAR, " F10-Guardar", ImagenIncorporada(Imagen::Guardar), " Guardar");
+    barra->Realize();
+    return barra;
+}
+
+void FijaTeclasGuardarAyuda(wxDialog* dialogo)
+{
+    wxAcceleratorEntry teclas[2];
+    teclas[0].Set(wxACCEL_NORMAL, WXK_F10, ID_GUARDAR);
+    teclas[1].Set(wxACCEL_NORMAL, WXK_F1, ID_AYUDA);
+    dialogo->SetAcceleratorTable(wxAcceleratorTable(2, teclas));
+}
+
+wxFont FuenteDialogo()
+{
+    return wxFont(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+}
+
+bool Pregunta(const wxString& texto)
+{
+    wxMessageDialog pregunta(nullptr, texto, "Pregunta", wxYES_NO | wxICON_QUESTION);
+    return pregunta.ShowModal() == wxID_YES;
+}
+
+void AvisaExito()
+{
+    wxMessageDialog aviso(nullptr, "Registro Exitoso", wxString::FromUTF8("Información"), wxOK | wxICON_NONE);
+    aviso.ShowModal();
+}
+
+void AgregaCaja(wxDialog* dialogo, wxSizer* principal, wxSizer* contenido)
+{
+    auto* caja = new wxStaticBoxSizer(wxVERTICAL, dialogo, "");
+    caja->Add(contenido, 1, wxEXPAND);
+    principal->Add(caja, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}

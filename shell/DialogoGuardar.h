@@ -1,0 +1,41 @@
+#ifndef KAVRO_SHELL_DIALOGOGUARDAR_H
+#define KAVRO_SHELL_DIALOGOGUARDAR_H
+
+// Pieces shared by the small dialogs of the shell whose only action is
+// " F10-Guardar": the tool bar with the save tool, the 18-point font, the
+// F10/F1 keys and the answers shown after the server's call.
+
+#include <wx/string.h>
+
+class wxDialog;
+class wxFont;
+class wxToolBar;
+class wxSizer;
+
+enum
+{
+    ID_ETIQUETA = 10004,
+    ID_GUARDAR = 10005,
+    ID_CAMPO = 10006,
+    ID_AYUDA = 10007
+};
+
+// The tool bar with the one save tool, realised.
+wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo);
+
+// F10 saves, F1 opens the help.
+void FijaTeclasGuardarAyuda(wxDialog* dialogo);
+
+wxFont FuenteDialogo();
+
+// "Pregunta" with Yes and No; true only for Yes.
+bool Pregunta(const wxString& texto);
+
+// "Registro Exitoso" titled "Información", OK only and no icon.
+void AvisaExito();
+
+// The static box with an empty caption that holds a dialog's rows, centred
+// with a 5-pixel border, added to the dialog's vertical box.
+void AgregaCaja(wxDialog* dialogo, wxSizer* principal, wxSizer* contenido);
+
+#endif

@@ -1,0 +1,84 @@
+#include "dlgCambioPassword.h"
+
+#include "Ayuda.h"
+#include "DialogoGuardar.h"
+#include "TopFrame.h"
+#include "data/Conexion.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+wxBEGIN_EVENT_TABLE(dlgCambioPassword, wxDialog)
+    EVT_MENU(ID_GUARDAR, dlgCambioPassword::OnGuardar)
+    EVT_MENU(ID_AYUDA, dlgCambioPassword::OnAyuda)
+wxEND_EVENT_TABLE()
+
+dlgCambioPassword::dlgCambioPassword(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Cambio de contraseña"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+{
+    const wxFont fuente = FuenteDialogo();
+    auto* principal = new wxBoxSizer(wxVERTICAL);
+    principal->Add(CreaBarraGuardar(this, 0), 0, wxEXPAND);
+
+    auto* rejilla = new wxFlexGridSizer(2, 0, 0);
+    rejilla->AddGrowableCol(0);
+    auto campo = [&](const wxString& etiqueta) {
+        rejilla->AddSpacer(0);
+        rejilla->AddSpacer(0);
+        auto* texto = new wxStaticText(this, ID_ETIQUETA, etiqueta);
+        texto->SetFont(fuente);
+        rejilla->Add(texto, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+        auto* control = new wxTextCtrl(this, ID_CAMPO, "", wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
+        control->SetFont(fuente);
+        control->SetMaxLength(36);
+        const int ancho = 16 * gAnchoCaracter;
+        control->SetMinSize(wxSize(ancho, -1));
+        control->SetMaxSize(wxSize(ancho, -1));
+        rejilla->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+        return control;
+    };
+    m_actual = campo(wxString::FromUTF8("Contraseña actual:"));
+    m_nueva = campo(wxString::FromUTF8("Contraseña nueva:"));
+    m_confirmacion = campo(wxString::FromUTF8("Contraseña nueva confirmación:"));
+    rejilla->AddSpacer(0);
+    rejilla->AddSpacer(0);
+    AgregaCaja(this, principal, rejilla);
+
+    FijaTeclasGuardarAyuda(this);
+    SetSizerAndFit(principal);
+    SetMinSize(GetSize());
+    CentreOnParent();
+    m_actual->SetFocus();
+}
+
+void dlgCambioPassword::OnGuardar(wxCommandEvent&)
+{
+    if (!Pregunta("Registrar  ?"))
+        return;
+    try {
+        // The statement carries passwords: it is not traced.
+        LlamaEscritura("select * from ucambiopasswordzumel($1::integer, $2::text, $3::text, $4::text, $5::text)",
+                       cParametros()
+                           .Entero(gSucursalId)
+                           .Texto(gSerie)
+                           .Texto(m_actual->GetValue())
+                           .Texto(m_nueva->GetValue())
+                           .Texto(m_confirmacion->GetValue()),
+                       Traza::Ninguna);
+    } catch (const cExcepcion& error) {
+        LimpiaResultado();
+        AtrapaError(error);
+        return;
+    }
+    LimpiaResultado();
+    AvisaExito();
+    Close(true);
+}
+
+void dlgCambioPassword::OnAyuda(wxCommandEvent& event)
+{
+    ::OnAyuda(event);
+}

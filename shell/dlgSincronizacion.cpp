@@ -1,0 +1,93 @@
+#include "dlgSincronizacion.h"
+
+#include "Ayuda.h"
+#include "DialogoGuardar.h"
+#include "data/Conexion.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+const Sincronizacion dlgSincronizacion::kBajarCartera = {
+    "Bajar Cartera", "Proceso de sincronización de cartera",
+    "Recuerde no tener movimientos pendientes de sincronización ...",
+    "select * from fbajarcartera($1::integer, $2::text, $3::text, $4::text, $5::text, $6::text)"};
+
+const Sincronizacion dlgSincronizacion::kSubirAbonos = {
+    "Subir Abonos", "Proceso de sincronización", "Subira los movimientos capturados ...",
+    "select * from fsubirabonos($1::integer, $2::text, $3::text, $4::text, $5::text, $6::text)"};
+
+dlgSincronizacion::dlgSincronizacion(wxWindow* parent, const Sincronizacion& sincronizacion)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(sincronizacion.titulo), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_sincronizacion(sincronizacion)
+{
+    const wxFont fuente = FuenteDialogo();
+    auto* principal = new wxBoxSizer(wxVERTICAL);
+    principal->Add(CreaBarraGuardar(this, wxTB_NODIVIDER | wxNO_BORDER), 0, wxEXPAND);
+
+    auto* rejilla = new wxFlexGridSizer(1, 0, 0);
+    rejilla->AddGrowableCol(0);
+    auto texto = [&](const char* utf8) {
+        auto* t = new wxStaticText(this, ID_ETIQUETA, wxString::FromUTF8(utf8), wxDefaultPosition, wxDefaultSize,
+                                   wxALIGN_LEFT);
+        t->SetFont(fuente);
+        rejilla->Add(t, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    };
+    rejilla->AddSpacer(0);
+    rejilla->AddSpacer(0);
+    texto(sincronizacion.texto1);
+    rejilla->AddSpacer(0);
+    texto(sincronizacion.texto2);
+    rejilla->AddSpacer(0);
+    AgregaCaja(this, principal, rejilla);
+
+    FijaTeclasGuardarAyuda(this);
+    SetSizerAndFit(principal);
+    SetMinSize(GetSize());
+    CentreOnParent();
+}
+
+void dlgSincronizacion::Procesa()
+{
+    if (!Pregunta("Procesar  ?"))
+        return;
+    const cParametros parametros = cParametros()
+                                       .Entero(gSucursalId)
+                                       .Texto(gBDRemoto)
+                                       .Texto(gServidorRemoto)
+                                       .Texto(gPuertoRemoto)
+                                       .Texto(gSucursal)
+                                       .Texto(gSerie);
+    try {
+        // The server may take a while; the wait cursor is the only sign of it.
+        wxBusyCursor espera;
+        LlamaEscritura(m_sincronizacion.sentencia, parametros, Traza::Simple);
+    } catch (const cExcepcion& error) {
+        LimpiaResultado();
+        AtrapaError(error);
+        return;
+    }
+    LimpiaResultado();
+    AvisaExito();
+    Close(true);
+}
+
+wxBEGIN_EVENT_TABLE(dlgBajarCartera, wxDialog)
+    EVT_MENU(ID_GUARDAR, dlgBajarCartera::OnGuardar)
+    EVT_MENU(ID_AYUDA, dlgBajarCartera::OnAyuda)
+wxEND_EVENT_TABLE()
+
+dlgBajarCartera::dlgBajarCartera(wxWindow* parent) : dlgSincronizacion(parent, kBajarCartera) {}
+void dlgBajarCartera::OnGuardar(wxCommandEvent&) { Procesa(); }
+void dlgBajarCartera::OnAyuda(wxCommandEvent& event) { ::OnAyuda(event); }
+
+wxBEGIN_EVENT_TABLE(dlgSubirAbonos, wxDialog)
+    EVT_MENU(ID_GUARDAR, dlgSubirAbonos::OnGuardar)
+    EVT_MENU(ID_AYUDA, dlgSubirAbonos::OnAyuda)
+wxEND_EVENT_TABLE()
+
+dlgSubirAbonos::dlgSubirAbonos(wxWindow* parent) : dlgSincronizacion(parent, kSubirAbonos) {}
+void dlgSubirAbonos::OnGuardar(wxCommandEvent&) { Procesa(); }
+void dlgSubirAbonos::OnAyuda(wxCommandEvent& event) { ::OnAyuda(event); }

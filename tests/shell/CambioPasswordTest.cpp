@@ -1,0 +1,151 @@
+#include "BaseDemo.h"
+#include "CapturaDialogos.h"
+#include "data/Conexion.h"
+#include "shell/DialogoGuardar.h"
+#include "shell/dlgCambioPassword.h"
+
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+void Guarda(wxDialog& dialogo)
+{
+    wxCommandEvent evento(wxEVT_MENU, ID_GUARDAR);
+    evento.SetEventObject(&dialogo);
+    dialogo.ProcessWindowEvent(evento);
+}
+
+bool PuedeEntrar(const std::string& usuario, const std::string& password)
+{
+    const std::string host = demo::Servidor(), port = demo::Puerto(), bd = demo::BaseDatos();
+    const char* claves[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), nullptr};
+    PGconn* c = PQconnectdbParams(claves, valores, 0);
+    const bool entra = PQstatus(c) == CONNECTION_OK;
+    PQfinish(c);
+    return entra;
+}
+
+// The second demo cashier changes their own password; the test gives the
+// original back.
+class CambioPassword : public demo::PruebaBD
+{
+protected:
+    void SetUp() override
+    {
+        demo::PruebaBD::SetUp();
+        PQfinish(gConexion);
+        gConexion = demo::Conecta(demo::Usuario(2), demo::Password(2));
+        ASSERT_NE(gConexion, nullptr);
+        pid = PQbackendPID(gConexion);
+        gSucursalId = 1;
+        gSerie = "A02";
+    }
+
+    void TearDown() override
+    {
+        Admin("select set_config('kavro.pw', $1, false)", {demo::Password(2)});
+        Admin("do $$ begin execute format('alter role %I password %L', 'cajero2', current_setting('kavro.pw')); end $$");
+        demo::PruebaBD::TearDown();
+    }
+
+    void Llena(dlgCambioPassword& d, const wxString& actual, const wxString& nueva, const wxString& confirmacion)
+    {
+        d.Actual()->ChangeValue(actual);
+        d.Nueva()->ChangeValue(nueva);
+        d.Confirmacion()->ChangeValue(confirmacion);
+    }
+};
+
+TEST_F(CambioPassword, ContestarNoNoEnviaNadaYConservaLosCampos)
+{
+    dlgCambioPassword d(nullptr);
+    d.Show();
+    Llena(d, "uno", "dos", "dos");
+    CapturaDialogos captura(wxID_NO);
+    Guarda(d);
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.cajas[0].mensaje, "Registrar  ?");
+    EXPECT_EQ(captura.cajas[0].titulo, "Pregunta");
+    EXPECT_TRUE(Llamadas().empty());
+    EXPECT_EQ(d.Actual()->GetValue(), "uno");
+    EXPECT_EQ(d.Confirmacion()->GetValue(), "dos");
+    EXPECT_TRUE(d.IsShown());
+}
+
+TEST_F(CambioPassword, LosRechazosDelServidorDejanElDialogoAbierto)
+{
+    struct
+    {
+        const char* actual;
+        const char* nueva;
+        const char* confirmacion;
+        const char* mensaje;
+    } casos[] = {
+        {"equivocada", "Nueva-2027", "Nueva-2027", "La contraseña actual no es correcta"},
+        {nullptr, "Nueva-2027", "Otra-2027", "La confirmación no coincide con la contraseña nueva"},
+        {nullptr, "", "", "La contraseña nueva no puede quedar vacía"},
+    };
+    dlgCambioPassword d(nullptr);
+    d.Show();
+    for (const auto& c : casos) {
+        const wxString actual = c.actual ? wxString(c.actual) : wxString(demo::Password(2));
+        Llena(d, actual, c.nueva, c.confirmacion);
+        CapturaDialogos captura(wxID_YES);
+        Guarda(d);
+        ASSERT_EQ(captura.cajas.size(), 2u);
+        EXPECT_EQ(captura.cajas[1].titulo, "Error");
+        EXPECT_EQ(captura.cajas[1].mensaje, wxString::FromUTF8(c.mensaje));
+        EXPECT_TRUE(d.IsShown());
+        EXPECT_EQ(d.Actual()->GetValue(), actual);
+        EXPECT_EQ(d.Confirmacion()->GetValue(), c.confirmacion);
+    }
+    EXPECT_TRUE(PuedeEntrar(demo::Usuario(2), demo::Password(2)));
+
+    // A second F10 with the fields corrected goes through and closes.
+    Llena(d, demo::Password(2), wxString::FromUTF8("Año-Nuevo-2027"), wxString::FromUTF8("Año-Nuevo-2027"));
+    CapturaDialogos captura(wxID_YES);
+    testing::internal::CaptureStdout();
+    Guarda(d);
+    const std::string traza = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(captura.cajas.size(), 2u);
+    EXPECT_EQ(captura.cajas[1].mensaje, "Registro Exitoso");
+    EXPECT_EQ(captura.cajas[1].titulo, wxString::FromUTF8("Información"));
+    EXPECT_FALSE(d.IsShown());
+
+    // No password in the trace nor in the call log; the login now takes the
+    // new one and not the old one.
+    EXPECT_EQ(traza, "");
+    for (const auto& l : Llamadas())
+        for (size_t i = 2; i < l.argumentos.size(); ++i)
+            EXPECT_EQ(l.argumentos[i], "***");
+    EXPECT_FALSE(PuedeEntrar(demo::Usuario(2), demo::Password(2)));
+    EXPECT_TRUE(PuedeEntrar(demo::Usuario(2), ALatin1(wxString::FromUTF8("Año-Nuevo-2027"))));
+}
+
+TEST_F(CambioPassword, LaSerieDeOtroUsuarioNoCambiaNada)
+{
+    gSerie = "A01";   // cajero1's series, from cajero2's session
+    dlgCambioPassword d(nullptr);
+    d.Show();
+    Llena(d, demo::Password(2), "Robada-1", "Robada-1");
+    CapturaDialogos captura(wxID_YES);
+    Guarda(d);
+    ASSERT_EQ(captura.cajas.size(), 2u);
+    EXPECT_EQ(captura.cajas[1].titulo, "Error");
+    EXPECT_TRUE(PuedeEntrar(demo::Usuario(1), demo::Password(1)));
+    EXPECT_TRUE(PuedeEntrar(demo::Usuario(2), demo::Password(2)));
+}
+
+TEST_F(CambioPassword, LosCamposAdmitenTreintaYSeisCaracteres)
+{
+    dlgCambioPassword d(nullptr);
+    d.Show();
+    d.Nueva()->SetFocus();
+    for (int i = 0; i < 37; ++i)   // typed one by one: the 37th is refused
+        d.Nueva()->WriteText("x");
+    EXPECT_EQ(d.Nueva()->GetValue().length(), 36u);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "BaseDemo.h"
+#include "CapturaDialogos.h"
+#include "data/Conexion.h"
+#include "shell/DialogoGuardar.h"
+#include "shell/dlgSincronizacion.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Sends the F10 command to a dialog as its tool or key would.
+void Guarda(wxDialog& dialogo)
+{
+    wxCommandEvent evento(wxEVT_MENU, ID_GUARDAR);
+    evento.SetEventObject(&dialogo);
+    dialogo.ProcessWindowEvent(evento);
+}
+
+class Sincronizacion : public demo::PruebaBD
+{
+protected:
+    void SetUp() override
+    {
+        demo::PruebaBD::SetUp();
+        gSucursalId = 1;
+        gSucursal = "suc01";
+        gSerie = "A01";
+        gBDRemoto = demo::Entorno("KAVRO_DB_CENTRAL", "kavro_central");
+        gServidorRemoto = demo::Servidor();
+        gPuertoRemoto = demo::Puerto();
+        m_dias3 = Admin("select diasatraso from prestamo where prestamoid = 3");
+    }
+
+    void TearDown() override
+    {
+        Admin("update prestamo set diasatraso = $1::integer where prestamoid = 3", {m_dias3});
+        Admin("delete from sincronizacion");
+        demo::PruebaBD::TearDown();
+    }
+
+    std::string m_dias3;
+};
+
+TEST_F(Sincronizacion, ContestarNoNoEnviaNada)
+{
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<dlgSincronizacion> d;
+        if (i == 0)
+            d.reset(new dlgBajarCartera(nullptr));
+        else
+            d.reset(new dlgSubirAbonos(nullptr));
+        d->Show();
+        CapturaDialogos captura(wxID_NO);
+        Guarda(*d);
+        ASSERT_EQ(captura.cajas.size(), 1u);
+        EXPECT_EQ(captura.cajas[0].titulo, "Pregunta");
+        EXPECT_EQ(captura.cajas[0].mensaje, "Procesar  ?");
+        EXPECT_TRUE(d->IsShown());
+    }
+    EXPECT_TRUE(Llamadas().empty());
+}
+
+TEST_F(Sincronizacion, LaDescargaTraeLaCarteraDeLaCentral)
+{
+    Admin("update prestamo set diasatraso = 0 where prestamoid = 3");
+    dlgBajarCartera d(nullptr);
+    EXPECT_EQ(d.GetTitle(), "Bajar Cartera");
+    d.Show();
+    CapturaDialogos captura(wxID_YES);
+    testing::internal::CaptureStdout();
+    Guarda(d);
+    const std::string traza = testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(captura.cajas.size(), 2u);
+    EXPECT_EQ(captura.cajas[1].mensaje, "Registro Exitoso");
+    EXPECT_EQ(captura.cajas[1].titulo, wxString::FromUTF8("Información"));
+    EXPECT_FALSE(d.IsShown());
+    EXPECT_EQ(Admin("select diasatraso from prestamo where prestamoid = 3"), "21");
+    EXPECT_EQ(Admin("select filas from sincronizacion where tipo = 'cartera'"), "3");
+
+    // The trace names the branch, the three central settings, the branch
+    // code and the series, in that order.
+    const std::string esperado = "select * from fbajarcartera('1'::integer, '" + gBDRemoto.ToStdString() + "'::text, '" +
+                                 gServidorRemoto.ToStdString() + "'::text, '" + gPuertoRemoto.ToStdString() +
+                                 "'::text, 'suc01'::text, 'A01'::text)\n";
+    EXPECT_EQ(traza, esperado);
+}
+
+TEST_F(Sincronizacion, SinCentralSeMuestraElErrorYElDialogoSigue)
+{
+    gPuertoRemoto = "1";   // nothing listens there
+    dlgBajarCartera d(nullptr);
+    d.Show();
+    testing::internal::CaptureStdout();
+    for (int intento = 0; intento < 2; ++intento) {
+        CapturaDialogos captura(wxID_YES);
+        Guarda(d);
+        ASSERT_EQ(captura.cajas.size(), 2u);
+        EXPECT_EQ(captura.cajas[1].titulo, "Error");
+        EXPECT_NE(captura.cajas[1].mensaje.Find("No se pudo conectar con la base de datos central"), wxNOT_FOUND)
+            << captura.cajas[1].mensaje;
+        EXPECT_TRUE(captura.cajas[1].estilo & wxICON_ERROR);
+        EXPECT_TRUE(d.IsShown());
+    }
+    // Each F10 asked again and called again.
+    const std::string traza = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(traza.begin(), traza.end(), '\n'), 2) << traza;
+    EXPECT_EQ(traza.find("select * from fbajarcartera("), 0u) << traza;
+    EXPECT_EQ(Admin("select count(*) from sincronizacion"), "0");
+}
+
+TEST_F(Sincronizacion, ElServidorSoloVaALosServidoresCentralesConocidos)
+{
+    gServidorRemoto = "host=10.0.0.1 password=x";
+    dlgBajarCartera d(nullptr);
+    d.Show();
+    CapturaDialogos captura(wxID_YES);
+    Guarda(d);
+    ASSERT_EQ(captura.cajas.size(), 2u);
+    EXPECT_EQ(captura.cajas[1].titulo, "Error");
+    EXPECT_NE(captura.cajas[1].mensaje.Find(wxString::FromUTF8("no está autorizado")), wxNOT_FOUND) << captura.cajas[1].mensaje;
+}
+
+TEST_F(Sincronizacion, LaSubidaLlevaCadaAbonoUnaSolaVez)
+{
+    const std::string abono = Admin(
+        "with t as (insert into transaccion(transaccionid, sucursalid, serie, fecha) "
+        "           values (nextval('transaccion_seq'), 1, 'A01', current_date) returning transaccionid), "
+        "     f as (insert into folio(serie, fecha, tipo, referenciaid) "
+        "           select 'A01', current_date, 2, transaccionid from t returning folio, referenciaid) "
+        "insert into abono(transaccionid, folio, clienteid, prestamoid, serie, fecha, capital, total, totalrecibido, factura) "
+        "select referenciaid, folio, 1, 1, 'A01', current_date, 123.45, 123.45, 123.45, 1 from f returning abonoid");
+    ASSERT_FALSE(abono.empty());
+
+    const std::string host = demo::Servidor(), port = demo::Puerto(), bd = gBDRemoto.ToStdString();
+    const std::string usuario = demo::Entorno("KAVRO_DB_ADMIN"), password = demo::Entorno("KAVRO_DB_ADMIN_PASSWORD");
+    const char* claves[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), nullptr};
+    PGconn* central = PQconnectdbParams(claves, valores, 0);
+    ASSERT_EQ(PQstatus(central), CONNECTION_OK) << PQerrorMessage(central);
+    auto enCentral = [&] {
+        const char* v[] = {abono.c_str()};
+        PGresult* r = PQexecParams(central,
+                                   "select count(*), max(importe) from abono where sucursal = 'SUC01' and abonoid = $1::integer",
+                                   1, nullptr, v, nullptr, nullptr, 0);
+        const std::string cuenta = std::string(PQgetvalue(r, 0, 0)) + " " + PQgetvalue(r, 0, 1);
+        PQclear(r);
+        return cuenta;
+    };
+    EXPECT_EQ(enCentral(), "0 ");
+
+    for (int vez = 0; vez < 2; ++vez) {
+        dlgSubirAbonos d(nullptr);
+        d.Show();
+        CapturaDialogos captura(wxID_YES);
+        Guarda(d);
+        ASSERT_EQ(captura.cajas.size(), 2u);
+        EXPECT_EQ(captura.cajas[1].mensaje, "Registro Exitoso") << captura.cajas[1].mensaje;
+        EXPECT_EQ(enCentral(), "1 123.45");
+    }
+    // The second upload found nothing new to send.
+    EXPECT_EQ(Admin("select filas from sincronizacion where tipo = 'abonos' order by sincronizacionid desc limit 1"), "0");
+    PQfinish(central);
+}
+
+} // namespace
