@@ -1,0 +1,296 @@
+// The registration of a 50-item cashier transaction through the records and
+// cTransaccion::Registra, beside a bare libpq loop that sends the same
+// statements on one connection. Reads the demo database from the KAVRO_DB_*
+// settings (scripts/demo-db env) and prints the ratio of the two.
+
+#include "data/Catalogos.h"
+#include "data/Conexion.h"
+#include "data/Transaccion.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Entorno(const char* nombre, const char* otro = "")
+{
+    const char* v = std::getenv(nombre);
+    return v ? v : otro;
+}
+
+PGconn* Conecta(const std::string& usuario, const std::string& password, const char* codificacion)
+{
+    const std::string host = Entorno("KAVRO_DB_HOST", "127.0.0.1"), port = Entorno("KAVRO_DB_PORT", "54329"),
+                      bd = Entorno("KAVRO_DB_NAME", "kavro");
+    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
+    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), codificacion,
+                             nullptr};
+    PGconn* c = PQconnectdbParams(claves, valores, 0);
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::fprintf(stderr, "cannot connect as %s: %s", usuario.c_str(), PQerrorMessage(c));
+        std::exit(2);
+    }
+    const char* ruta[] = {"public, suc01"};
+    PQclear(PQexecParams(c, "select set_config('search_path', $1, false)", 1, nullptr, ruta, nullptr, nullptr, 0));
+    return c;
+}
+
+PGconn* Cajero() { return Conecta(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1"); }
+
+std::string Admin(PGconn* admin, const std::string& sql)
+{
+    PGresult* r = PQexec(admin, sql.c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "%s: %s", sql.c_str(), PQresultErrorMessage(r));
+        std::exit(2);
+    }
+    std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return v;
+}
+
+// Rows of client 1 that bear any number of registrations: an account with a
+// large balance for withdrawals, an investment account, a disbursement
+// account, a loan with a long schedule of small parts, and a loan with a
+// large balance for payments.
+struct Datos
+{
+    int ahorro, inversion, cuentaAA, porDispersar, vigente;
+};
+
+Datos Prepara()
+{
+    PGconn* admin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    auto contrato = [&](const char* producto, const char* saldo) {
+        return std::stoi(Admin(admin, std::string("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
+                                                  "values (1, 1, '") + producto + "', nextval('contrato_numero_seq'), " +
+                                          saldo + ") returning contratoid"));
+    };
+    Datos d;
+    d.ahorro = contrato("01", "1000000000");
+    d.inversion = contrato("03", "0");
+    d.cuentaAA = contrato("AA", "0");
+    d.porDispersar = std::stoi(Admin(admin,
+        "insert into prestamo(sucursalid, productoaid, clienteid, estatusprestamoid, referencia, monto) "
+        "values (1, 'I1', 1, 1, 'BENCH-DISPERSION', 1000000) returning prestamoid"));
+    Admin(admin, "insert into ministracion(prestamoid, noministracion, fecha, monto, sucursalid) "
+                 "select " + std::to_string(d.porDispersar) + ", n, '2026-01-01', 100, 1 from generate_series(1, 20000) n");
+    d.vigente = std::stoi(Admin(admin,
+        "insert into prestamo(sucursalid, productoaid, clienteid, estatusprestamoid, referencia, monto, saldocapital, "
+        "fechadispersion, dispersado) values (1, 'I1', 1, 2, 'BENCH-ABONOS', 1000000000, 1000000000, '2025-12-01', '1') "
+        "returning prestamoid"));
+    PQfinish(admin);
+    return d;
+}
+
+Datos gDatos;
+const cFecha kFecha(2026, 1, 15);
+
+// 15 deposits, 5 withdrawals, 20 cash-count lines, 1 disbursement, 5 loan
+// payments and 4 investments.
+void LlenaPendientes()
+{
+    cTransaccion().Limpia();
+    for (int i = 0; i < 15; ++i) {
+        cDeposito d;
+        d.clienteid = 1;
+        d.contratoid = gDatos.ahorro;
+        CopiaCampo(d.serie, "A01");
+        CopiaCampo(d.producto, "01");
+        d.importe = 100 + i;
+        CopiaCampo(d.concepto, "Deposito de prueba");
+        AgregaPendiente(gDepositos, d);
+    }
+    for (int i = 0; i < 5; ++i) {
+        cRetiro r;
+        r.clienteid = 1;
+        r.contratoid = gDatos.ahorro;
+        CopiaCampo(r.serie, "A01");
+        CopiaCampo(r.producto, "01");
+        r.importe = 50;
+        AgregaPendiente(gRetiros, r);
+    }
+    for (int i = 0; i < 20; ++i) {
+        cTabulacion t;
+        t.sucursalid = 1;
+        t.instrumentoid = 17 + i % 14;
+        t.cantidad = i % 2 ? -1 : 2;
+        t.valor = 10;
+        t.importe = t.cantidad * t.valor;
+        AgregaPendiente(gTabulaciones, t);
+    }
+    cDispersion s;
+    s.clienteid = 1;
+    s.contratoid = gDatos.cuentaAA;
+    CopiaCampo(s.serie, "A01");
+    CopiaCampo(s.producto, "00");
+    s.prestamoid = gDatos.porDispersar;
+    s.monto = 100;
+    AgregaPendiente(gDispersiones, s);
+    for (int i = 0; i < 5; ++i) {
+        cAbonoPrestamo a;
+        a.clienteid = 1;
+        a.prestamoid = gDatos.vigente;
+        CopiaCampo(a.serie, "A01");
+        a.capital = 1;
+        a.interes = 0.5;
+        a.iva = 0.08;
+        a.total = 1.58;
+        AgregaPendiente(gAbonos, a);
+    }
+    for (int i = 0; i < 4; ++i) {
+        cInversion v;
+        v.clienteid = 1;
+        v.contratoid = gDatos.inversion;
+        CopiaCampo(v.serie, "A01");
+        CopiaCampo(v.producto, "03");
+        v.importe = 1000;
+        AgregaPendiente(gInversiones, v);
+    }
+}
+
+void BM_RegistraTransaccion(benchmark::State& state)
+{
+    gConexion = Cajero();
+    gSucursalId = 1;
+    gSerie = "A01";
+    LlenaPendientes();
+    cTransaccion transaccion;
+    transaccion.fecha = kFecha;
+    transaccion.efectivo = 2000;
+    for (auto _ : state) {
+        try {
+            transaccion.Registra();
+        } catch (const cExcepcion& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    cTransaccion().Limpia();
+    PQfinish(gConexion);
+    gConexion = nullptr;
+}
+
+// The same statements, typed by hand, with no layer between.
+void Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores, std::string* primera = nullptr)
+{
+    std::vector<const char*> v;
+    for (const auto& s : valores)
+        v.push_back(s.c_str());
+    PGresult* r = PQexecParams(c, sql, static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "%s: %s", sql, PQresultErrorMessage(r));
+        std::exit(2);
+    }
+    if (primera)
+        *primera = PQgetvalue(r, 0, 0);
+    PQclear(r);
+}
+
+void BM_BucleLibpq(benchmark::State& state)
+{
+    PGconn* c = Cajero();
+    const std::string fecha = kFecha.textoAmd, ahorro = std::to_string(gDatos.ahorro),
+                      inversion = std::to_string(gDatos.inversion), aa = std::to_string(gDatos.cuentaAA),
+                      dispersar = std::to_string(gDatos.porDispersar), vigente = std::to_string(gDatos.vigente);
+    for (auto _ : state) {
+        std::string t, f;
+        Envia(c, "begin", {});
+        Envia(c, "select * from utransaccionid($1::integer)", {"1"}, &t);
+        Envia(c, "commit", {});
+        Envia(c, "select * from ffacturasiguiente($1::text)", {"A01"}, &f);
+        Envia(c, "begin", {});
+        double efectivo = 2000;
+        for (int i = 0; i < 15; ++i) {
+            const double importe = 100 + i, parte = efectivo > importe ? importe : efectivo;
+            efectivo -= parte;
+            Envia(c, "select * from fdeposito($1::integer, $2::integer, $3::integer, $4::integer, $5::text, $6::date, "
+                     "$7::text, $8::numeric, $9::numeric, $10::text)",
+                  {t, "1", "0", ahorro, "A01", fecha, "01", TextoDecimal(importe, 6), TextoDecimal(parte, 6),
+                   "Deposito de prueba"});
+        }
+        for (int i = 0; i < 5; ++i)
+            Envia(c, "select * from fretiro($1::integer, $2::integer, $3::integer, $4::integer, $5::text, $6::date, "
+                     "$7::text, $8::numeric, $9::numeric, $10::text, $11::integer)",
+                  {t, "1", "0", ahorro, "A01", fecha, "01", "50.000000", "0.000000", "", "0"});
+        for (int i = 0; i < 20; ++i) {
+            const double cantidad = i % 2 ? -1 : 2;
+            Envia(c, "select itabulacion($1::integer, $2::integer, $3::numeric, $4::numeric, $5::numeric, $6::text, "
+                     "$7::text, $8::text, $9::integer)",
+                  {"1", std::to_string(17 + i % 14), TextoDecimal(cantidad, 6), "10.000000",
+                   TextoDecimal(cantidad * 10, 6), "", "", "", t});
+        }
+        Envia(c, "select * from fdispersacredito($1::integer, $2::integer, $3::integer, $4::integer, $5::text, "
+                 "$6::date, $7::text, $8::numeric, $9::numeric, $10::integer, $11::numeric)",
+              {t, "1", "0", aa, "A01", fecha, "00", "0.000000", "0.000000", dispersar, "100.000000"});
+        for (int i = 0; i < 5; ++i)
+            Envia(c, "select * from fabonoprestamo($1::integer, $2::integer, $3::integer, $4::integer, $5::integer, "
+                     "$6::text, $7::date, $8::numeric, $9::numeric, $10::numeric, $11::numeric, $12::numeric, "
+                     "$13::numeric, $14::integer, $15::numeric, $16::numeric, $17::integer)",
+                  {t, "1", "0", "0", vigente, "A01", fecha, "1.000000", "0.500000", "0.000000", "0.080000",
+                   "1.580000", "1.580000", f, "0.000000", "0.000000", "0"});
+        for (int i = 0; i < 4; ++i) {
+            const double parte = efectivo > 1000 ? 1000 : efectivo;
+            efectivo -= parte;
+            Envia(c, "select * from fdeposito($1::integer, $2::integer, $3::integer, $4::integer, $5::text, $6::date, "
+                     "$7::text, $8::numeric, $9::numeric, $10::text)",
+                  {t, "1", "0", inversion, "A01", fecha, "03", "1000.000000", TextoDecimal(parte, 6), ""});
+        }
+        Envia(c, "commit", {});
+    }
+    PQfinish(c);
+}
+
+// Keeps the mean time of each benchmark to give the ratio at the end.
+class Reportero : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                tiempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, std::vector<double>> tiempos;
+};
+
+double Media(const std::vector<double>& v)
+{
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return v.empty() ? 0 : s / v.size();
+}
+
+} // namespace
+
+BENCHMARK(BM_RegistraTransaccion)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_BucleLibpq)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    gDatos = Prepara();
+    // The statement trace is part of the measured path; it goes to nowhere,
+    // and the report to the terminal's standard error.
+    Reportero reportero;
+    reportero.SetOutputStream(&std::cerr);
+    reportero.SetErrorStream(&std::cerr);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        return 2;
+    benchmark::RunSpecifiedBenchmarks(&reportero);
+    const double registro = Media(reportero.tiempos["BM_RegistraTransaccion"]);
+    const double bucle = Media(reportero.tiempos["BM_BucleLibpq"]);
+    if (registro > 0 && bucle > 0)
+        std::fprintf(stderr, "ratio Registra / bare libpq loop: %.3f\n", registro / bucle);
+    benchmark::Shutdown();
+    return 0;
+}
