@@ -20,14 +20,16 @@ dlgCambioPassword::dlgCambioPassword(wxWindow* parent)
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     const wxFont fuente = FuenteDialogo();
+    // The empty rows between the lines keep the 18-point texts apart.
+    const int kFilaVacia = fuente.GetPixelSize().GetHeight() / 2;
     auto* principal = new wxBoxSizer(wxVERTICAL);
     principal->Add(CreaBarraGuardar(this, 0), 0, wxEXPAND);
 
     auto* rejilla = new wxFlexGridSizer(2, 0, 0);
     rejilla->AddGrowableCol(0);
     auto campo = [&](const wxString& etiqueta) {
-        rejilla->AddSpacer(0);
-        rejilla->AddSpacer(0);
+        rejilla->AddSpacer(kFilaVacia);
+        rejilla->AddSpacer(kFilaVacia);
         auto* texto = new wxStaticText(this, ID_ETIQUETA, etiqueta);
         texto->SetFont(fuente);
         rejilla->Add(texto, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
@@ -43,8 +45,8 @@ dlgCambioPassword::dlgCambioPassword(wxWindow* parent)
     m_actual = campo(wxString::FromUTF8("Contraseña actual:"));
     m_nueva = campo(wxString::FromUTF8("Contraseña nueva:"));
     m_confirmacion = campo(wxString::FromUTF8("Contraseña nueva confirmación:"));
-    rejilla->AddSpacer(0);
-    rejilla->AddSpacer(0);
+    rejilla->AddSpacer(kFilaVacia);
+    rejilla->AddSpacer(kFilaVacia);
     AgregaCaja(this, principal, rejilla);
 
     FijaTeclasGuardarAyuda(this);

@@ -24,6 +24,8 @@ dlgSincronizacion::dlgSincronizacion(wxWindow* parent, const Sincronizacion& sin
       m_sincronizacion(sincronizacion)
 {
     const wxFont fuente = FuenteDialogo();
+    // The empty rows between the lines keep the 18-point texts apart.
+    const int kFilaVacia = fuente.GetPixelSize().GetHeight() / 2;
     auto* principal = new wxBoxSizer(wxVERTICAL);
     principal->Add(CreaBarraGuardar(this, wxTB_NODIVIDER | wxNO_BORDER), 0, wxEXPAND);
 
@@ -35,12 +37,12 @@ dlgSincronizacion::dlgSincronizacion(wxWindow* parent, const Sincronizacion& sin
         t->SetFont(fuente);
         rejilla->Add(t, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     };
-    rejilla->AddSpacer(0);
-    rejilla->AddSpacer(0);
+    rejilla->AddSpacer(kFilaVacia);
+    rejilla->AddSpacer(kFilaVacia);
     texto(sincronizacion.texto1);
-    rejilla->AddSpacer(0);
+    rejilla->AddSpacer(kFilaVacia);
     texto(sincronizacion.texto2);
-    rejilla->AddSpacer(0);
+    rejilla->AddSpacer(kFilaVacia);
     AgregaCaja(this, principal, rejilla);
 
     FijaTeclasGuardarAyuda(this);
