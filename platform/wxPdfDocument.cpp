@@ -235,12 +235,12 @@ wxPdfDocument::cFuenteCargada& wxPdfDocument::Fuente(int indice)
     return *f;
 }
 
-double wxPdfDocument::AnchoTexto(const std::string& bytes, int fuente, double tam)
+double wxPdfDocument::AnchoTexto(const char* bytes, size_t largo, int fuente, double tam)
 {
     const std::array<unsigned short, 256>& anchos = Fuente(fuente).anchos;
     unsigned long total = 0;
-    for (unsigned char b : bytes)
-        total += anchos[b];
+    for (size_t i = 0; i < largo; ++i)
+        total += anchos[static_cast<unsigned char>(bytes[i])];
     return total * tam / 1000.0 / m_k;
 }
 
