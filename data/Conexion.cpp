@@ -158,7 +158,7 @@ cExcepcion ErrorDe(const PGresult* r)
     if ((texto == nullptr || texto[0] == '\0') && gConexion != nullptr)
         texto = PQerrorMessage(gConexion);
     if (texto == nullptr || texto[0] == '\0')
-        return cExcepcion("Sin conexión con el servidor");
+        return cExcepcion(wxString::FromUTF8("Sin conexión con el servidor"));
     return cExcepcion::DelServidor(texto);
 }
 
@@ -206,7 +206,7 @@ void ConfirmaTransaccion()
         return;
     }
     cExcepcion error = (r != nullptr && PQresultStatus(r) == PGRES_COMMAND_OK)
-                           ? cExcepcion("El servidor deshizo la transacción; no se guardó nada")
+                           ? cExcepcion(wxString::FromUTF8("El servidor deshizo la transacción; no se guardó nada"))
                            : ErrorDe(r);
     PQclear(r);
     throw error;

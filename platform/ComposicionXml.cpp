@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cwchar>
-#include <cwctype>
+#include <cmath>
 
 namespace {
 
@@ -12,14 +11,35 @@ bool EsBlanco(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
 }
 
-bool SoloBlancos(const std::wstring& t)
+bool SoloBlancos(std::wstring_view t)
 {
     return std::all_of(t.begin(), t.end(), EsBlanco);
 }
 
+bool Dado(std::wstring_view valor)
+{
+    return valor.data() != nullptr;
+}
+
+wchar_t Minuscula(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// Equal without regard to the case of ASCII letters.
+bool Igual(std::wstring_view valor, const wchar_t* palabra)
+{
+    size_t i = 0;
+    for (; palabra[i]; ++i) {
+        if (i >= valor.size() || Minuscula(valor[i]) != palabra[i])
+            return false;
+    }
+    return i == valor.size();
+}
+
 // A number with its unit: "12", "1.5mm", " 8 pt". The decimal point is always
-// a point, whatever the locale.
-bool NumeroConUnidad(const std::wstring& texto, double& valor, std::wstring& unidad)
+// a point, whatever the locale. The unit comes back in small letters.
+bool NumeroConUnidad(std::wstring_view texto, double& valor, std::wstring_view& unidad)
 {
     size_t i = 0;
     const size_t n = texto.size();
@@ -47,61 +67,56 @@ bool NumeroConUnidad(const std::wstring& texto, double& valor, std::wstring& uni
         return false;
     while (i < n && EsBlanco(texto[i]))
         ++i;
-    unidad.clear();
-    while (i < n && !EsBlanco(texto[i]))
-        unidad += static_cast<wchar_t>(std::towlower(texto[i++]));
+    size_t fin = i;
+    while (fin < n && !EsBlanco(texto[fin]))
+        ++fin;
+    unidad = texto.substr(i, fin - i);
     valor = negativo ? -v : v;
     return true;
 }
 
 // Points in one of the measure units; 0 for an unknown unit.
-double PuntosPorUnidad(const std::wstring& unidad)
+double PuntosPorUnidad(std::wstring_view unidad)
 {
-    if (unidad == L"pt" || unidad == L"px")
+    if (Igual(unidad, L"pt") || Igual(unidad, L"px"))
         return 1;
-    if (unidad == L"mm")
+    if (Igual(unidad, L"mm"))
         return 72 / 25.4;
-    if (unidad == L"cm")
+    if (Igual(unidad, L"cm"))
         return 72 / 2.54;
-    if (unidad == L"in")
+    if (Igual(unidad, L"in"))
         return 72;
     return 0;
 }
 
-int Entero(const std::wstring* texto, int porDefecto, int minimo, int maximo)
+int Entero(std::wstring_view texto, int porDefecto, int minimo, int maximo)
 {
-    if (!texto)
-        return porDefecto;
     double v;
-    std::wstring unidad;
-    if (!NumeroConUnidad(*texto, v, unidad))
+    std::wstring_view unidad;
+    if (!Dado(texto) || !NumeroConUnidad(texto, v, unidad))
         return porDefecto;
     return static_cast<int>(std::min<double>(maximo, std::max<double>(minimo, v)));
 }
 
-int Alineacion(const std::wstring* texto, int porDefecto)
+int Alineacion(std::wstring_view texto, int porDefecto)
 {
-    if (!texto)
-        return porDefecto;
-    if (*texto == L"center")
+    if (Igual(texto, L"center"))
         return wxPDF_ALIGN_CENTER;
-    if (*texto == L"right")
+    if (Igual(texto, L"right"))
         return wxPDF_ALIGN_RIGHT;
-    if (*texto == L"left" || *texto == L"justify")
+    if (Igual(texto, L"left") || Igual(texto, L"justify"))
         return wxPDF_ALIGN_LEFT;
     return porDefecto;
 }
 
 // 0 top, 1 middle, 2 bottom.
-int AlineacionVertical(const std::wstring* texto, int porDefecto)
+int AlineacionVertical(std::wstring_view texto, int porDefecto)
 {
-    if (!texto)
-        return porDefecto;
-    if (*texto == L"top")
+    if (Igual(texto, L"top"))
         return 0;
-    if (*texto == L"middle" || *texto == L"center")
+    if (Igual(texto, L"middle") || Igual(texto, L"center"))
         return 1;
-    if (*texto == L"bottom")
+    if (Igual(texto, L"bottom"))
         return 2;
     return porDefecto;
 }
@@ -134,13 +149,6 @@ int Hexa(wchar_t c)
     return -1;
 }
 
-void Desplaza(cPrimitiva& p, double dy)
-{
-    p.y += dy;
-    if (p.tipo == cPrimitiva::Linea)
-        p.b += dy;
-}
-
 cPrimitiva Linea(double x1, double y1, double x2, double y2, double grosor, wxPdfColour color)
 {
     cPrimitiva p;
@@ -154,9 +162,29 @@ cPrimitiva Linea(double x1, double y1, double x2, double y2, double grosor, wxPd
     return p;
 }
 
+// A primitive moved down by dy.
+cPrimitiva Desplazada(cPrimitiva p, double dy)
+{
+    p.y += dy;
+    if (p.tipo == cPrimitiva::Linea)
+        p.b += dy;
+    return p;
+}
+
+// The elements laid out as text runs in the style they set.
+bool EsDeTexto(cEtiqueta e)
+{
+    return e >= cEtiqueta::B && e <= cEtiqueta::Font;
+}
+
+bool EsTitulo(cEtiqueta e)
+{
+    return e >= cEtiqueta::H1 && e <= cEtiqueta::H6;
+}
+
 } // namespace
 
-bool LeeColor(const std::wstring& texto, wxPdfColour& color)
+bool LeeColor(std::wstring_view texto, wxPdfColour& color)
 {
     if (texto.size() == 7 && texto[0] == L'#') {
         int v[6];
@@ -169,11 +197,8 @@ bool LeeColor(const std::wstring& texto, wxPdfColour& color)
                             static_cast<unsigned char>(v[4] * 16 + v[5])};
         return true;
     }
-    std::wstring nombre;
-    for (wchar_t c : texto)
-        nombre += static_cast<wchar_t>(std::towlower(c));
     for (const cNombreColor& c : kColores) {
-        if (nombre == c.nombre) {
+        if (Igual(texto, c.nombre)) {
             color = wxPdfColour{c.r, c.g, c.b};
             return true;
         }
@@ -181,21 +206,45 @@ bool LeeColor(const std::wstring& texto, wxPdfColour& color)
     return false;
 }
 
+// The pieces of the line being written and of the word being read, kept
+// from one box to the next so that a cell costs no new memory.
+struct cComposicionXml::cBorrador
+{
+    struct cPieza
+    {
+        cEstiloXml estilo;
+        uint32_t desde, largo;   // its bytes in the line's or the word's buffer
+        double ancho;
+    };
+    std::vector<cPieza> linea, palabra;
+    std::string bytesLinea, bytesPalabra;
+};
+
 // The lines of one box (the page's width, a list item, a table cell): text
 // runs are gathered into words, words into lines that fit the box, and each
-// finished line becomes a band of the box's output.
+// finished line becomes a band of the box's canvas.
 class cRenglones
 {
 public:
-    cRenglones(cComposicionXml& comp, double x0, double ancho, double sangria, std::vector<cBanda>& salida)
+    cRenglones(cComposicionXml& comp, double x0, double ancho, double sangria, cLienzo& salida)
         : m_comp(comp), m_doc(comp.m_doc), m_x0(x0), m_ancho(std::max(0.0, ancho)), m_sangria(sangria),
           m_salida(salida)
     {
+        if (comp.m_borradores.size() <= comp.m_nivelRenglones)
+            comp.m_borradores.push_back(std::make_unique<cComposicionXml::cBorrador>());
+        m_b = comp.m_borradores[comp.m_nivelRenglones++].get();
+        m_b->linea.clear();
+        m_b->palabra.clear();
+        m_b->bytesLinea.clear();
+        m_b->bytesPalabra.clear();
     }
+    ~cRenglones() { --m_comp.m_nivelRenglones; }
+    cRenglones(const cRenglones&) = delete;
+    cRenglones& operator=(const cRenglones&) = delete;
 
     double X0() const { return m_x0; }
     double Ancho() const { return m_ancho; }
-    std::vector<cBanda>& Salida() { return m_salida; }
+    cLienzo& Salida() { return m_salida; }
     int alineacion = wxPDF_ALIGN_LEFT;
 
     // The marker of a list item, written left of the item's first line.
@@ -207,19 +256,21 @@ public:
         m_hayMarcador = true;
     }
 
-    void Texto(const std::wstring& texto, const cEstiloXml& estilo)
+    void Texto(std::wstring_view texto, const cEstiloXml& estilo)
     {
         for (wchar_t c : texto) {
             if (EsBlanco(c)) {
                 CierraPalabra();
-                if (!m_linea.empty()) {
+                if (!m_b->linea.empty()) {
                     m_espacio = true;
                     m_estiloEspacio = estilo;
                 }
             } else {
-                if (m_palabra.empty() || !(m_palabra.back().estilo == estilo))
-                    m_palabra.push_back(cPieza{std::string(), estilo, 0});
-                m_palabra.back().bytes += wxPdfDocument::CaracterWinAnsi(c);
+                if (m_b->palabra.empty() || !(m_b->palabra.back().estilo == estilo))
+                    m_b->palabra.push_back(
+                        cPieza{estilo, static_cast<uint32_t>(m_b->bytesPalabra.size()), 0, 0});
+                m_b->bytesPalabra += wxPdfDocument::CaracterWinAnsi(c);
+                ++m_b->palabra.back().largo;
             }
         }
     }
@@ -228,7 +279,7 @@ public:
     void Termina()
     {
         CierraPalabra();
-        if (!m_linea.empty() || m_hayMarcador)
+        if (!m_b->linea.empty() || m_hayMarcador)
             EmiteLinea();
         m_espacio = false;
     }
@@ -246,84 +297,100 @@ public:
         Termina();
         cBanda banda;
         banda.alto = m_comp.m_base;
-        m_salida.push_back(std::move(banda));
+        banda.desde = banda.hasta = static_cast<uint32_t>(m_salida.prims.size());
+        m_salida.bandas.push_back(banda);
+        m_comp.BandaLista(m_salida);
         ++m_lineas;
     }
 
 private:
-    struct cPieza
-    {
-        std::string bytes;
-        cEstiloXml estilo;
-        double ancho;
-    };
+    using cPieza = cComposicionXml::cBorrador::cPieza;
 
     double Disponible() const { return m_ancho - (m_lineas == 0 ? m_sangria : 0); }
 
-    double AnchoDe(const std::string& bytes, const cEstiloXml& e) const
+    double AnchoDe(const char* bytes, size_t largo, const cEstiloXml& e) const
     {
-        return m_doc.AnchoTexto(bytes, e.Fuente(), e.tam);
+        return m_doc.AnchoTexto(bytes, largo, e.Fuente(), e.tam);
     }
 
-    void Agrega(const std::string& bytes, const cEstiloXml& estilo, double ancho)
+    void Agrega(const char* bytes, size_t largo, const cEstiloXml& estilo, double ancho)
     {
-        if (!m_linea.empty() && m_linea.back().estilo == estilo) {
-            m_linea.back().bytes += bytes;
-            m_linea.back().ancho += ancho;
-        } else {
-            m_linea.push_back(cPieza{bytes, estilo, ancho});
-        }
+        std::vector<cPieza>& linea = m_b->linea;
+        if (linea.empty() || !(linea.back().estilo == estilo))
+            linea.push_back(cPieza{estilo, static_cast<uint32_t>(m_b->bytesLinea.size()), 0, 0});
+        m_b->bytesLinea.append(bytes, largo);
+        linea.back().largo += static_cast<uint32_t>(largo);
+        linea.back().ancho += ancho;
         m_anchoLinea += ancho;
     }
 
     void CierraPalabra()
     {
-        if (m_palabra.empty())
+        std::vector<cPieza>& palabra = m_b->palabra;
+        if (palabra.empty())
             return;
+        const char* bytes = m_b->bytesPalabra.data();
         double anchoPalabra = 0;
-        for (cPieza& p : m_palabra) {
-            p.ancho = AnchoDe(p.bytes, p.estilo);
+        for (cPieza& p : palabra) {
+            p.ancho = AnchoDe(bytes + p.desde, p.largo, p.estilo);
             anchoPalabra += p.ancho;
         }
         double espacio = 0;
-        if (m_espacio && !m_linea.empty())
-            espacio = AnchoDe(" ", m_estiloEspacio);
+        if (m_espacio && !m_b->linea.empty())
+            espacio = AnchoDe(" ", 1, m_estiloEspacio);
         const double holgura = 1e-6;
-        if (!m_linea.empty() && m_anchoLinea + espacio + anchoPalabra > Disponible() + holgura) {
+        if (!m_b->linea.empty() && m_anchoLinea + espacio + anchoPalabra > Disponible() + holgura) {
             EmiteLinea();
             espacio = 0;
         }
-        if (m_linea.empty() && anchoPalabra > Disponible() + holgura) {
+        if (m_b->linea.empty() && anchoPalabra > Disponible() + holgura) {
             // A word wider than the whole box is broken where it reaches the edge.
-            for (const cPieza& p : m_palabra) {
-                for (char b : p.bytes) {
-                    const std::string letra(1, b);
-                    const double ancho = AnchoDe(letra, p.estilo);
-                    if (!m_linea.empty() && m_anchoLinea + ancho > Disponible() + holgura)
+            for (const cPieza& p : palabra) {
+                for (uint32_t i = 0; i < p.largo; ++i) {
+                    const char* letra = bytes + p.desde + i;
+                    const double ancho = AnchoDe(letra, 1, p.estilo);
+                    if (!m_b->linea.empty() && m_anchoLinea + ancho > Disponible() + holgura)
                         EmiteLinea();
-                    Agrega(letra, p.estilo, ancho);
+                    Agrega(letra, 1, p.estilo, ancho);
                 }
             }
         } else {
             if (espacio > 0)
-                Agrega(" ", m_estiloEspacio, espacio);
-            for (const cPieza& p : m_palabra)
-                Agrega(p.bytes, p.estilo, p.ancho);
+                Agrega(" ", 1, m_estiloEspacio, espacio);
+            for (const cPieza& p : palabra)
+                Agrega(bytes + p.desde, p.largo, p.estilo, p.ancho);
         }
-        m_palabra.clear();
+        palabra.clear();
+        m_b->bytesPalabra.clear();
         m_espacio = false;
+    }
+
+    cPrimitiva TextoEn(double x, double base, const cEstiloXml& e, const char* bytes, size_t largo)
+    {
+        cPrimitiva p;
+        p.tipo = cPrimitiva::Texto;
+        p.fuente = static_cast<unsigned char>(e.Fuente());
+        p.color = e.color;
+        p.x = x;
+        p.y = base;
+        p.a = e.tam;
+        p.b = 0;
+        p.texto = m_comp.GuardaTexto(bytes, largo);
+        return p;
     }
 
     void EmiteLinea()
     {
         const double k = m_doc.m_k;
+        std::vector<cPieza>& linea = m_b->linea;
         double tamMaximo = 0;
-        for (const cPieza& p : m_linea)
+        for (const cPieza& p : linea)
             tamMaximo = std::max(tamMaximo, p.estilo.tam);
         if (m_hayMarcador)
             tamMaximo = std::max(tamMaximo, m_estiloMarcador.tam);
         cBanda banda;
         banda.alto = std::max(m_comp.m_base, 1.25 * tamMaximo / k);
+        banda.desde = static_cast<uint32_t>(m_salida.prims.size());
         const double base = banda.alto / 2 + 0.3 * tamMaximo / k;
 
         double x = m_x0 + (m_lineas == 0 ? m_sangria : 0);
@@ -333,51 +400,37 @@ private:
         else if (alineacion == wxPDF_ALIGN_RIGHT)
             x += libre;
 
-        banda.prims.reserve(m_linea.size() + (m_hayMarcador ? 1 : 0));
         if (m_hayMarcador) {
-            const double ancho = AnchoDe(m_marcador, m_estiloMarcador);
-            cPrimitiva p;
-            p.tipo = cPrimitiva::Texto;
-            p.fuente = static_cast<unsigned char>(m_estiloMarcador.Fuente());
-            p.color = m_estiloMarcador.color;
-            p.x = m_x0 - m_separacionMarcador - ancho;
-            p.y = base;
-            p.a = m_estiloMarcador.tam;
-            p.texto = m_marcador;
-            banda.prims.push_back(std::move(p));
+            const double ancho = AnchoDe(m_marcador.data(), m_marcador.size(), m_estiloMarcador);
+            m_salida.prims.push_back(TextoEn(m_x0 - m_separacionMarcador - ancho, base, m_estiloMarcador,
+                                             m_marcador.data(), m_marcador.size()));
             m_hayMarcador = false;
         }
-        for (cPieza& pieza : m_linea) {
+        for (const cPieza& pieza : linea) {
             const cEstiloXml& e = pieza.estilo;
             if (e.subrayado) {
                 const double bajo = base + 0.1 * e.tam / k;
-                banda.prims.push_back(Linea(x, bajo, x + pieza.ancho, bajo, 0.05 * e.tam / k, e.color));
+                m_salida.prims.push_back(Linea(x, bajo, x + pieza.ancho, bajo, 0.05 * e.tam / k, e.color));
             }
-            cPrimitiva p;
-            p.tipo = cPrimitiva::Texto;
-            p.fuente = static_cast<unsigned char>(e.Fuente());
-            p.color = e.color;
-            p.x = x;
-            p.y = base;
-            p.a = e.tam;
-            p.texto = std::move(pieza.bytes);
-            banda.prims.push_back(std::move(p));
+            m_salida.prims.push_back(TextoEn(x, base, e, m_b->bytesLinea.data() + pieza.desde, pieza.largo));
             x += pieza.ancho;
         }
-        m_salida.push_back(std::move(banda));
-        m_linea.clear();
+        banda.hasta = static_cast<uint32_t>(m_salida.prims.size());
+        m_salida.bandas.push_back(banda);
+        linea.clear();
+        m_b->bytesLinea.clear();
         m_anchoLinea = 0;
         ++m_lineas;
+        m_comp.BandaLista(m_salida);
     }
 
     cComposicionXml& m_comp;
     wxPdfDocument& m_doc;
     const double m_x0, m_ancho, m_sangria;
-    std::vector<cBanda>& m_salida;
+    cLienzo& m_salida;
+    cComposicionXml::cBorrador* m_b;
 
-    std::vector<cPieza> m_linea;
     double m_anchoLinea = 0;
-    std::vector<cPieza> m_palabra;
     bool m_espacio = false;
     cEstiloXml m_estiloEspacio;
     int m_lineas = 0;
@@ -390,11 +443,21 @@ private:
 
 cComposicionXml::cComposicionXml(wxPdfDocument& doc) : m_doc(doc) {}
 
-double cComposicionXml::Medida(const std::wstring* texto, double porDefecto) const
+cComposicionXml::~cComposicionXml() = default;
+
+uint32_t cComposicionXml::GuardaTexto(const char* bytes, size_t largo)
+{
+    const uint32_t desde = static_cast<uint32_t>(m_textos.size());
+    m_textos.append(bytes, largo);
+    m_textos += '\0';
+    return desde;
+}
+
+double cComposicionXml::Medida(std::wstring_view texto, double porDefecto) const
 {
     double v;
-    std::wstring unidad;
-    if (!texto || !NumeroConUnidad(*texto, v, unidad))
+    std::wstring_view unidad;
+    if (!Dado(texto) || !NumeroConUnidad(texto, v, unidad))
         return porDefecto;
     if (unidad.empty())
         return v;
@@ -402,11 +465,11 @@ double cComposicionXml::Medida(const std::wstring* texto, double porDefecto) con
     return puntos > 0 ? v * puntos / m_doc.m_k : porDefecto;
 }
 
-double cComposicionXml::TamanoFuente(const std::wstring* texto, double porDefecto) const
+double cComposicionXml::TamanoFuente(std::wstring_view texto, double porDefecto) const
 {
     double v;
-    std::wstring unidad;
-    if (!texto || !NumeroConUnidad(*texto, v, unidad))
+    std::wstring_view unidad;
+    if (!Dado(texto) || !NumeroConUnidad(texto, v, unidad))
         return porDefecto;
     const double puntos = unidad.empty() ? 1 : PuntosPorUnidad(unidad);
     return puntos > 0 && v > 0 ? v * puntos : porDefecto;
@@ -414,9 +477,10 @@ double cComposicionXml::TamanoFuente(const std::wstring* texto, double porDefect
 
 void cComposicionXml::Contenido(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones)
 {
-    for (const cNodoXml& hijo : nodo.hijos) {
-        if (hijo.esTexto)
-            renglones.Texto(hijo.texto, estilo);
+    for (int32_t h = nodo.primerHijo; h >= 0; h = m_xml->Nodo(h).siguiente) {
+        const cNodoXml& hijo = m_xml->Nodo(h);
+        if (hijo.etiqueta == cEtiqueta::Texto)
+            renglones.Texto(m_xml->Texto(hijo), estilo);
         else
             Elemento(hijo, estilo, renglones);
     }
@@ -424,52 +488,43 @@ void cComposicionXml::Contenido(const cNodoXml& nodo, const cEstiloXml& estilo, 
 
 void cComposicionXml::Elemento(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones)
 {
-    const std::wstring& n = nodo.nombre;
-    cEstiloXml e = estilo;
-    if (n == L"b" || n == L"strong") {
-        e.negrita = true;
-    } else if (n == L"i" || n == L"em") {
-        e.cursiva = true;
-    } else if (n == L"u") {
-        e.subrayado = true;
-    } else if (n == L"small") {
-        e.tam = estilo.tam * 0.8;
-    } else if (n == L"font") {
-        if (const std::wstring* cara = nodo.Atributo(L"face")) {
-            std::wstring f;
-            for (wchar_t c : *cara)
-                f += static_cast<wchar_t>(std::towlower(c));
-            if (f == L"arial" || f == L"helvetica")
+    const cEtiqueta n = nodo.etiqueta;
+    if (EsDeTexto(n)) {
+        cEstiloXml e = estilo;
+        switch (n) {
+        case cEtiqueta::B:
+        case cEtiqueta::Strong: e.negrita = true; break;
+        case cEtiqueta::I:
+        case cEtiqueta::Em: e.cursiva = true; break;
+        case cEtiqueta::U: e.subrayado = true; break;
+        case cEtiqueta::Small: e.tam = estilo.tam * 0.8; break;
+        case cEtiqueta::Font: {
+            const std::wstring_view cara = Atributo(nodo, cAtributoXml::Face);
+            if (Igual(cara, L"arial") || Igual(cara, L"helvetica"))
                 e.familia = 0;
-            else if (f == L"times")
+            else if (Igual(cara, L"times"))
                 e.familia = 1;
-            else if (f == L"courier")
+            else if (Igual(cara, L"courier"))
                 e.familia = 2;
+            e.tam = TamanoFuente(Atributo(nodo, cAtributoXml::Size), e.tam);
+            LeeColor(Atributo(nodo, cAtributoXml::Color), e.color);
+            break;
         }
-        e.tam = TamanoFuente(nodo.Atributo(L"size"), e.tam);
-        if (const std::wstring* color = nodo.Atributo(L"color"))
-            LeeColor(*color, e.color);
-    } else if (n == L"a" || n == L"msg" || n == L"o" || n == L"s" || n == L"sup" || n == L"sub") {
-        // their text, as plain text
-    } else if (n == L"br") {
+        default: break;   // a, msg, o, s, sup, sub: their text, as plain text
+        }
+        Contenido(nodo, e, renglones);
+    } else if (n == cEtiqueta::Br) {
         renglones.Salto();
-        return;
-    } else if (n == L"p" || (n.size() == 2 && n[0] == L'h' && n[1] >= L'1' && n[1] <= L'6')) {
+    } else if (n == cEtiqueta::P || EsTitulo(n)) {
         Bloque(nodo, estilo, renglones);
-        return;
-    } else if (n == L"hr") {
+    } else if (n == cEtiqueta::Hr) {
         Regla(nodo, renglones);
-        return;
-    } else if (n == L"ul" || n == L"ol" || n == L"li") {
+    } else if (n == cEtiqueta::Ul || n == cEtiqueta::Ol || n == cEtiqueta::Li) {
         Lista(nodo, estilo, renglones);
-        return;
-    } else if (n == L"table") {
+    } else if (n == cEtiqueta::Table) {
         Tabla(nodo, estilo, renglones);
-        return;
-    } else {
-        return;   // img and unknown tags: skipped with their content
     }
-    Contenido(nodo, e, renglones);
+    // img and unknown tags: skipped with their content
 }
 
 // A paragraph or a headline: on lines of its own, followed by an empty line.
@@ -477,13 +532,13 @@ void cComposicionXml::Bloque(const cNodoXml& nodo, const cEstiloXml& estilo, cRe
 {
     static const double kEscalaTitulo[6] = {2.0, 1.5, 1.17, 1.0, 0.83, 0.67};
     cEstiloXml e = estilo;
-    if (nodo.nombre[0] == L'h') {
+    if (EsTitulo(nodo.etiqueta)) {
         e.negrita = true;
-        e.tam = estilo.tam * kEscalaTitulo[nodo.nombre[1] - L'1'];
+        e.tam = estilo.tam * kEscalaTitulo[static_cast<int>(nodo.etiqueta) - static_cast<int>(cEtiqueta::H1)];
     }
     renglones.Termina();
     const int antes = renglones.alineacion;
-    renglones.alineacion = Alineacion(nodo.Atributo(L"align"), antes);
+    renglones.alineacion = Alineacion(Atributo(nodo, cAtributoXml::Align), antes);
     Contenido(nodo, e, renglones);
     renglones.Termina();
     renglones.alineacion = antes;
@@ -493,14 +548,18 @@ void cComposicionXml::Bloque(const cNodoXml& nodo, const cEstiloXml& estilo, cRe
 void cComposicionXml::Regla(const cNodoXml& nodo, cRenglones& renglones)
 {
     renglones.Termina();
-    const int porciento = Entero(nodo.Atributo(L"width"), 100, 1, 100);
-    const double grosor = Medida(nodo.Atributo(L"linewidth"), 0.567 / m_doc.m_k);
+    const int porciento = Entero(Atributo(nodo, cAtributoXml::Width), 100, 1, 100);
+    const double grosor = Medida(Atributo(nodo, cAtributoXml::Linewidth), 0.567 / m_doc.m_k);
     const double ancho = renglones.Ancho() * porciento / 100.0;
     const double x = renglones.X0() + (renglones.Ancho() - ancho) / 2;
+    cLienzo& salida = renglones.Salida();
     cBanda banda;
     banda.alto = m_base;
-    banda.prims.push_back(Linea(x, m_base / 2, x + ancho, m_base / 2, grosor, wxPdfColour()));
-    renglones.Salida().push_back(std::move(banda));
+    banda.desde = static_cast<uint32_t>(salida.prims.size());
+    salida.prims.push_back(Linea(x, m_base / 2, x + ancho, m_base / 2, grosor, wxPdfColour()));
+    banda.hasta = banda.desde + 1;
+    salida.bandas.push_back(banda);
+    BandaLista(salida);
 }
 
 // A list, indented, one marker per item; an item outside a list is taken as
@@ -514,41 +573,43 @@ void cComposicionXml::Lista(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
 
     enum { Vineta, Guion, Numero } tipo = Vineta;
     int numero = 1;
-    if (nodo.nombre == L"ol") {
+    if (nodo.etiqueta == cEtiqueta::Ol) {
         tipo = Numero;
-        numero = Entero(nodo.Atributo(L"start"), 1, INT_MIN / 2, INT_MAX / 2);
-    } else if (const std::wstring* t = nodo.Atributo(L"type")) {
-        if (*t == L"dash")
+        numero = Entero(Atributo(nodo, cAtributoXml::Start), 1, INT_MIN / 2, INT_MAX / 2);
+    } else {
+        const std::wstring_view t = Atributo(nodo, cAtributoXml::Type);
+        if (Igual(t, L"dash"))
             tipo = Guion;
-        else if (*t == L"number")
+        else if (Igual(t, L"number"))
             tipo = Numero;
     }
 
-    auto item = [&](const cNodoXml& contenido, bool conMarcador) {
+    // An item's content: the item's children, or one child given loose in
+    // the list.
+    auto item = [&](const cNodoXml& contenido, bool comoItem) {
         cRenglones sub(*this, renglones.X0() + sangria, renglones.Ancho() - sangria, 0, renglones.Salida());
         sub.alineacion = renglones.alineacion;
-        if (conMarcador) {
-            std::string marcador = tipo == Vineta ? "\x95" : tipo == Guion ? "-" : std::to_string(numero++) + ".";
+        if (comoItem) {
+            const std::string marcador = tipo == Vineta ? "\x95" : tipo == Guion ? "-" : std::to_string(numero++) + ".";
             sub.Marcador(marcador, estilo, separacion);
+            Contenido(contenido, estilo, sub);
+        } else if (contenido.etiqueta == cEtiqueta::Texto) {
+            sub.Texto(m_xml->Texto(contenido), estilo);
+        } else {
+            Elemento(contenido, estilo, sub);
         }
-        Contenido(contenido, estilo, sub);
         sub.Termina();
     };
 
-    if (nodo.nombre == L"li") {
+    if (nodo.etiqueta == cEtiqueta::Li) {
         item(nodo, true);
         return;
     }
-    for (const cNodoXml& hijo : nodo.hijos) {
-        if (hijo.esTexto && SoloBlancos(hijo.texto))
+    for (int32_t h = nodo.primerHijo; h >= 0; h = m_xml->Nodo(h).siguiente) {
+        const cNodoXml& hijo = m_xml->Nodo(h);
+        if (hijo.etiqueta == cEtiqueta::Texto && SoloBlancos(m_xml->Texto(hijo)))
             continue;
-        if (!hijo.esTexto && hijo.nombre == L"li") {
-            item(hijo, true);
-        } else {
-            cNodoXml suelto;
-            suelto.hijos.push_back(hijo);
-            item(suelto, false);
-        }
+        item(hijo, hijo.etiqueta == cEtiqueta::Li);
     }
 }
 
@@ -560,43 +621,43 @@ struct cFilaTabla
     bool cabecera;
     int finSeccion;            // index of the last row of its thead or tbody
     int enSeccion;             // 1 for the first row of its section
-    const std::wstring* impar;
-    const std::wstring* par;
+    std::wstring_view impar, par;
 };
 
 struct cCeldaTabla
 {
     const cNodoXml* td;
     int fila, columna, colspan, rowspan;
-    double altoContenido = 0;
-    std::vector<cPrimitiva> prims;
+    double altoContenido;
+    uint32_t desde, hasta;   // its content, laid out from the top of its box
 };
 
-void Celdas(const std::vector<cFilaTabla>& filas, int columnas, std::vector<cCeldaTabla>& celdas, int& usadas)
+// Cells are placed left to right in the first column not taken by a row
+// span from above; spans are held inside the table and its sections.
+void Celdas(const cDocumentoXml& xml, const std::vector<cFilaTabla>& filas, int columnas,
+            std::vector<cCeldaTabla>& celdas, int& usadas)
 {
-    // Cells are placed left to right in the first column not taken by a
-    // row span from above; spans are held inside the table and its sections.
-    std::vector<std::vector<bool>> ocupado(filas.size());
+    std::vector<int> libreDesde;   // by column: the first row a span from above leaves free
     usadas = 0;
     for (size_t f = 0; f < filas.size(); ++f) {
+        const int fila = static_cast<int>(f);
         int c = 0;
-        for (const cNodoXml& td : filas[f].tr->hijos) {
-            if (td.esTexto || td.nombre != L"td")
+        for (int32_t h = filas[f].tr->primerHijo; h >= 0; h = xml.Nodo(h).siguiente) {
+            const cNodoXml& td = xml.Nodo(h);
+            if (td.etiqueta != cEtiqueta::Td)
                 continue;
-            while (c < static_cast<int>(ocupado[f].size()) && ocupado[f][c])
+            while (c < static_cast<int>(libreDesde.size()) && libreDesde[c] > fila)
                 ++c;
             if (c >= columnas)
                 break;
-            const int colspan = std::min(Entero(td.Atributo(L"colspan"), 1, 1, 1000), columnas - c);
-            const int rowspan = std::min(Entero(td.Atributo(L"rowspan"), 1, 1, 100000), filas[f].finSeccion - static_cast<int>(f) + 1);
-            for (int r = 0; r < rowspan; ++r) {
-                std::vector<bool>& o = ocupado[f + r];
-                if (static_cast<int>(o.size()) < c + colspan)
-                    o.resize(c + colspan, false);
-                for (int i = c; i < c + colspan; ++i)
-                    o[i] = true;
-            }
-            celdas.push_back(cCeldaTabla{&td, static_cast<int>(f), c, colspan, rowspan, 0, {}});
+            const int colspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Colspan), 1, 1, 1000), columnas - c);
+            const int rowspan =
+                std::min(Entero(xml.Atributo(td, cAtributoXml::Rowspan), 1, 1, 100000), filas[f].finSeccion - fila + 1);
+            if (static_cast<int>(libreDesde.size()) < c + colspan)
+                libreDesde.resize(c + colspan, 0);
+            for (int i = c; i < c + colspan; ++i)
+                libreDesde[i] = fila + rowspan;
+            celdas.push_back(cCeldaTabla{&td, fila, c, colspan, rowspan, 0, 0, 0});
             c += colspan;
             usadas = std::max(usadas, c);
         }
@@ -609,63 +670,64 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
 {
     renglones.Termina();
     const int tabla = m_tablas++;
-    const bool bordeTabla = Entero(nodo.Atributo(L"border"), 0, 0, 1000) > 0;
-    const double relleno = std::max(0.0, Medida(nodo.Atributo(L"cellpadding"), 0));
-    const int valignTabla = AlineacionVertical(nodo.Atributo(L"valign"), 1);
+    const bool bordeTabla = Entero(Atributo(nodo, cAtributoXml::Border), 0, 0, 1000) > 0;
+    const double relleno = std::max(0.0, Medida(Atributo(nodo, cAtributoXml::Cellpadding), 0));
+    const int valignTabla = AlineacionVertical(Atributo(nodo, cAtributoXml::Valign), 1);
 
     // Columns, and rows by section.
     std::vector<double> anchos;   // < 0: not given
     std::vector<cFilaTabla> filas;
     auto agregaCol = [&](const cNodoXml& col) {
-        const int span = Entero(col.Atributo(L"span"), 1, 1, 1000);
-        const double ancho = Medida(col.Atributo(L"width"), -1);
+        const int span = Entero(Atributo(col, cAtributoXml::Span), 1, 1, 1000);
+        const double ancho = Medida(Atributo(col, cAtributoXml::Width), -1);
         anchos.insert(anchos.end(), span, ancho < 0 ? -1 : ancho);
     };
-    auto agregaSeccion = [&](const std::vector<const cNodoXml*>& trs, bool cabecera, const cNodoXml* seccion) {
-        const int primera = static_cast<int>(filas.size());
-        const int ultima = primera + static_cast<int>(trs.size()) - 1;
-        for (const cNodoXml* tr : trs)
-            filas.push_back(cFilaTabla{tr, cabecera, ultima, static_cast<int>(filas.size()) - primera + 1,
-                                       seccion ? seccion->Atributo(L"odd") : nullptr,
-                                       seccion ? seccion->Atributo(L"even") : nullptr});
-    };
     // Rows given outside thead and tbody form a body of their own.
-    std::vector<const cNodoXml*> sueltas;
-    auto cierraSueltas = [&]() {
-        if (!sueltas.empty())
-            agregaSeccion(sueltas, false, nullptr);
-        sueltas.clear();
+    size_t primeraSuelta = 0;
+    auto cierraSeccion = [&](size_t primera, bool cabecera, const cNodoXml* seccion) {
+        for (size_t i = primera; i < filas.size(); ++i) {
+            filas[i].cabecera = cabecera;
+            filas[i].finSeccion = static_cast<int>(filas.size()) - 1;
+            filas[i].enSeccion = static_cast<int>(i - primera) + 1;
+            if (seccion) {
+                filas[i].impar = Atributo(*seccion, cAtributoXml::Odd);
+                filas[i].par = Atributo(*seccion, cAtributoXml::Even);
+            }
+        }
     };
-    for (const cNodoXml& hijo : nodo.hijos) {
-        if (hijo.esTexto)
-            continue;
-        if (hijo.nombre == L"tr") {
-            sueltas.push_back(&hijo);
+    auto agregaFila = [&](const cNodoXml& tr) { filas.push_back(cFilaTabla{&tr, false, 0, 0, {}, {}}); };
+    for (int32_t h = nodo.primerHijo; h >= 0; h = m_xml->Nodo(h).siguiente) {
+        const cNodoXml& hijo = m_xml->Nodo(h);
+        if (hijo.etiqueta == cEtiqueta::Tr) {
+            agregaFila(hijo);
             continue;
         }
-        cierraSueltas();
-        if (hijo.nombre == L"colgroup") {
-            for (const cNodoXml& col : hijo.hijos) {
-                if (!col.esTexto && col.nombre == L"col")
-                    agregaCol(col);
+        if (hijo.etiqueta == cEtiqueta::Texto)
+            continue;
+        cierraSeccion(primeraSuelta, false, nullptr);
+        if (hijo.etiqueta == cEtiqueta::Colgroup) {
+            for (int32_t c = hijo.primerHijo; c >= 0; c = m_xml->Nodo(c).siguiente) {
+                if (m_xml->Nodo(c).etiqueta == cEtiqueta::Col)
+                    agregaCol(m_xml->Nodo(c));
             }
-        } else if (hijo.nombre == L"col") {
+        } else if (hijo.etiqueta == cEtiqueta::Col) {
             agregaCol(hijo);
-        } else if (hijo.nombre == L"thead" || hijo.nombre == L"tbody") {
-            std::vector<const cNodoXml*> trs;
-            for (const cNodoXml& tr : hijo.hijos) {
-                if (!tr.esTexto && tr.nombre == L"tr")
-                    trs.push_back(&tr);
+        } else if (hijo.etiqueta == cEtiqueta::Thead || hijo.etiqueta == cEtiqueta::Tbody) {
+            const size_t primera = filas.size();
+            for (int32_t t = hijo.primerHijo; t >= 0; t = m_xml->Nodo(t).siguiente) {
+                if (m_xml->Nodo(t).etiqueta == cEtiqueta::Tr)
+                    agregaFila(m_xml->Nodo(t));
             }
-            agregaSeccion(trs, hijo.nombre == L"thead", &hijo);
+            cierraSeccion(primera, hijo.etiqueta == cEtiqueta::Thead, &hijo);
         }
+        primeraSuelta = filas.size();
     }
-    cierraSueltas();
+    cierraSeccion(primeraSuelta, false, nullptr);
 
     std::vector<cCeldaTabla> celdas;
     int usadas = 0;
     if (anchos.empty()) {
-        Celdas(filas, INT_MAX / 2, celdas, usadas);
+        Celdas(*m_xml, filas, INT_MAX / 2, celdas, usadas);
         if (usadas == 0)
             return;
         anchos.assign(usadas, renglones.Ancho() / usadas);
@@ -685,18 +747,15 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
                     a = resto;
             }
         }
-        Celdas(filas, static_cast<int>(anchos.size()), celdas, usadas);
+        Celdas(*m_xml, filas, static_cast<int>(anchos.size()), celdas, usadas);
     }
 
-    double anchoTabla = 0;
-    std::vector<double> xColumna(anchos.size() + 1);
-    for (size_t i = 0; i < anchos.size(); ++i) {
-        xColumna[i] = anchoTabla;
-        anchoTabla += anchos[i];
-    }
-    xColumna[anchos.size()] = anchoTabla;
+    std::vector<double> xColumna(anchos.size() + 1, 0);
+    for (size_t i = 0; i < anchos.size(); ++i)
+        xColumna[i + 1] = xColumna[i] + anchos[i];
+    const double anchoTabla = xColumna.back();
     double x0 = renglones.X0();
-    const int alineacionTabla = Alineacion(nodo.Atributo(L"align"), wxPDF_ALIGN_LEFT);
+    const int alineacionTabla = Alineacion(Atributo(nodo, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
     if (anchoTabla < renglones.Ancho()) {
         if (alineacionTabla == wxPDF_ALIGN_CENTER)
             x0 += (renglones.Ancho() - anchoTabla) / 2;
@@ -704,50 +763,17 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
             x0 += renglones.Ancho() - anchoTabla;
     }
 
-    // The content of every cell, laid out in its own box.
-    std::vector<cBanda> bandasCelda;
-    for (cCeldaTabla& celda : celdas) {
-        const double ancho = xColumna[celda.columna + celda.colspan] - xColumna[celda.columna];
-        bandasCelda.clear();
-        cRenglones sub(*this, x0 + xColumna[celda.columna] + relleno, ancho - 2 * relleno, 0, bandasCelda);
-        sub.alineacion = Alineacion(celda.td->Atributo(L"align"), wxPDF_ALIGN_LEFT);
-        Contenido(*celda.td, estilo, sub);
-        sub.Termina();
-        double y = 0;
-        for (cBanda& b : bandasCelda) {
-            for (cPrimitiva& p : b.prims) {
-                Desplaza(p, y);
-                celda.prims.push_back(std::move(p));
-            }
-            y += b.alto;
-        }
-        celda.altoContenido = y > 0 ? y : m_base;
-    }
-
-    // Row heights: the tallest cell of the row, or the row's own least height;
-    // a spanning cell taller than its rows makes its last row taller.
-    std::vector<double> altos(filas.size(), 0);
-    for (size_t f = 0; f < filas.size(); ++f)
-        altos[f] = std::max(0.0, Medida(filas[f].tr->Atributo(L"height"), 0));
-    for (const cCeldaTabla& c : celdas) {
-        if (c.rowspan == 1)
-            altos[c.fila] = std::max(altos[c.fila], c.altoContenido + 2 * relleno);
-    }
-    for (const cCeldaTabla& c : celdas) {
-        if (c.rowspan > 1) {
-            double suma = 0;
-            for (int r = 0; r < c.rowspan; ++r)
-                suma += altos[c.fila + r];
-            const double falta = c.altoContenido + 2 * relleno - suma;
-            if (falta > 0)
-                altos[c.fila + c.rowspan - 1] += falta;
-        }
-    }
-    std::vector<double> yFila(filas.size() + 1, 0);
-    for (size_t f = 0; f < filas.size(); ++f)
-        yFila[f + 1] = yFila[f] + altos[f];
-
-    // One band per group of rows bound together by row spans.
+    // One band per group of rows bound together by row spans. The cells of a
+    // group are laid out each in its own box, on a canvas of this level of
+    // cells, and kept (their lines one under the other) until the group's
+    // row heights are known; the band then holds the cells' backgrounds,
+    // their content and their borders.
+    if (m_lienzos.size() <= m_nivelCeldas)
+        m_lienzos.push_back(std::make_unique<cLienzo>());
+    cLienzo& lienzo = *m_lienzos[m_nivelCeldas];
+    std::vector<cPrimitiva> contenido;
+    std::vector<double> yFila;   // top of each row of the group, from the group's top
+    cLienzo& salida = renglones.Salida();
     const double grosor = 0.567 / m_doc.m_k;
     size_t siguiente = 0;   // first cell not yet placed (cells are in row order)
     for (size_t inicio = 0; inicio < filas.size();) {
@@ -757,71 +783,126 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
             fin = std::max(fin, static_cast<size_t>(celdas[hasta].fila + celdas[hasta].rowspan - 1));
             ++hasta;
         }
+
+        contenido.clear();
+        ++m_nivelCeldas;
+        for (size_t i = siguiente; i < hasta; ++i) {
+            cCeldaTabla& celda = celdas[i];
+            const double ancho = xColumna[celda.columna + celda.colspan] - xColumna[celda.columna];
+            lienzo.prims.clear();
+            lienzo.bandas.clear();
+            {
+                cRenglones sub(*this, x0 + xColumna[celda.columna] + relleno, ancho - 2 * relleno, 0, lienzo);
+                sub.alineacion = Alineacion(Atributo(*celda.td, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
+                Contenido(*celda.td, estilo, sub);
+                sub.Termina();
+            }
+            celda.desde = static_cast<uint32_t>(contenido.size());
+            double y = 0;
+            for (const cBanda& b : lienzo.bandas) {
+                for (uint32_t j = b.desde; j < b.hasta; ++j)
+                    contenido.push_back(Desplazada(lienzo.prims[j], y));
+                y += b.alto;
+            }
+            celda.hasta = static_cast<uint32_t>(contenido.size());
+            celda.altoContenido = y > 0 ? y : m_base;
+        }
+        --m_nivelCeldas;
+
+        // Row heights: the tallest cell of the row, or the row's own least
+        // height; a spanning cell taller than its rows makes its last row
+        // taller.
+        const size_t n = fin - inicio + 1;
+        yFila.assign(n + 1, 0);
+        for (size_t f = 0; f < n; ++f)
+            yFila[f + 1] = std::max(0.0, Medida(Atributo(*filas[inicio + f].tr, cAtributoXml::Height), 0));
+        for (size_t i = siguiente; i < hasta; ++i) {
+            const cCeldaTabla& c = celdas[i];
+            if (c.rowspan == 1)
+                yFila[c.fila - inicio + 1] = std::max(yFila[c.fila - inicio + 1], c.altoContenido + 2 * relleno);
+        }
+        for (size_t i = siguiente; i < hasta; ++i) {
+            const cCeldaTabla& c = celdas[i];
+            if (c.rowspan > 1) {
+                double suma = 0;
+                for (int r = 1; r <= c.rowspan; ++r)
+                    suma += yFila[c.fila - inicio + r];
+                const double falta = c.altoContenido + 2 * relleno - suma;
+                if (falta > 0)
+                    yFila[c.fila - inicio + c.rowspan] += falta;
+            }
+        }
+        for (size_t f = 0; f < n; ++f)
+            yFila[f + 1] += yFila[f];
+        auto arriba = [&](const cCeldaTabla& c) { return yFila[c.fila - inicio]; };
+        auto abajo = [&](const cCeldaTabla& c) { return yFila[c.fila - inicio + c.rowspan]; };
+
         cBanda banda;
-        banda.alto = yFila[fin + 1] - yFila[inicio];
+        banda.alto = yFila[n];
         banda.tabla = tabla;
         banda.cabecera = filas[inicio].cabecera;
-
+        banda.desde = static_cast<uint32_t>(salida.prims.size());
         for (size_t i = siguiente; i < hasta; ++i) {
             const cCeldaTabla& c = celdas[i];
             const cFilaTabla& fila = filas[c.fila];
-            const std::wstring* fondo = c.td->Atributo(L"bgcolor");
-            if (!fondo)
-                fondo = fila.tr->Atributo(L"bgcolor");
-            if (!fondo)
+            std::wstring_view fondo = Atributo(*c.td, cAtributoXml::Bgcolor);
+            if (!Dado(fondo))
+                fondo = Atributo(*fila.tr, cAtributoXml::Bgcolor);
+            if (!Dado(fondo))
                 fondo = fila.enSeccion % 2 == 1 ? fila.impar : fila.par;
             wxPdfColour color;
-            if (fondo && LeeColor(*fondo, color)) {
+            if (Dado(fondo) && LeeColor(fondo, color)) {
                 cPrimitiva p;
                 p.tipo = cPrimitiva::Relleno;
                 p.color = color;
                 p.x = x0 + xColumna[c.columna];
-                p.y = yFila[c.fila] - yFila[inicio];
+                p.y = arriba(c);
                 p.a = xColumna[c.columna + c.colspan] - xColumna[c.columna];
-                p.b = yFila[c.fila + c.rowspan] - yFila[c.fila];
-                banda.prims.push_back(std::move(p));
-            }
-        }
-        for (size_t i = siguiente; i < hasta; ++i) {
-            cCeldaTabla& c = celdas[i];
-            const double alto = yFila[c.fila + c.rowspan] - yFila[c.fila];
-            const int valign = AlineacionVertical(c.td->Atributo(L"valign"), valignTabla);
-            const double dy = yFila[c.fila] - yFila[inicio] + relleno +
-                              (alto - 2 * relleno - c.altoContenido) * (valign == 0 ? 0 : valign == 1 ? 0.5 : 1);
-            for (cPrimitiva& p : c.prims) {
-                Desplaza(p, dy);
-                banda.prims.push_back(std::move(p));
+                p.b = abajo(c) - arriba(c);
+                salida.prims.push_back(p);
             }
         }
         for (size_t i = siguiente; i < hasta; ++i) {
             const cCeldaTabla& c = celdas[i];
-            std::wstring lados = bordeTabla ? L"LTRB" : L"";
-            if (const std::wstring* b = c.td->Atributo(L"border"))
-                lados = *b;
+            const int valign = AlineacionVertical(Atributo(*c.td, cAtributoXml::Valign), valignTabla);
+            const double libre = abajo(c) - arriba(c) - 2 * relleno - c.altoContenido;
+            const double dy = arriba(c) + relleno + libre * (valign == 0 ? 0 : valign == 1 ? 0.5 : 1);
+            for (uint32_t j = c.desde; j < c.hasta; ++j)
+                salida.prims.push_back(Desplazada(contenido[j], dy));
+        }
+        for (size_t i = siguiente; i < hasta; ++i) {
+            const cCeldaTabla& c = celdas[i];
+            std::wstring_view lados = bordeTabla ? L"LTRB" : L"";
+            const std::wstring_view propios = Atributo(*c.td, cAtributoXml::Border);
+            if (Dado(propios))
+                lados = propios;
             const double xa = x0 + xColumna[c.columna], xb = x0 + xColumna[c.columna + c.colspan];
-            const double ya = yFila[c.fila] - yFila[inicio], yb = yFila[c.fila + c.rowspan] - yFila[inicio];
+            const double ya = arriba(c), yb = abajo(c);
             for (wchar_t lado : lados) {
-                switch (std::towupper(lado)) {
-                case L'L': banda.prims.push_back(Linea(xa, ya, xa, yb, grosor, wxPdfColour())); break;
-                case L'T': banda.prims.push_back(Linea(xa, ya, xb, ya, grosor, wxPdfColour())); break;
-                case L'R': banda.prims.push_back(Linea(xb, ya, xb, yb, grosor, wxPdfColour())); break;
-                case L'B': banda.prims.push_back(Linea(xa, yb, xb, yb, grosor, wxPdfColour())); break;
+                switch (lado) {
+                case L'L': case L'l': salida.prims.push_back(Linea(xa, ya, xa, yb, grosor, wxPdfColour())); break;
+                case L'T': case L't': salida.prims.push_back(Linea(xa, ya, xb, ya, grosor, wxPdfColour())); break;
+                case L'R': case L'r': salida.prims.push_back(Linea(xb, ya, xb, yb, grosor, wxPdfColour())); break;
+                case L'B': case L'b': salida.prims.push_back(Linea(xa, yb, xb, yb, grosor, wxPdfColour())); break;
                 default: break;
                 }
             }
         }
-        renglones.Salida().push_back(std::move(banda));
+        banda.hasta = static_cast<uint32_t>(salida.prims.size());
+        salida.bandas.push_back(banda);
+        BandaLista(salida);
         siguiente = hasta;
         inicio = fin + 1;
     }
 }
 
-void cComposicionXml::Dibuja(const cBanda& banda, double y)
+void cComposicionXml::Dibuja(const cLienzo& lienzo, const cBanda& banda, double y)
 {
-    for (const cPrimitiva& p : banda.prims) {
+    for (uint32_t i = banda.desde; i < banda.hasta; ++i) {
+        const cPrimitiva& p = lienzo.prims[i];
         switch (p.tipo) {
         case cPrimitiva::Texto:
-            m_doc.DibujaTexto(p.x, y + p.y, p.fuente, p.a, p.color, p.texto.c_str());
+            m_doc.DibujaTexto(p.x, y + p.y, p.fuente, p.a, p.color, m_textos.data() + p.texto);
             break;
         case cPrimitiva::Linea:
             m_doc.DibujaLinea(p.x, y + p.y, p.a, y + p.b, p.grosor, p.color);
@@ -833,54 +914,70 @@ void cComposicionXml::Dibuja(const cBanda& banda, double y)
     }
 }
 
-void cComposicionXml::Coloca(const std::vector<cBanda>& bandas)
+void cComposicionXml::BandaLista(const cLienzo& lienzo)
 {
+    if (&lienzo == &m_principal)
+        Avanza(false);
+}
+
+// Places the bands of the page's column that are ready, then lets the
+// canvas go. The header rows of a table wait for its first body row, so that
+// they never stand alone at the foot of a page.
+void cComposicionXml::Avanza(bool final)
+{
+    std::vector<cBanda>& bandas = m_principal.bandas;
     const double limite = m_doc.m_altoPagina - m_doc.m_margenInf;
-    double y = m_doc.m_y;
-    std::vector<const cBanda*> cabeceras;   // the header rows of the table being placed
-    int tablaCabeceras = -1;
     auto paginaNueva = [&]() {
         m_doc.AddPage();
-        y = m_doc.m_y;
+        m_y = m_doc.m_y;
     };
-
-    for (size_t i = 0; i < bandas.size(); ++i) {
-        const cBanda& b = bandas[i];
-        const bool paginaVacia = y <= m_doc.m_inicioContenido + 1e-6;
-        const bool primeraCabecera =
-            b.cabecera && !(i > 0 && bandas[i - 1].cabecera && bandas[i - 1].tabla == b.tabla);
-        if (primeraCabecera) {
-            // The header rows go where the first body row fits beneath them.
-            cabeceras.clear();
-            tablaCabeceras = b.tabla;
+    for (; m_siguiente < bandas.size(); ++m_siguiente) {
+        const cBanda& b = bandas[m_siguiente];
+        const bool paginaVacia = m_y <= m_doc.m_inicioContenido + 1e-6;
+        if (b.cabecera && m_cabeceraDe != b.tabla) {
+            size_t j = m_siguiente;
             double alto = 0;
-            size_t j = i;
-            for (; j < bandas.size() && bandas[j].cabecera && bandas[j].tabla == b.tabla; ++j) {
-                cabeceras.push_back(&bandas[j]);
+            for (; j < bandas.size() && bandas[j].cabecera && bandas[j].tabla == b.tabla; ++j)
                 alto += bandas[j].alto;
-            }
+            if (j == bandas.size() && !final)
+                return;
             if (j < bandas.size() && bandas[j].tabla == b.tabla)
                 alto += bandas[j].alto;
-            if (y + alto > limite && !paginaVacia)
+            if (m_y + alto > limite && !paginaVacia)
                 paginaNueva();
-        } else if (!b.cabecera && y + b.alto > limite && !paginaVacia) {
+            // A copy of the header rows for the pages the table continues on.
+            m_cabeceras.prims.clear();
+            m_cabeceras.bandas.clear();
+            m_tablaCabeceras = b.tabla;
+            for (size_t k = m_siguiente; k < j; ++k) {
+                cBanda copia = bandas[k];
+                copia.desde = static_cast<uint32_t>(m_cabeceras.prims.size());
+                m_cabeceras.prims.insert(m_cabeceras.prims.end(), m_principal.prims.begin() + bandas[k].desde,
+                                         m_principal.prims.begin() + bandas[k].hasta);
+                copia.hasta = static_cast<uint32_t>(m_cabeceras.prims.size());
+                m_cabeceras.bandas.push_back(copia);
+            }
+        } else if (!b.cabecera && m_y + b.alto > limite && !paginaVacia) {
             paginaNueva();
-            if (b.tabla >= 0 && b.tabla == tablaCabeceras) {
-                for (const cBanda* c : cabeceras) {
-                    Dibuja(*c, y);
-                    y += c->alto;
+            if (b.tabla >= 0 && b.tabla == m_tablaCabeceras) {
+                for (const cBanda& c : m_cabeceras.bandas) {
+                    Dibuja(m_cabeceras, c, m_y);
+                    m_y += c.alto;
                 }
             }
         }
-        Dibuja(b, y);
-        y += b.alto;
+        Dibuja(m_principal, b, m_y);
+        m_y += b.alto;
+        m_cabeceraDe = b.cabecera ? b.tabla : -1;
     }
-    m_doc.m_x = m_doc.m_margenIzq;
-    m_doc.m_y = y;
+    bandas.clear();
+    m_principal.prims.clear();
+    m_siguiente = 0;
 }
 
-void cComposicionXml::Escribe(const cNodoXml& raiz)
+void cComposicionXml::Escribe(const cDocumentoXml& xml)
 {
+    m_xml = &xml;
     const double k = m_doc.m_k;
     m_base = m_doc.m_ultimoAlto > 0 ? m_doc.m_ultimoAlto : 1.25 * m_doc.m_tam / k;
 
@@ -890,24 +987,28 @@ void cComposicionXml::Escribe(const cNodoXml& raiz)
     estilo.cursiva = m_doc.m_cursiva;
     estilo.tam = m_doc.m_tam;
 
-    std::vector<cBanda> bandas;
+    m_y = m_doc.m_y;
     const double x0 = m_doc.m_margenIzq;
     const double ancho = m_doc.m_anchoPagina - m_doc.m_margenIzq - m_doc.m_margenDer;
-    cRenglones renglones(*this, x0, ancho, std::max(0.0, m_doc.m_x - x0), bandas);
-    Contenido(raiz, estilo, renglones);
-    renglones.Termina();
-    Coloca(bandas);
+    {
+        cRenglones renglones(*this, x0, ancho, std::max(0.0, m_doc.m_x - x0), m_principal);
+        Contenido(xml.Raiz(), estilo, renglones);
+        renglones.Termina();
+    }
+    Avanza(true);
+    m_doc.m_x = m_doc.m_margenIzq;
+    m_doc.m_y = m_y;
 }
 
 bool wxPdfDocument::WriteXml(const wxString& markup)
 {
     if (m_cerrado)
         return false;
-    cNodoXml raiz;
-    if (!LeeXml(markup.ToStdWstring(), raiz))
+    cDocumentoXml xml;
+    if (!xml.Lee(std::wstring_view(markup.wc_str(), markup.length())))
         return false;
     if (m_paginas.empty())
         AddPage();
-    cComposicionXml(*this).Escribe(raiz);
+    cComposicionXml(*this).Escribe(xml);
     return true;
 }

@@ -12,15 +12,19 @@
 // msg, o, s, sup and sub is kept as plain text. img and every other tag is
 // skipped with its content, so the markup never pulls a file in.
 //
-// The content is first laid out as a column of bands (a line of text, a rule,
-// a group of table rows bound together by their row spans), then placed on
-// the pages: a band that does not fit below the cursor goes to a new page,
-// and a table that continues there repeats its header rows first.
+// The content is laid out as a column of bands (a line of text, a rule, a
+// group of table rows bound together by their row spans), each placed on the
+// pages as soon as it is finished: a band that does not fit below the cursor
+// goes to a new page, and a table that continues there repeats its header
+// rows first.
 
 #include "LectorXml.h"
 #include "wxPdfDocument.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct cEstiloXml
@@ -48,15 +52,22 @@ struct cPrimitiva
     double x, y;
     double a, b;   // Texto: size in points; Linea: end point; Relleno: width, height
     double grosor = 0;
-    std::string texto;
+    uint32_t texto = 0;   // Texto: where its bytes start in the layout's text buffer
 };
 
+// A band: a piece of the column that is placed whole on one page.
 struct cBanda
 {
     double alto = 0;
+    uint32_t desde = 0, hasta = 0;   // its primitives in the canvas
+    int tabla = -1;                  // the table the band belongs to
+    bool cabecera = false;           // one of that table's header rows
+};
+
+struct cLienzo
+{
     std::vector<cPrimitiva> prims;
-    int tabla = -1;          // the top-level table the band belongs to
-    bool cabecera = false;   // one of that table's header rows
+    std::vector<cBanda> bandas;
 };
 
 class cRenglones;
@@ -65,13 +76,15 @@ class cComposicionXml
 {
 public:
     explicit cComposicionXml(wxPdfDocument& doc);
+    ~cComposicionXml();
 
     // Lays the content of the root out from the document's cursor and leaves
     // the cursor at the left margin below it.
-    void Escribe(const cNodoXml& raiz);
+    void Escribe(const cDocumentoXml& xml);
 
 private:
     friend class cRenglones;
+    struct cBorrador;
 
     void Contenido(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
     void Elemento(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
@@ -80,21 +93,46 @@ private:
     void Regla(const cNodoXml& nodo, cRenglones& renglones);
     void Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
 
-    void Coloca(const std::vector<cBanda>& bandas);
-    void Dibuja(const cBanda& banda, double y);
+    // Called whenever a band is finished on a canvas; the bands of the
+    // page's own column are placed as soon as they can be.
+    void BandaLista(const cLienzo& lienzo);
+    void Avanza(bool final);
+    void Dibuja(const cLienzo& lienzo, const cBanda& banda, double y);
 
+    std::wstring_view Atributo(const cNodoXml& nodo, cAtributoXml atributo) const
+    {
+        return m_xml->Atributo(nodo, atributo);
+    }
     // A measure in the document's unit: a number with an optional unit (pt,
     // px, mm, cm, in); porDefecto when missing or unreadable.
-    double Medida(const std::wstring* texto, double porDefecto) const;
+    double Medida(std::wstring_view texto, double porDefecto) const;
     // A font size in points, with the same units.
-    double TamanoFuente(const std::wstring* texto, double porDefecto) const;
+    double TamanoFuente(std::wstring_view texto, double porDefecto) const;
+    // Keeps the bytes of a text, ended by a zero byte; gives where they start.
+    uint32_t GuardaTexto(const char* bytes, size_t largo);
 
     wxPdfDocument& m_doc;
+    const cDocumentoXml* m_xml = nullptr;
     double m_base = 0;   // the least height of a line
     int m_tablas = 0;
+    std::string m_textos;
+    // Working buffers, one set for each box being filled and one canvas for
+    // each level of table cells, kept from one use to the next.
+    std::vector<std::unique_ptr<cBorrador>> m_borradores;
+    size_t m_nivelRenglones = 0;
+    std::vector<std::unique_ptr<cLienzo>> m_lienzos;
+    size_t m_nivelCeldas = 0;
+
+    // The page's own column and its placing.
+    cLienzo m_principal;
+    size_t m_siguiente = 0;    // the first band not yet placed
+    double m_y = 0;            // where it goes
+    int m_cabeceraDe = -1;     // the table whose header row was placed last
+    cLienzo m_cabeceras;       // the header rows of the table being placed
+    int m_tablaCabeceras = -1;
 };
 
 // Reads "#rrggbb" or a colour name.
-bool LeeColor(const std::wstring& texto, wxPdfColour& color);
+bool LeeColor(std::wstring_view texto, wxPdfColour& color);
 
 #endif

@@ -1,5 +1,6 @@
 #include "LectorXml.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -34,22 +35,78 @@ bool CaracterPermitido(unsigned long c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-class cLector
+// Names compared without regard to the case of ASCII letters.
+bool MismoNombre(const wchar_t* a, const wchar_t* b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if (Minuscula(a[i]) != Minuscula(b[i]))
+            return false;
+    }
+    return true;
+}
+
+template <typename Codigo>
+struct cNombre
+{
+    const wchar_t* texto;
+    Codigo codigo;
+};
+
+const cNombre<cEtiqueta> kEtiquetas[] = {
+    {L"b", cEtiqueta::B},         {L"strong", cEtiqueta::Strong}, {L"i", cEtiqueta::I},
+    {L"em", cEtiqueta::Em},       {L"u", cEtiqueta::U},           {L"o", cEtiqueta::O},
+    {L"s", cEtiqueta::S},         {L"small", cEtiqueta::Small},   {L"sup", cEtiqueta::Sup},
+    {L"sub", cEtiqueta::Sub},     {L"a", cEtiqueta::A},           {L"msg", cEtiqueta::Msg},
+    {L"font", cEtiqueta::Font},   {L"h1", cEtiqueta::H1},         {L"h2", cEtiqueta::H2},
+    {L"h3", cEtiqueta::H3},       {L"h4", cEtiqueta::H4},         {L"h5", cEtiqueta::H5},
+    {L"h6", cEtiqueta::H6},       {L"p", cEtiqueta::P},           {L"br", cEtiqueta::Br},
+    {L"hr", cEtiqueta::Hr},       {L"ul", cEtiqueta::Ul},         {L"ol", cEtiqueta::Ol},
+    {L"li", cEtiqueta::Li},       {L"img", cEtiqueta::Img},       {L"table", cEtiqueta::Table},
+    {L"colgroup", cEtiqueta::Colgroup}, {L"col", cEtiqueta::Col}, {L"thead", cEtiqueta::Thead},
+    {L"tbody", cEtiqueta::Tbody}, {L"tr", cEtiqueta::Tr},         {L"td", cEtiqueta::Td},
+};
+
+const cNombre<cAtributoXml> kAtributos[] = {
+    {L"align", cAtributoXml::Align},       {L"valign", cAtributoXml::Valign},
+    {L"width", cAtributoXml::Width},       {L"height", cAtributoXml::Height},
+    {L"linewidth", cAtributoXml::Linewidth}, {L"face", cAtributoXml::Face},
+    {L"size", cAtributoXml::Size},         {L"color", cAtributoXml::Color},
+    {L"type", cAtributoXml::Type},         {L"start", cAtributoXml::Start},
+    {L"border", cAtributoXml::Border},     {L"cellpadding", cAtributoXml::Cellpadding},
+    {L"span", cAtributoXml::Span},         {L"odd", cAtributoXml::Odd},
+    {L"even", cAtributoXml::Even},         {L"bgcolor", cAtributoXml::Bgcolor},
+    {L"colspan", cAtributoXml::Colspan},   {L"rowspan", cAtributoXml::Rowspan},
+};
+
+template <typename Codigo, size_t N>
+Codigo CodigoDe(const cNombre<Codigo> (&nombres)[N], const wchar_t* p, size_t n, Codigo desconocido)
+{
+    for (const cNombre<Codigo>& c : nombres) {
+        // A shorter name stops at its ending zero, which no name character equals.
+        if (MismoNombre(c.texto, p, n) && c.texto[n] == 0)
+            return c.codigo;
+    }
+    return desconocido;
+}
+
+} // namespace
+
+class cLectorXml
 {
 public:
-    explicit cLector(const std::wstring& t) : m_t(t), m_n(t.size()) {}
+    cLectorXml(std::wstring_view t, cDocumentoXml& doc) : m_t(t), m_n(t.size()), m_doc(doc) {}
 
-    bool Contenido(cNodoXml& padre, int profundidad, bool esRaiz)
+    // The content of an element (or of the root) up to its end tag; the end
+    // tag itself is read by the caller, which knows its name.
+    bool Contenido(int32_t padre, int profundidad, bool esRaiz)
     {
-        std::wstring texto;
+        AbreTexto();
         while (m_i < m_n) {
             const wchar_t c = m_t[m_i];
             if (c == L'<') {
                 if (Empieza(L"</")) {
-                    if (esRaiz)
-                        return false;
-                    AgregaTexto(padre, texto);
-                    return Cierre(padre);
+                    CierraTexto(padre);
+                    return !esRaiz;
                 }
                 if (Empieza(L"<!--")) {
                     if (!Salta(L"-->"))
@@ -57,9 +114,9 @@ public:
                 } else if (Empieza(L"<![CDATA[")) {
                     const size_t inicio = m_i + 9;
                     const size_t fin = m_t.find(L"]]>", inicio);
-                    if (fin == std::wstring::npos)
+                    if (fin == std::wstring_view::npos)
                         return false;
-                    texto.append(m_t, inicio, fin - inicio);
+                    m_doc.m_textos.append(m_t.substr(inicio, fin - inicio));
                     m_i = fin + 3;
                 } else if (Empieza(L"<?")) {
                     if (!Salta(L"?>"))
@@ -67,39 +124,42 @@ public:
                 } else if (Empieza(L"<!")) {
                     return false;   // document type and other declarations are not taken
                 } else {
-                    AgregaTexto(padre, texto);
-                    if (profundidad >= kProfundidadMaxima)
+                    CierraTexto(padre);
+                    if (profundidad >= kProfundidadMaxima || !Elemento(padre, profundidad + 1))
                         return false;
-                    padre.hijos.emplace_back();
-                    if (!Elemento(padre.hijos.back(), profundidad + 1))
-                        return false;
+                    AbreTexto();
                 }
             } else if (c == L'&') {
-                if (!Referencia(texto))
+                if (!Referencia())
                     return false;
             } else if (c == L']' && Empieza(L"]]>")) {
                 return false;
             } else {
                 if (!CaracterPermitido(static_cast<unsigned long>(c)))
                     return false;
-                texto += c;
+                m_doc.m_textos += c;
                 ++m_i;
             }
         }
-        AgregaTexto(padre, texto);
+        CierraTexto(padre);
         return esRaiz;   // an element still open at the end is ill-formed
     }
 
 private:
     bool Empieza(const wchar_t* prefijo) const
     {
-        return m_t.compare(m_i, std::wcslen(prefijo), prefijo) == 0;
+        size_t i = 0;
+        for (; prefijo[i]; ++i) {
+            if (m_i + i >= m_n || m_t[m_i + i] != prefijo[i])
+                return false;
+        }
+        return true;
     }
 
     bool Salta(const wchar_t* fin)
     {
         const size_t p = m_t.find(fin, m_i + 2);
-        if (p == std::wstring::npos)
+        if (p == std::wstring_view::npos)
             return false;
         m_i = p + std::wcslen(fin);
         return true;
@@ -111,50 +171,73 @@ private:
             ++m_i;
     }
 
-    bool Nombre(std::wstring& nombre)
+    // A name at the cursor: its start and length in the text.
+    bool Nombre(size_t& inicio, size_t& largo)
     {
         if (m_i >= m_n || !EsInicioNombre(m_t[m_i]))
             return false;
+        inicio = m_i;
         while (m_i < m_n && EsCaracterNombre(m_t[m_i]))
-            nombre += Minuscula(m_t[m_i++]);
+            ++m_i;
+        largo = m_i - inicio;
         return true;
     }
 
-    static void AgregaTexto(cNodoXml& padre, std::wstring& texto)
+    int32_t NuevoNodo(int32_t padre, cEtiqueta etiqueta)
     {
-        if (texto.empty())
-            return;
-        padre.hijos.emplace_back();
-        padre.hijos.back().esTexto = true;
-        padre.hijos.back().texto.swap(texto);
-        texto.clear();
+        const int32_t indice = static_cast<int32_t>(m_doc.m_nodos.size());
+        m_doc.m_nodos.emplace_back();
+        m_doc.m_nodos.back().etiqueta = etiqueta;
+        cNodoXml& p = m_doc.m_nodos[static_cast<size_t>(padre)];
+        if (p.ultimoHijo < 0)
+            p.primerHijo = indice;
+        else
+            m_doc.m_nodos[static_cast<size_t>(p.ultimoHijo)].siguiente = indice;
+        p.ultimoHijo = indice;
+        return indice;
     }
 
-    // "&lt;", "&#233;", "&#xE9;"...: appended to texto.
-    bool Referencia(std::wstring& texto)
+    // Text runs go straight into the document's buffer; a run that holds
+    // anything becomes a text node.
+    void AbreTexto() { m_inicioTexto = m_doc.m_textos.size(); }
+    void CierraTexto(int32_t padre)
+    {
+        const size_t largo = m_doc.m_textos.size() - m_inicioTexto;
+        if (largo == 0)
+            return;
+        const int32_t nodo = NuevoNodo(padre, cEtiqueta::Texto);
+        m_doc.m_nodos[static_cast<size_t>(nodo)].texto = static_cast<uint32_t>(m_inicioTexto);
+        m_doc.m_nodos[static_cast<size_t>(nodo)].largo = static_cast<uint32_t>(largo);
+    }
+
+    // "&lt;", "&#233;", "&#xE9;"...: appended to the buffer.
+    bool Referencia()
     {
         const size_t fin = m_t.find(L';', m_i);
-        if (fin == std::wstring::npos || fin - m_i > 12)
+        if (fin == std::wstring_view::npos || fin - m_i > 12)
             return false;
-        const std::wstring ref = m_t.substr(m_i + 1, fin - m_i - 1);
+        const wchar_t* ref = m_t.data() + m_i + 1;
+        const size_t largo = fin - m_i - 1;
         m_i = fin + 1;
-        if (ref == L"lt")
-            texto += L'<';
-        else if (ref == L"gt")
-            texto += L'>';
-        else if (ref == L"amp")
-            texto += L'&';
-        else if (ref == L"quot")
-            texto += L'"';
-        else if (ref == L"apos")
-            texto += L'\'';
-        else if (ref.size() >= 2 && ref[0] == L'#') {
+        std::wstring& salida = m_doc.m_textos;
+        const std::wstring_view r(ref, largo);
+        if (r == L"lt")
+            salida += L'<';
+        else if (r == L"gt")
+            salida += L'>';
+        else if (r == L"amp")
+            salida += L'&';
+        else if (r == L"quot")
+            salida += L'"';
+        else if (r == L"apos")
+            salida += L'\'';
+        else if (largo >= 2 && ref[0] == L'#') {
             const bool hexa = ref[1] == L'x';
             const size_t desde = hexa ? 2 : 1;
-            if (desde >= ref.size())
+            if (desde >= largo)
                 return false;
             unsigned long valor = 0;
-            for (size_t i = desde; i < ref.size(); ++i) {
+            for (size_t i = desde; i < largo; ++i) {
                 const wchar_t c = ref[i];
                 int digito;
                 if (c >= L'0' && c <= L'9')
@@ -165,24 +248,29 @@ private:
                     digito = c - L'A' + 10;
                 else
                     return false;
-                valor = valor * (hexa ? 16 : 10) + digito;
+                valor = valor * (hexa ? 16 : 10) + static_cast<unsigned long>(digito);
                 if (valor > 0x10FFFF)
                     return false;
             }
             if (!CaracterPermitido(valor))
                 return false;
-            texto += static_cast<wchar_t>(valor);
+            salida += static_cast<wchar_t>(valor);
         } else {
             return false;   // no other entity is known, and none is looked up
         }
         return true;
     }
 
-    bool Elemento(cNodoXml& nodo, int profundidad)
+    bool Elemento(int32_t padre, int profundidad)
     {
         ++m_i;   // '<'
-        if (!Nombre(nodo.nombre))
+        size_t inicioNombre, largoNombre;
+        if (!Nombre(inicioNombre, largoNombre))
             return false;
+        const int32_t nodo =
+            NuevoNodo(padre, CodigoDe(kEtiquetas, m_t.data() + inicioNombre, largoNombre, cEtiqueta::Desconocida));
+        m_doc.m_nodos[static_cast<size_t>(nodo)].primerAtributo = static_cast<uint32_t>(m_doc.m_valores.size());
+        m_nombresAtributo.clear();
         for (;;) {
             const size_t antes = m_i;
             SaltaEspacios();
@@ -196,13 +284,18 @@ private:
             }
             if (m_t[m_i] == L'>') {
                 ++m_i;
-                return Contenido(nodo, profundidad, false);
+                return Contenido(nodo, profundidad, false) && Cierre(inicioNombre, largoNombre);
             }
             if (m_i == antes)
                 return false;   // attributes are separated by blanks
-            std::wstring nombre, valor;
-            if (!Nombre(nombre))
+            size_t inicio, largo;
+            if (!Nombre(inicio, largo))
                 return false;
+            for (const auto& otro : m_nombresAtributo) {
+                if (otro.second == largo && MismoNombre(m_t.data() + otro.first, m_t.data() + inicio, largo))
+                    return false;   // an attribute given twice
+            }
+            m_nombresAtributo.emplace_back(inicio, largo);
             SaltaEspacios();
             if (m_i >= m_n || m_t[m_i] != L'=')
                 return false;
@@ -211,36 +304,39 @@ private:
             if (m_i >= m_n || (m_t[m_i] != L'"' && m_t[m_i] != L'\''))
                 return false;
             const wchar_t comilla = m_t[m_i++];
+            const size_t valor = m_doc.m_textos.size();
             while (m_i < m_n && m_t[m_i] != comilla) {
                 const wchar_t c = m_t[m_i];
                 if (c == L'<')
                     return false;
                 if (c == L'&') {
-                    if (!Referencia(valor))
+                    if (!Referencia())
                         return false;
                 } else {
                     if (!CaracterPermitido(static_cast<unsigned long>(c)))
                         return false;
-                    valor += EsEspacio(c) ? L' ' : c;
+                    m_doc.m_textos += EsEspacio(c) ? L' ' : c;
                     ++m_i;
                 }
             }
             if (m_i >= m_n)
                 return false;
             ++m_i;
-            for (const auto& a : nodo.atributos) {
-                if (a.first == nombre)
-                    return false;   // an attribute given twice
+            const cAtributoXml codigo = CodigoDe(kAtributos, m_t.data() + inicio, largo, cAtributoXml::Desconocido);
+            if (codigo != cAtributoXml::Desconocido) {
+                m_doc.m_valores.push_back(cDocumentoXml::cValor{codigo, static_cast<uint32_t>(valor),
+                                                                static_cast<uint32_t>(m_doc.m_textos.size() - valor)});
+                ++m_doc.m_nodos[static_cast<size_t>(nodo)].atributos;
             }
-            nodo.atributos.emplace_back(std::move(nombre), std::move(valor));
         }
     }
 
-    bool Cierre(const cNodoXml& nodo)
+    // The end tag of the element whose name stands at inicio.
+    bool Cierre(size_t inicio, size_t largo)
     {
         m_i += 2;   // "</"
-        std::wstring nombre;
-        if (!Nombre(nombre) || nombre != nodo.nombre)
+        size_t i, n;
+        if (!Nombre(i, n) || n != largo || !MismoNombre(m_t.data() + i, m_t.data() + inicio, n))
             return false;
         SaltaEspacios();
         if (m_i >= m_n || m_t[m_i] != L'>')
@@ -249,29 +345,36 @@ private:
         return true;
     }
 
-    const std::wstring& m_t;
+    const std::wstring_view m_t;
     const size_t m_n;
     size_t m_i = 0;
+    cDocumentoXml& m_doc;
+    size_t m_inicioTexto = 0;
+    std::vector<std::pair<size_t, size_t>> m_nombresAtributo;
 };
 
-} // namespace
-
-const std::wstring* cNodoXml::Atributo(const wchar_t* nombre) const
+bool cDocumentoXml::Lee(std::wstring_view texto)
 {
-    for (const auto& a : atributos) {
-        if (a.first == nombre)
-            return &a.second;
-    }
-    return nullptr;
-}
-
-bool LeeXml(const std::wstring& texto, cNodoXml& raiz)
-{
-    raiz = cNodoXml();
-    cLector lector(texto);
-    if (!lector.Contenido(raiz, 0, true)) {
-        raiz = cNodoXml();
+    *this = cDocumentoXml();
+    m_nodos[0].etiqueta = cEtiqueta::Raiz;
+    // Every element has its start tag and, but for the empty ones, an end
+    // tag, and at most one text before each tag.
+    m_nodos.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), L'<')) + 2);
+    cLectorXml lector(texto, *this);
+    if (!lector.Contenido(0, 0, true)) {
+        *this = cDocumentoXml();
+        m_nodos[0].etiqueta = cEtiqueta::Raiz;
         return false;
     }
     return true;
+}
+
+std::wstring_view cDocumentoXml::Atributo(const cNodoXml& nodo, cAtributoXml atributo) const
+{
+    for (uint32_t i = 0; i < nodo.atributos; ++i) {
+        const cValor& v = m_valores[nodo.primerAtributo + i];
+        if (v.codigo == atributo)
+            return Vista(v.texto, v.largo);
+    }
+    return std::wstring_view();
 }

@@ -175,11 +175,15 @@ void wxPdfDocument::AddPage()
         m_enCabeceraOPie = false;
     }
 
+    // libharu refuses every call while an earlier refusal stands: that one is
+    // forgotten before a second try. Only a lack of memory remains.
     HPDF_Page pagina = HPDF_AddPage(m_pdf);
     if (!pagina) {
         HPDF_ResetError(m_pdf);
-        throw std::bad_alloc();
+        pagina = HPDF_AddPage(m_pdf);
     }
+    if (!pagina)
+        throw std::bad_alloc();
     HPDF_Page_SetWidth(pagina, static_cast<HPDF_REAL>(m_anchoPagina * m_k));
     HPDF_Page_SetHeight(pagina, static_cast<HPDF_REAL>(m_altoPagina * m_k));
     m_paginas.push_back(pagina);
@@ -225,6 +229,10 @@ wxPdfDocument::cFuenteCargada& wxPdfDocument::Fuente(int indice)
         f->fuente = HPDF_GetFont(m_pdf, kNombresFuente[indice], "WinAnsiEncoding");
         if (!f->fuente) {
             HPDF_ResetError(m_pdf);
+            f->fuente = HPDF_GetFont(m_pdf, kNombresFuente[indice], "WinAnsiEncoding");
+        }
+        if (!f->fuente) {
+            f.reset();
             throw std::bad_alloc();
         }
         for (int b = 1; b < 256; ++b) {
@@ -235,12 +243,12 @@ wxPdfDocument::cFuenteCargada& wxPdfDocument::Fuente(int indice)
     return *f;
 }
 
-double wxPdfDocument::AnchoTexto(const std::string& bytes, int fuente, double tam)
+double wxPdfDocument::AnchoTexto(const char* bytes, size_t largo, int fuente, double tam)
 {
     const std::array<unsigned short, 256>& anchos = Fuente(fuente).anchos;
     unsigned long total = 0;
-    for (unsigned char b : bytes)
-        total += anchos[b];
+    for (size_t i = 0; i < largo; ++i)
+        total += anchos[static_cast<unsigned char>(bytes[i])];
     return total * tam / 1000.0 / m_k;
 }
 
@@ -248,6 +256,9 @@ void wxPdfDocument::DibujaTexto(double x, double base, int fuente, double tam, w
 {
     if (!m_pagina)
         return;
+    // libharu refuses sizes outside its range and then refuses the whole
+    // document; the markup's sizes are held inside it.
+    tam = std::min(std::max(tam, 0.1), static_cast<double>(HPDF_MAX_FONTSIZE));
     if (m_fuentePagina != fuente || m_tamPagina != tam) {
         HPDF_Page_SetFontAndSize(m_pagina, Fuente(fuente).fuente, static_cast<HPDF_REAL>(tam));
         m_fuentePagina = fuente;
@@ -268,6 +279,7 @@ void wxPdfDocument::DibujaLinea(double x1, double y1, double x2, double y2, doub
 {
     if (!m_pagina)
         return;
+    grosor = std::min(std::max(grosor, 0.0), HPDF_MAX_LINEWIDTH / m_k);
     if (m_grosorPagina != grosor) {
         HPDF_Page_SetLineWidth(m_pagina, static_cast<HPDF_REAL>(grosor * m_k));
         m_grosorPagina = grosor;
@@ -480,6 +492,8 @@ void wxPdfDocument::Cierra()
 bool wxPdfDocument::SaveAsFile(const wxString& name)
 {
     Cierra();
+    // A drawing call libharu refused leaves the rest of the document whole.
+    HPDF_ResetError(m_pdf);
     if (HPDF_SaveToFile(m_pdf, name.fn_str()) != HPDF_OK) {
         HPDF_ResetError(m_pdf);
         return false;

@@ -173,7 +173,11 @@ private:
     static int IndiceFuente(int familia, bool negrita, bool cursiva) { return familia * 4 + negrita + 2 * cursiva; }
     cFuenteCargada& Fuente(int indice);
     // Width in user units of WinAnsi bytes in a face and size.
-    double AnchoTexto(const std::string& bytes, int fuente, double tam);
+    double AnchoTexto(const char* bytes, size_t largo, int fuente, double tam);
+    double AnchoTexto(const std::string& bytes, int fuente, double tam)
+    {
+        return AnchoTexto(bytes.data(), bytes.size(), fuente, tam);
+    }
 
     // Drawing on the current page, in user units from the top-left corner.
     void DibujaTexto(double x, double base, int fuente, double tam, wxPdfColour color, const char* bytes);

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/debug.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <clocale>
 #include <cstdio>
@@ -44,6 +45,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
         return 2;
     }
+    // Toolkit log messages go to standard error: a log window or box at the
+    // end of the run would wait for an answer nobody gives.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     const int resultado = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

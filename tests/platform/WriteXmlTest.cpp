@@ -198,6 +198,25 @@ TEST(WriteXml, TextoMalFormadoNoEscribeNada)
     }
 }
 
+TEST(WriteXml, MedidasFueraDeRangoNoEchanAPerderElDocumento)
+{
+    const std::wstring casos[] = {
+        L"<font size=\"5000\">ENORME</font>",
+        L"<font size=\"0.0001in\">MINIMA</font>",
+        L"<hr linewidth=\"-3\"/><hr linewidth=\"500mm\"/>",
+        L"<table cellpadding=\"-5\" border=\"1\"><colgroup><col width=\"-10\"/><col width=\"1e9\"/></colgroup>"
+        L"<tbody><tr height=\"-4\"><td colspan=\"-2\" rowspan=\"0\">CELDA</td></tr></tbody></table>",
+        L"<table><tbody><tr height=\"100000\"><td>ALTISIMA</td></tr></tbody></table>",
+        L"<ol start=\"-99999999999\"><li>NUMERO</li></ol><hr width=\"-50\"/>",
+    };
+    lectura::CarpetaTemporal carpeta;
+    for (const std::wstring& c : casos) {
+        const Escrito e = Escribe(carpeta, c + L"<p>DESPUES</p>");
+        EXPECT_TRUE(e.correcto);
+        EXPECT_NE(TodoElTexto(e.pdf).find("DESPUES"), std::string::npos) << wxString(c).utf8_string();
+    }
+}
+
 TEST(WriteXml, ParrafosSaltosYAlineacion)
 {
     lectura::CarpetaTemporal carpeta;

@@ -1,0 +1,35 @@
+#include "Imagenes.h"
+
+#include "imagenes/boton_encima.xpm"
+#include "imagenes/boton_normal.xpm"
+#include "imagenes/boton_presionado.xpm"
+#include "imagenes/cambiar_password.xpm"
+#include "imagenes/corte_caja.xpm"
+#include "imagenes/descargar_cartera.xpm"
+#include "imagenes/gestion.xpm"
+#include "imagenes/guardar.xpm"
+#include "imagenes/iniciar_sesion.xpm"
+#include "imagenes/preferencias.xpm"
+#include "imagenes/registro_abonos.xpm"
+#include "imagenes/splash.xpm"
+#include "imagenes/subir_abonos.xpm"
+
+wxBitmap ImagenIncorporada(Imagen imagen)
+{
+    switch (imagen) {
+    case Imagen::DescargarCartera: return wxBitmap(descargar_cartera_xpm);
+    case Imagen::RegistroAbonos: return wxBitmap(registro_abonos_xpm);
+    case Imagen::CorteCaja: return wxBitmap(corte_caja_xpm);
+    case Imagen::SubirAbonos: return wxBitmap(subir_abonos_xpm);
+    case Imagen::Gestion: return wxBitmap(gestion_xpm);
+    case Imagen::CambiarPassword: return wxBitmap(cambiar_password_xpm);
+    case Imagen::IniciarSesion: return wxBitmap(iniciar_sesion_xpm);
+    case Imagen::Preferencias: return wxBitmap(preferencias_xpm);
+    case Imagen::Guardar: return wxBitmap(guardar_xpm);
+    case Imagen::BotonNormal: return wxBitmap(boton_normal_xpm);
+    case Imagen::BotonPresionado: return wxBitmap(boton_presionado_xpm);
+    case Imagen::BotonEncima: return wxBitmap(boton_encima_xpm);
+    case Imagen::Splash: return wxBitmap(splash_xpm);
+    }
+    return wxBitmap();
+}

@@ -1,0 +1,28 @@
+#ifndef KAVRO_SHELL_DIALOGOS_H
+#define KAVRO_SHELL_DIALOGOS_H
+
+// Pieces shared by the shell's dialogs: their 18-point font, their tool bar,
+// their right-aligned labels and their fitting.
+
+#include <wx/font.h>
+#include <wx/toolbar.h>
+
+class wxDialog;
+class wxSizer;
+class wxStaticText;
+
+// 18 points, Swiss family, normal style and weight.
+wxFont LetraDialogo();
+
+// A horizontal tool bar named "toolbar", labels shown, no border unless the
+// style says otherwise.
+wxToolBar* BarraDialogo(wxWindow* padre, long estilo = wxTB_HORIZONTAL | wxTB_TEXT | wxNO_BORDER);
+
+// A right-aligned label in the dialog's font.
+wxStaticText* EtiquetaDialogo(wxWindow* padre, int id, const wxString& texto);
+
+// Sets the sizer, fits the dialog to its contents, takes that size as its
+// minimum and centres it on its parent.
+void AjustaDialogo(wxDialog* dialogo, wxSizer* sizer);
+
+#endif

@@ -1,0 +1,71 @@
+#include "Kavro.h"
+
+#include "TopFrame.h"
+#include "data/Conexion.h"
+#include "resources/Imagenes.h"
+
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpctrl.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/splash.h>
+
+wxHtmlHelpController* gAyuda = nullptr;
+
+void IniciaAyuda()
+{
+    static bool conArchivos = false;
+    if (!conArchivos) {
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        conArchivos = true;
+    }
+    gAyuda = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
+    // Without the book the help simply has nothing to show.
+    wxLogNull sinAvisos;
+    if (wxFileExists("ayuda.zip"))
+        gAyuda->AddBook(wxFileName("ayuda.zip"), false);
+}
+
+Kavro::~Kavro() = default;
+
+bool Kavro::OnInit()
+{
+    wxInitAllImageHandlers();
+    SetVendorName("Kavro Software S.A. de C.V.");
+    SetAppName("kavro");
+    wxConfigBase::Get()->SetRecordDefaults(true);
+    gConectado = false;
+
+    wxBitmap splash = ImagenIncorporada(Imagen::Splash);
+
+    // Runs the login; without a connection the process ends in here.
+    TopFrame* ventana = new TopFrame();
+    SetTopWindow(ventana);
+
+    IniciaAyuda();
+
+    if (wxFileExists("splash.png")) {
+        wxLogNull sinAvisos;
+        wxBitmap propio;
+        if (propio.LoadFile("splash.png", wxBITMAP_TYPE_PNG) && propio.IsOk())
+            splash = propio;
+    }
+    wxSplashScreen* pantalla = new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 3000,
+                                                  ventana, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                                  wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+    ventana->Show(true);
+    // On a desktop without a window manager "on top" means nothing: the
+    // splash is raised over the main window that came up with it.
+    pantalla->Raise();
+    return true;
+}
+
+int Kavro::OnExit()
+{
+    delete gAyuda;
+    gAyuda = nullptr;
+    return wxApp::OnExit();
+}

@@ -1,0 +1,29 @@
+#ifndef KAVRO_SHELL_KAVRO_H
+#define KAVRO_SHELL_KAVRO_H
+
+// The application: names the configuration store, creates the main window
+// (which runs the login), loads the help book and shows the splash screen
+// with the main window.
+
+#include <wx/app.h>
+
+class wxHtmlHelpController;
+
+// The help controller on the book "ayuda.zip" of the working folder; the
+// dialogs show their sections through it.
+extern wxHtmlHelpController* gAyuda;
+
+// Creates gAyuda and adds the book; a missing book shows nothing.
+void IniciaAyuda();
+
+class Kavro : public wxApp
+{
+public:
+    ~Kavro() override;
+    bool OnInit() override;
+    // The help controller goes before the toolkit deletes the configuration
+    // store it keeps its window settings in.
+    int OnExit() override;
+};
+
+#endif

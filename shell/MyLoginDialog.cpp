@@ -1,0 +1,195 @@
+#include "MyLoginDialog.h"
+
+#include "Dialogos.h"
+#include "dlgPreferencias.h"
+#include "data/Catalogos.h"
+#include "data/Conexion.h"
+#include "resources/Imagenes.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/font.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+enum
+{
+    ID_ETIQUETA = 10004,
+    ID_INICIAR_SESION = 10005,
+    ID_PREFERENCIAS = 10006,
+    ID_CERRAR = 10007,
+    ID_USUARIO = 10001,
+    ID_PASSWORD = 10005
+};
+
+// The set-up statements of the login are not traced.
+PGresult* ComandoSinTraza(const char* sentencia, const char* valor = nullptr)
+{
+    const char* valores[] = {valor};
+    return PQexecParams(gConexion, sentencia, valor ? 1 : 0, nullptr, valor ? valores : nullptr, nullptr,
+                        nullptr, 0);
+}
+
+// Runs one set-up statement; anything but a successful status throws its text.
+void Prepara(const char* sentencia, const char* valor = nullptr)
+{
+    PGresult* r = ComandoSinTraza(sentencia, valor);
+    if (ResultadoCorrecto(r)) {
+        PQclear(r);
+        return;
+    }
+    cExcepcion error = ErrorDe(r);
+    PQclear(r);
+    throw error;
+}
+
+} // namespace
+
+void CierraConexion()
+{
+    if (gConexion != nullptr)
+        PQfinish(gConexion);
+    gConexion = nullptr;
+    gConectado = false;
+    gNivelTransaccion = 0;
+}
+
+void IniciaSesion(const wxString& usuario, const wxString& password)
+{
+    gUsuario = usuario;
+    const std::string servidor = ALatin1(gServidor), login = ALatin1(gUsuario), bd = ALatin1(gBD),
+                      puerto = ALatin1(gPuerto);
+    std::string clave = ALatin1(password);
+
+    // A connection left by an earlier attempt, good or not, goes first.
+    CierraConexion();
+
+    // Each setting is passed as itself: the database name is not read as a
+    // connection string, so no field can bring in other options.
+    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
+    const char* valores[] = {servidor.c_str(), puerto.c_str(), bd.c_str(), login.c_str(), clave.c_str(),
+                             "LATIN1", nullptr};
+    gConexion = PQconnectdbParams(claves, valores, 0);
+    std::fill(clave.begin(), clave.end(), '\0');
+
+    try {
+        if (PQstatus(gConexion) == CONNECTION_BAD)
+            throw cExcepcion::DelServidor(PQerrorMessage(gConexion));
+        const std::string ruta = ALatin1("public, " + gSucursal);
+        Prepara("BEGIN;");
+        Prepara("select set_config('search_path'::varchar, $1::varchar, false)", ruta.c_str());
+        Prepara("COMMIT;");
+    } catch (const cExcepcion&) {
+        CierraConexion();
+        throw;
+    }
+
+    cSucursal sucursal;
+    sucursal.LeePorClave(ALatin1(gSucursal.Upper()).c_str());
+    gEncabezadoReporte = DeLatin1(sucursal.encabezado);
+    gNombreSucursal = DeLatin1(sucursal.nombre);
+    gSucursalId = sucursal.sucursalid;
+    gClaveInicial = DeLatin1(sucursal.claveinicial);
+
+    cUsuario usuarioSerie;
+    usuarioSerie.BuscaSerie(usuarioSerie.serie, ALatin1(usuario).c_str());
+    gSerie = DeLatin1(usuarioSerie.serie);
+
+    gConectado = true;
+}
+
+void LimpiaTemporales()
+{
+    const char* const patrones[] = {"*.csv", "cc0*.pdf", "ci0*.pdf", "pi0*.pdf", "si0*.pdf", "ta0*.pdf", "ver0*.pdf"};
+    const wxString carpeta = wxGetCwd();
+    // The clean-up is silent: a file that cannot be deleted only stops it.
+    wxLogNull sinAvisos;
+    for (const char* patron : patrones) {
+        wxArrayString archivos;
+        wxDir::GetAllFiles(carpeta, &archivos, patron, wxDIR_FILES);
+        for (const wxString& archivo : archivos) {
+            if (wxFileExists(archivo) && !wxRemoveFile(archivo) && wxFileExists(archivo))
+                return;
+            EscribeTraza(archivo);
+        }
+    }
+}
+
+wxBEGIN_EVENT_TABLE(MyLoginDialog, wxDialog)
+    EVT_MENU(ID_INICIAR_SESION, MyLoginDialog::OnIniciarSesion)
+    EVT_MENU(ID_PREFERENCIAS, MyLoginDialog::OnPreferencias)
+    EVT_BUTTON(ID_CERRAR, MyLoginDialog::OnCerrar)
+    EVT_TEXT_ENTER(ID_PASSWORD, MyLoginDialog::OnIniciarSesion)
+wxEND_EVENT_TABLE()
+
+MyLoginDialog::MyLoginDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "KAVRO", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+{
+    const wxFont letra = LetraDialogo();
+
+    wxBoxSizer* vertical = new wxBoxSizer(wxVERTICAL);
+
+    wxToolBar* barra = BarraDialogo(this);
+    barra->AddTool(ID_INICIAR_SESION, L" Iniciar Sesión", ImagenIncorporada(Imagen::IniciarSesion),
+                   L" Iniciar Sesión");
+    barra->AddSeparator();
+    barra->AddTool(ID_PREFERENCIAS, " Preferencias", ImagenIncorporada(Imagen::Preferencias), " Preferencias");
+    barra->Realize();
+    vertical->Add(barra, 0, wxEXPAND, 0);
+
+    wxStaticBoxSizer* marco = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+    wxWindow* caja = marco->GetStaticBox();
+    wxFlexGridSizer* rejilla = new wxFlexGridSizer(2);
+    rejilla->AddGrowableCol(0);
+
+    rejilla->Add(EtiquetaDialogo(caja, ID_ETIQUETA, "Usuario:"), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_usuario = new wxTextCtrl(caja, ID_USUARIO, gUsuario, wxDefaultPosition, wxSize(250, -1));
+    m_usuario->SetFont(letra);
+    rejilla->Add(m_usuario, 0, wxALIGN_CENTER | wxALL, 5);
+
+    rejilla->Add(EtiquetaDialogo(caja, ID_ETIQUETA, "Password:"), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_password = new wxTextCtrl(caja, ID_PASSWORD, wxString(), wxDefaultPosition, wxSize(250, -1),
+                                wxTE_PASSWORD | wxTE_PROCESS_ENTER);
+    m_password->SetFont(letra);
+    rejilla->Add(m_password, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    marco->Add(rejilla, 0, wxEXPAND, 0);
+    vertical->Add(marco, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
+
+    AjustaDialogo(this, vertical);
+    m_password->SetFocus();
+
+    LimpiaTemporales();
+}
+
+MyLoginDialog::~MyLoginDialog() = default;
+
+void MyLoginDialog::OnIniciarSesion(wxCommandEvent&)
+{
+    try {
+        IniciaSesion(m_usuario->GetValue(), m_password->GetValue());
+    } catch (const cExcepcion& error) {
+        AtrapaError(error, L"Conexión");
+        return;
+    }
+    Close(true);
+}
+
+void MyLoginDialog::OnPreferencias(wxCommandEvent&)
+{
+    dlgPreferencias preferencias(this);
+    preferencias.ShowModal();
+}
+
+void MyLoginDialog::OnCerrar(wxCommandEvent&)
+{
+    Close(true);
+}

@@ -1,0 +1,43 @@
+#ifndef KAVRO_SHELL_MYLOGINDIALOG_H
+#define KAVRO_SHELL_MYLOGINDIALOG_H
+
+// The login: user name and password, the connection to the branch's local
+// database with the settings of the preferences, and the branch and series
+// of the session. Its answer is gConectado.
+
+#include <wx/dialog.h>
+
+class wxTextCtrl;
+
+// Closes the connection, whether it is open, half-open or failed, and marks
+// the session as not connected.
+void CierraConexion();
+
+// One login attempt: connects with the server, port and database of the
+// settings globals, sets the search path "public, <branch>", reads the
+// branch by its code in capitals and the user's series code, and fills the
+// session globals. A failure closes the connection and throws the server's
+// text.
+void IniciaSesion(const wxString& usuario, const wxString& password);
+
+// Deletes the report files left in the working folder (not its subfolders)
+// and traces each name; stops at the first file that cannot be deleted.
+void LimpiaTemporales();
+
+class MyLoginDialog : public wxDialog
+{
+public:
+    explicit MyLoginDialog(wxWindow* parent);
+    ~MyLoginDialog() override;
+
+private:
+    void OnIniciarSesion(wxCommandEvent& event);
+    void OnPreferencias(wxCommandEvent& event);
+    void OnCerrar(wxCommandEvent& event);
+
+    wxTextCtrl* m_usuario;
+    wxTextCtrl* m_password;
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

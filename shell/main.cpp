@@ -1,0 +1,5 @@
+// The program's entry: the toolkit creates the one Kavro object.
+
+#include "Kavro.h"
+
+wxIMPLEMENT_APP(Kavro);

@@ -1,0 +1,242 @@
+// The login against the demo database: the attempt, its failures, the
+// connection it leaves open and the globals it fills.
+
+#include "BaseDemo.h"
+#include "CapturaDialogos.h"
+#include "EntornoShell.h"
+#include "data/Conexion.h"
+#include "shell/MyLoginDialog.h"
+
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class PruebaLogin : public demo::PruebaBD
+{
+protected:
+    void SetUp() override
+    {
+        demo::PruebaBD::SetUp();
+        AjustesDemo();
+    }
+
+    void TearDown() override
+    {
+        CierraConexion();
+        demo::PruebaBD::TearDown();
+    }
+
+    // Connections the server holds for a role. A closed connection's server
+    // process may take a moment to go, so the count is read until it is the
+    // expected one or five seconds have passed.
+    int Conexiones(const std::string& rol, int esperadas)
+    {
+        int n = -1;
+        for (int i = 0; i < 50; ++i) {
+            n = std::stoi(Admin("select count(*) from pg_stat_activity where usename = $1", {rol}));
+            if (n == esperadas)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return n;
+    }
+
+    // The call log of the connection the login left in gConexion.
+    std::vector<demo::Llamada> LlamadasDelLogin()
+    {
+        pid = gConexion ? PQbackendPID(gConexion) : 0;
+        return Llamadas();
+    }
+
+    static std::string Muestra(const char* parametro)
+    {
+        PGresult* r = PQexec(gConexion, (std::string("show ") + parametro).c_str());
+        std::string valor = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        return valor;
+    }
+
+    static void Intenta(MyLoginDialog& login, const wxString& usuario, const wxString& password, bool conEnter)
+    {
+        Campo(login, 0)->SetValue(usuario);
+        Campo(login, 1)->SetValue(password);
+        if (conEnter) {
+            wxCommandEvent enter(wxEVT_TEXT_ENTER, 10005);
+            enter.SetEventObject(Campo(login, 1));
+            Campo(login, 1)->GetEventHandler()->ProcessEvent(enter);
+        } else {
+            Herramienta(&login, 10005);
+        }
+    }
+
+    static wxTextCtrl* Campo(MyLoginDialog& login, size_t i) { return CamposDe(&login).at(i); }
+
+    CarpetaTemporal carpeta;
+};
+
+// ---- A failed attempt, then a good one
+
+class FallaLuegoEntra : public PruebaLogin, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(FallaLuegoEntra, OneBoxFieldsKeptAndOneConnectionLeft)
+{
+    const bool conEnter = GetParam();
+    CapturaDialogos dialogos;
+    MyLoginDialog login(nullptr);
+
+    Intenta(login, demo::Usuario(2), "no-es-la-clave", conEnter);
+    ASSERT_EQ(dialogos.cajas.size(), 1u);
+    EXPECT_EQ(dialogos.cajas[0].titulo, wxString(L"Conexión"));
+    EXPECT_NE(dialogos.cajas[0].mensaje.Find("password authentication failed"), wxNOT_FOUND)
+        << dialogos.cajas[0].mensaje;
+    EXPECT_FALSE(gConectado);
+    EXPECT_EQ(gConexion, nullptr);
+    EXPECT_EQ(Campo(login, 0)->GetValue(), demo::Usuario(2));
+    EXPECT_EQ(Campo(login, 1)->GetValue(), "no-es-la-clave");
+    // The fixture's open connection went before the attempt.
+    EXPECT_EQ(Conexiones(demo::Usuario(1), 0), 0);
+
+    Intenta(login, demo::Usuario(2), demo::Password(2), conEnter);
+    EXPECT_EQ(dialogos.cajas.size(), 1u);
+    EXPECT_TRUE(gConectado);
+    EXPECT_EQ(PQstatus(gConexion), CONNECTION_OK);
+    EXPECT_EQ(Conexiones(demo::Usuario(2), 1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolAndEnter, FallaLuegoEntra, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Enter" : "Tool"; });
+
+// ---- Failures: each one shows the server's text and leaves no connection
+
+struct Falla
+{
+    const char* nombre;
+    void (*prepara)(wxString& password);
+    const char* texto;   // part of the server's message
+};
+
+void PrintTo(const Falla& falla, std::ostream* os)
+{
+    *os << falla.nombre;
+}
+
+class Fallas : public PruebaLogin, public testing::WithParamInterface<Falla>
+{
+};
+
+TEST_P(Fallas, ShowTheServerTextAndCloseTheConnection)
+{
+    wxString password = demo::Password(2);
+    GetParam().prepara(password);
+    CapturaDialogos dialogos;
+    MyLoginDialog login(nullptr);
+
+    Intenta(login, demo::Usuario(2), password, false);
+
+    ASSERT_EQ(dialogos.cajas.size(), 1u);
+    EXPECT_EQ(dialogos.cajas[0].titulo, wxString(L"Conexión"));
+    EXPECT_NE(dialogos.cajas[0].mensaje.Find(GetParam().texto), wxNOT_FOUND) << dialogos.cajas[0].mensaje;
+    EXPECT_TRUE(dialogos.cajas[0].estilo & wxICON_ERROR);
+    EXPECT_FALSE(gConectado);
+    EXPECT_EQ(gConexion, nullptr);
+    EXPECT_EQ(Conexiones(demo::Usuario(2), 0), 0);
+    EXPECT_EQ(Campo(login, 1)->GetValue(), password);
+}
+
+const Falla kFallas[] = {
+    {"WrongPassword", [](wxString& p) { p += "x"; }, "password authentication failed"},
+    {"WrongPort", [](wxString&) { gPuerto = "1"; }, "Connection refused"},
+    // A connection string in the database field is taken as a name, so it
+    // cannot bring in options of its own.
+    {"DatabaseFieldIsOnlyAName", [](wxString&) { gBD = "dbname=" + gBD; }, "does not exist"},
+    // The server refuses the search path after the connection opened: the
+    // half-open connection is closed too.
+    {"SearchPathRefused", [](wxString&) { gSucursal = "suc 01"; }, "search_path"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Login, Fallas, testing::ValuesIn(kFallas),
+                         [](const testing::TestParamInfo<Falla>& i) { return i.param.nombre; });
+
+// ---- What a good login leaves
+
+TEST_F(PruebaLogin, BranchCodeGoesAsTypedIntoThePathAndInCapitalsToTheServer)
+{
+    testing::internal::CaptureStdout();
+    IniciaSesion(demo::Usuario(2), demo::Password(2));
+    const std::string traza = testing::internal::GetCapturedStdout();
+
+    ASSERT_TRUE(gConectado);
+    EXPECT_EQ(Muestra("search_path"), "public, suc01");
+    EXPECT_EQ(Muestra("client_encoding"), "LATIN1");
+    const auto llamadas = LlamadasDelLogin();
+    ASSERT_EQ(llamadas.size(), 2u);
+    EXPECT_EQ(llamadas[0].funcion, "ssucursal");
+    EXPECT_EQ(llamadas[0].argumentos, std::vector<std::string>{"SUC01"});
+    EXPECT_EQ(llamadas[1].funcion, "fbuscaserie");
+    EXPECT_EQ(llamadas[1].argumentos, std::vector<std::string>{demo::Usuario(2)});
+
+    EXPECT_EQ(gUsuario, demo::Usuario(2));
+    EXPECT_EQ(gSucursalId, 1);
+    EXPECT_EQ(gNombreSucursal, "Sucursal Centro");
+    EXPECT_EQ(gClaveInicial, "01");
+    EXPECT_TRUE(gEncabezadoReporte.StartsWith("Caja Popular Kavro")) << gEncabezadoReporte;
+    EXPECT_EQ(gSerie, "A02");
+
+    // The set-up is not traced and the password appears nowhere.
+    EXPECT_NE(traza.find("query select * from ssucursal('SUC01'::text)"), std::string::npos) << traza;
+    EXPECT_EQ(traza.find("set_config"), std::string::npos) << traza;
+    EXPECT_EQ(traza.find("BEGIN"), std::string::npos) << traza;
+    EXPECT_EQ(traza.find(demo::Password(2)), std::string::npos);
+}
+
+TEST_F(PruebaLogin, UnknownBranchLogsInWithBranchZero)
+{
+    gSucursal = "suc99";
+    IniciaSesion(demo::Usuario(2), demo::Password(2));
+    EXPECT_TRUE(gConectado);
+    EXPECT_EQ(Muestra("search_path"), "public, suc99");
+    EXPECT_EQ(gSucursalId, 0);
+    EXPECT_EQ(gNombreSucursal, "");
+    EXPECT_EQ(gEncabezadoReporte, "");
+    EXPECT_EQ(gClaveInicial, "");
+    EXPECT_EQ(gSerie, "A02");
+}
+
+TEST_F(PruebaLogin, UserWithoutSeriesLogsInWithAnEmptySeries)
+{
+    const std::string rol = "kavro_sin_serie_" + std::to_string(wxGetProcessId());
+    const std::string clave = "Sin-Serie-" + std::to_string(wxGetProcessId());
+    PGresult* r = PQexec(admin, ("create role " + rol + " login password '" + clave + "'").c_str());
+    ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+    PQclear(r);
+    gSerie = "X";
+
+    IniciaSesion(rol, clave);
+    EXPECT_TRUE(gConectado);
+    EXPECT_EQ(gSucursalId, 1);
+    EXPECT_EQ(gSerie, "");
+
+    CierraConexion();
+    Conexiones(rol, 0);
+    PQclear(PQexec(admin, ("drop role " + rol).c_str()));
+}
+
+TEST_F(PruebaLogin, ASecondLoginReplacesTheOpenConnection)
+{
+    IniciaSesion(demo::Usuario(2), demo::Password(2));
+    PGconn* primera = gConexion;
+    const int pidPrimera = PQbackendPID(primera);
+    IniciaSesion(demo::Usuario(2), demo::Password(2));
+    EXPECT_TRUE(gConectado);
+    EXPECT_NE(PQbackendPID(gConexion), pidPrimera);
+    EXPECT_EQ(Conexiones(demo::Usuario(2), 1), 1);
+}
+
+} // namespace
