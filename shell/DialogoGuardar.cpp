@@ -1,5 +1,7 @@
 #include "DialogoGuardar.h"
 
+#include "Dialogos.h"
+
 #include "resources/Imagenes.h"
 
 #include <wx/accel.h>
@@ -12,8 +14,7 @@
 
 wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo)
 {
-    auto* barra = new wxToolBar(dialogo, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT | estilo, "toolbar");
+    wxToolBar* barra = BarraDialogo(dialogo, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT | estilo);
     barra->SetToolBitmapSize(wxSize(27, 27));
     barra->AddTool(ID_GUARDAR, " F10-Guardar", ImagenIncorporada(Imagen::Guardar), " Guardar");
     barra->Realize();
@@ -26,11 +27,6 @@ void FijaTeclasGuardarAyuda(wxDialog* dialogo)
     teclas[0].Set(wxACCEL_NORMAL, WXK_F10, ID_GUARDAR);
     teclas[1].Set(wxACCEL_NORMAL, WXK_F1, ID_AYUDA);
     dialogo->SetAcceleratorTable(wxAcceleratorTable(2, teclas));
-}
-
-wxFont FuenteDialogo()
-{
-    return wxFont(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
 }
 
 bool Pregunta(const wxString& texto)

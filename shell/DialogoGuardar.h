@@ -2,8 +2,8 @@
 #define KAVRO_SHELL_DIALOGOGUARDAR_H
 
 // Pieces shared by the small dialogs of the shell whose only action is
-// " F10-Guardar": the tool bar with the save tool, the 18-point font, the
-// F10/F1 keys and the answers shown after the server's call.
+// " F10-Guardar": the tool bar with the save tool, the F10/F1 keys and the
+// answers shown after the server's call.
 
 #include <wx/string.h>
 
@@ -25,8 +25,6 @@ wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo);
 
 // F10 saves, F1 opens the help.
 void FijaTeclasGuardarAyuda(wxDialog* dialogo);
-
-wxFont FuenteDialogo();
 
 // "Pregunta" with Yes and No; true only for Yes.
 bool Pregunta(const wxString& texto);

@@ -2,6 +2,8 @@
 
 #include "Configuracion.h"
 #include "MyLoginDialog.h"
+#include "dlgCambioPassword.h"
+#include "dlgSincronizacion.h"
 #include "wxImagePanel.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
@@ -167,6 +169,8 @@ void TopFrame::OnSalir(wxCommandEvent&)
 
 void TopFrame::OnDescargarCartera(wxCommandEvent&)
 {
+    dlgBajarCartera dialogo(this);
+    dialogo.ShowModal();
 }
 
 void TopFrame::OnRegistroAbonos(wxCommandEvent&)
@@ -179,6 +183,8 @@ void TopFrame::OnCorteCaja(wxCommandEvent&)
 
 void TopFrame::OnSubirAbonos(wxCommandEvent&)
 {
+    dlgSubirAbonos dialogo(this);
+    dialogo.ShowModal();
 }
 
 void TopFrame::OnGestionCobranza(wxCommandEvent&)
@@ -187,4 +193,6 @@ void TopFrame::OnGestionCobranza(wxCommandEvent&)
 
 void TopFrame::OnCambiarPassword(wxCommandEvent&)
 {
+    dlgCambioPassword dialogo(this);
+    dialogo.ShowModal();
 }

@@ -2,6 +2,7 @@
 
 #include "Ayuda.h"
 #include "DialogoGuardar.h"
+#include "Dialogos.h"
 #include "TopFrame.h"
 #include "data/Conexion.h"
 
@@ -19,7 +20,7 @@ dlgCambioPassword::dlgCambioPassword(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Cambio de contraseña"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
-    const wxFont fuente = FuenteDialogo();
+    const wxFont fuente = LetraDialogo();
     // The empty rows between the lines keep the 18-point texts apart.
     const int kFilaVacia = fuente.GetPixelSize().GetHeight() / 2;
     auto* principal = new wxBoxSizer(wxVERTICAL);
@@ -50,9 +51,7 @@ dlgCambioPassword::dlgCambioPassword(wxWindow* parent)
     AgregaCaja(this, principal, rejilla);
 
     FijaTeclasGuardarAyuda(this);
-    SetSizerAndFit(principal);
-    SetMinSize(GetSize());
-    CentreOnParent();
+    AjustaDialogo(this, principal);
     m_actual->SetFocus();
 }
 

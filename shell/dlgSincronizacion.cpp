@@ -2,6 +2,7 @@
 
 #include "Ayuda.h"
 #include "DialogoGuardar.h"
+#include "Dialogos.h"
 #include "data/Conexion.h"
 
 #include <wx/sizer.h>
@@ -23,7 +24,7 @@ dlgSincronizacion::dlgSincronizacion(wxWindow* parent, const Sincronizacion& sin
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_sincronizacion(sincronizacion)
 {
-    const wxFont fuente = FuenteDialogo();
+    const wxFont fuente = LetraDialogo();
     // The empty rows between the lines keep the 18-point texts apart.
     const int kFilaVacia = fuente.GetPixelSize().GetHeight() / 2;
     auto* principal = new wxBoxSizer(wxVERTICAL);
@@ -46,9 +47,7 @@ dlgSincronizacion::dlgSincronizacion(wxWindow* parent, const Sincronizacion& sin
     AgregaCaja(this, principal, rejilla);
 
     FijaTeclasGuardarAyuda(this);
-    SetSizerAndFit(principal);
-    SetMinSize(GetSize());
-    CentreOnParent();
+    AjustaDialogo(this, principal);
 }
 
 void dlgSincronizacion::Procesa()
