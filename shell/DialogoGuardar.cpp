@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 
+#include "data/Conexion.h"
 #include "resources/Imagenes.h"
 
 #include <wx/accel.h>
@@ -46,4 +47,18 @@ void AgregaCaja(wxDialog* dialogo, wxSizer* principal, wxSizer* contenido)
     auto* caja = new wxStaticBoxSizer(wxVERTICAL, dialogo, "");
     caja->Add(contenido, 1, wxEXPAND);
     principal->Add(caja, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada)
+{
+    try {
+        llamada();
+    } catch (const cExcepcion& error) {
+        LimpiaResultado();
+        AtrapaError(error);
+        return;
+    }
+    LimpiaResultado();
+    AvisaExito();
+    dialogo->Close(true);
 }

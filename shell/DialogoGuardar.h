@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 class wxDialog;
 class wxFont;
 class wxToolBar;
@@ -31,6 +33,11 @@ bool Pregunta(const wxString& texto);
 
 // "Registro Exitoso" titled "Información", OK only and no icon.
 void AvisaExito();
+
+// Runs the dialog's one call of the server. A server error is shown in the
+// "Error" box and the dialog stays open as it is; on success "Registro
+// Exitoso" is shown and the dialog closes.
+void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada);
 
 // The static box with an empty caption that holds a dialog's rows, centred
 // with a 5-pixel border, added to the dialog's vertical box.

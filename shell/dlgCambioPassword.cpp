@@ -59,7 +59,7 @@ void dlgCambioPassword::OnGuardar(wxCommandEvent&)
 {
     if (!Pregunta("Registrar  ?"))
         return;
-    try {
+    GuardaYCierra(this, [this] {
         // The statement carries passwords: it is not traced.
         LlamaEscritura("select * from ucambiopasswordzumel($1::integer, $2::text, $3::text, $4::text, $5::text)",
                        cParametros()
@@ -69,14 +69,7 @@ void dlgCambioPassword::OnGuardar(wxCommandEvent&)
                            .Texto(m_nueva->GetValue())
                            .Texto(m_confirmacion->GetValue()),
                        Traza::Ninguna);
-    } catch (const cExcepcion& error) {
-        LimpiaResultado();
-        AtrapaError(error);
-        return;
-    }
-    LimpiaResultado();
-    AvisaExito();
-    Close(true);
+    });
 }
 
 void dlgCambioPassword::OnAyuda(wxCommandEvent& event)

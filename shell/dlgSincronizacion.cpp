@@ -61,18 +61,11 @@ void dlgSincronizacion::Procesa()
                                        .Texto(gPuertoRemoto)
                                        .Texto(gSucursal)
                                        .Texto(gSerie);
-    try {
+    GuardaYCierra(this, [&] {
         // The server may take a while; the wait cursor is the only sign of it.
         wxBusyCursor espera;
         LlamaEscritura(m_sincronizacion.sentencia, parametros, Traza::Simple);
-    } catch (const cExcepcion& error) {
-        LimpiaResultado();
-        AtrapaError(error);
-        return;
-    }
-    LimpiaResultado();
-    AvisaExito();
-    Close(true);
+    });
 }
 
 wxBEGIN_EVENT_TABLE(dlgBajarCartera, wxDialog)
