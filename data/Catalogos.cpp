@@ -113,9 +113,7 @@ void cSucursal::Lee()
         nuevo = true;
         return;
     }
-    const int propio = transaccionid;
-    Llena(0);
-    transaccionid = propio;
+    Llena(0);   // the fill leaves transaccionid alone
     LimpiaResultado();
 }
 
@@ -124,9 +122,7 @@ void cSucursal::LeePorClave(const char* clave)
     Llama("select * from ssucursal($1::text)", cParametros().Texto(clave), Traza::Query);
     if (Filas(gResultado) < 1)
         return;
-    const int propio = transaccionid;
-    Llena(0);
-    transaccionid = propio;
+    Llena(0);   // the fill leaves transaccionid alone
     LimpiaResultado();
 }
 
