@@ -106,20 +106,10 @@ public:
 
     bool Abierta() const { return m_d != nullptr; }
 
-    // A mapped window with exactly this title, or 0.
-    Window Visible(const char* titulo)
-    {
-        Window raiz, padre, *hijos = nullptr;
-        unsigned int n = 0;
-        Window hallada = 0;
-        if (XQueryTree(m_d, DefaultRootWindow(m_d), &raiz, &padre, &hijos, &n)) {
-            for (unsigned int i = 0; i < n && hallada == 0; ++i)
-                if (Titulo(hijos[i]) == titulo && Mapeada(hijos[i]))
-                    hallada = hijos[i];
-            XFree(hijos);
-        }
-        return hallada;
-    }
+    // A mapped window with exactly this title, or 0. A window manager
+    // reparents each top-level window into a frame of its own, so the
+    // program's windows are looked for below the root's children too.
+    Window Visible(const char* titulo) { return Busca(DefaultRootWindow(m_d), titulo, 3); }
 
     // What the close box does: ask the window to close.
     void Cierra(Window w)
@@ -137,6 +127,24 @@ public:
     }
 
 private:
+    Window Busca(Window w, const char* titulo, int niveles)
+    {
+        Window raiz, padre, *hijos = nullptr;
+        unsigned int n = 0;
+        Window hallada = 0;
+        if (XQueryTree(m_d, w, &raiz, &padre, &hijos, &n)) {
+            for (unsigned int i = 0; i < n && hallada == 0; ++i)
+                if (Titulo(hijos[i]) == titulo && Mapeada(hijos[i]))
+                    hallada = hijos[i];
+            for (unsigned int i = 0; i < n && hallada == 0 && niveles > 1; ++i)
+                if (Mapeada(hijos[i]))
+                    hallada = Busca(hijos[i], titulo, niveles - 1);
+            if (hijos)
+                XFree(hijos);
+        }
+        return hallada;
+    }
+
     std::string Titulo(Window w)
     {
         char* nombre = nullptr;
