@@ -1,13 +1,15 @@
 // The registration of a 50-item cashier transaction through the records and
 // cTransaccion::Registra, beside a bare libpq loop that sends the same
 // statements on one connection. Reads the demo database from the KAVRO_DB_*
-// settings (scripts/demo-db env) and prints the ratio of the two.
+// settings (scripts/demo-db env). Every round starts from the same data: what
+// a round registered is removed again before the next side runs, and the
+// database is left as it was found.
 
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 
-#include <benchmark/benchmark.h>
+#include "Comparacion.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,8 @@ PGconn* Conecta(const std::string& usuario, const std::string& password, const c
         std::fprintf(stderr, "cannot connect as %s: %s", usuario.c_str(), PQerrorMessage(c));
         std::exit(2);
     }
+    // The server's notices would go to the terminal from both sides alike.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     const char* ruta[] = {"public, suc01"};
     PQclear(PQexecParams(c, "select set_config('search_path', $1, false)", 1, nullptr, ruta, nullptr, nullptr, 0));
     return c;
@@ -58,37 +62,105 @@ std::string Admin(PGconn* admin, const std::string& sql)
 
 // Rows of client 1 that bear any number of registrations: an account with a
 // large balance for withdrawals, an investment account, a disbursement
-// account, a loan with a long schedule of small parts, and a loan with a
-// large balance for payments.
+// account, a loan with a schedule of small parts, and a loan with a large
+// balance for payments. Made once; every round then starts from them as they
+// were made.
 struct Datos
 {
     int ahorro, inversion, cuentaAA, porDispersar, vigente;
 };
 
+// Parts of the disbursement schedule: one per registration of a round.
+const int kPartes = 1000;
+
+PGconn* gAdmin = nullptr;
+
 Datos Prepara()
 {
-    PGconn* admin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
     auto contrato = [&](const char* producto, const char* saldo) {
-        return std::stoi(Admin(admin, std::string("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
-                                                  "values (1, 1, '") + producto + "', nextval('contrato_numero_seq'), " +
-                                          saldo + ") returning contratoid"));
+        return std::stoi(Admin(gAdmin, std::string("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
+                                                   "values (1, 1, '") + producto + "', nextval('contrato_numero_seq'), " +
+                                           saldo + ") returning contratoid"));
     };
     Datos d;
     d.ahorro = contrato("01", "1000000000");
     d.inversion = contrato("03", "0");
     d.cuentaAA = contrato("AA", "0");
-    d.porDispersar = std::stoi(Admin(admin,
+    d.porDispersar = std::stoi(Admin(gAdmin,
         "insert into prestamo(sucursalid, productoaid, clienteid, estatusprestamoid, referencia, monto) "
         "values (1, 'I1', 1, 1, 'BENCH-DISPERSION', 1000000) returning prestamoid"));
-    Admin(admin, "insert into ministracion(prestamoid, noministracion, fecha, monto, sucursalid) "
-                 "select " + std::to_string(d.porDispersar) + ", n, '2026-01-01', 100, 1 from generate_series(1, 20000) n");
-    d.vigente = std::stoi(Admin(admin,
+    Admin(gAdmin, "insert into ministracion(prestamoid, noministracion, fecha, monto, sucursalid) "
+                  "select " + std::to_string(d.porDispersar) + ", n, '2026-01-01', 100, 1 from generate_series(1, " +
+                  std::to_string(kPartes) + ") n");
+    d.vigente = std::stoi(Admin(gAdmin,
         "insert into prestamo(sucursalid, productoaid, clienteid, estatusprestamoid, referencia, monto, saldocapital, "
         "fechadispersion, dispersado) values (1, 'I1', 1, 2, 'BENCH-ABONOS', 1000000000, 1000000000, '2025-12-01', '1') "
         "returning prestamoid"));
-    PQfinish(admin);
     return d;
 }
+
+// What the registrations add or change, brought back to the state before
+// the first round: the rows added after the marks are deleted, and the
+// bench's own contracts, loans, schedule and the series' invoice counter
+// are put back from the copies taken at the start.
+class Estado
+{
+public:
+    void Marca(const Datos& d)
+    {
+        m_contratos = std::to_string(d.ahorro) + "," + std::to_string(d.inversion) + "," + std::to_string(d.cuentaAA);
+        m_prestamos = std::to_string(d.porDispersar) + "," + std::to_string(d.vigente);
+        for (auto& t : m_tablas)
+            t.marca = Admin(gAdmin, "select coalesce(max(" + t.clave + "), 0) from " + t.tabla);
+        Admin(gAdmin, "create temporary table copia_contrato as select * from contrato where contratoid in (" +
+                          m_contratos + ")");
+        Admin(gAdmin, "create temporary table copia_prestamo as select * from prestamo where prestamoid in (" +
+                          m_prestamos + ")");
+        Admin(gAdmin, "create temporary table copia_ministracion as select * from ministracion where prestamoid in (" +
+                          m_prestamos + ")");
+        m_factura = Admin(gAdmin, "select factura from usuario where serie = 'A01'");
+    }
+
+    void Restaura() const
+    {
+        Admin(gAdmin, "begin");
+        for (const auto& t : m_tablas)
+            Admin(gAdmin, "delete from " + t.tabla + " where " + t.clave + " > " + t.marca);
+        Admin(gAdmin, "delete from ministracion where prestamoid in (" + m_prestamos + ")");
+        Admin(gAdmin, "delete from prestamo where prestamoid in (" + m_prestamos + ")");
+        Admin(gAdmin, "insert into prestamo select * from copia_prestamo");
+        Admin(gAdmin, "insert into ministracion select * from copia_ministracion");
+        Admin(gAdmin, "delete from contrato where contratoid in (" + m_contratos + ")");
+        Admin(gAdmin, "insert into contrato select * from copia_contrato");
+        Admin(gAdmin, "update usuario set factura = " + m_factura + " where serie = 'A01'");
+        Admin(gAdmin, "commit");
+        // The rows deleted and put back leave dead versions behind; they are
+        // cleared here, outside the timed part, so that no round pays for
+        // the ones before it.
+        Admin(gAdmin, "vacuum movimiento, abono, tabulacion, folio, transaccion, ministracion, prestamo, contrato, "
+                      "usuario, bitacora_llamadas");
+    }
+
+    // Leaves the database as the benchmark found it.
+    void Borra() const
+    {
+        Restaura();
+        Admin(gAdmin, "delete from ministracion where prestamoid in (" + m_prestamos + ")");
+        Admin(gAdmin, "delete from prestamo where prestamoid in (" + m_prestamos + ")");
+        Admin(gAdmin, "delete from contrato where contratoid in (" + m_contratos + ")");
+    }
+
+private:
+    struct Tabla
+    {
+        std::string tabla, clave, marca;
+    };
+    // In the order their references allow deleting them.
+    std::vector<Tabla> m_tablas = {{"movimiento", "movimientoid", ""}, {"abono", "abonoid", ""},
+                                   {"tabulacion", "tabulacionid", ""}, {"folio", "folio", ""},
+                                   {"transaccion", "transaccionid", ""}, {"bitacora_llamadas", "llamadaid", ""}};
+    std::string m_contratos, m_prestamos, m_factura;
+};
 
 Datos gDatos;
 const cFecha kFecha(2026, 1, 15);
@@ -156,26 +228,15 @@ void LlenaPendientes()
     }
 }
 
-void BM_RegistraTransaccion(benchmark::State& state)
+// One registration through the program's own path.
+void Registro(cTransaccion& transaccion)
 {
-    gConexion = Cajero();
-    gSucursalId = 1;
-    gSerie = "A01";
-    LlenaPendientes();
-    cTransaccion transaccion;
-    transaccion.fecha = kFecha;
-    transaccion.efectivo = 2000;
-    for (auto _ : state) {
-        try {
-            transaccion.Registra();
-        } catch (const cExcepcion& e) {
-            state.SkipWithError(e.what());
-            break;
-        }
+    try {
+        transaccion.Registra();
+    } catch (const cExcepcion& e) {
+        std::fprintf(stderr, "the registration failed: %s\n", e.what());
+        std::exit(2);
     }
-    cTransaccion().Limpia();
-    PQfinish(gConexion);
-    gConexion = nullptr;
 }
 
 // The same statements, typed by hand, with no layer between.
@@ -194,13 +255,14 @@ void Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores, 
     PQclear(r);
 }
 
-void BM_BucleLibpq(benchmark::State& state)
+// The same registration as a bare loop of statements.
+struct Bucle
 {
-    PGconn* c = Cajero();
-    const std::string fecha = kFecha.textoAmd, ahorro = std::to_string(gDatos.ahorro),
-                      inversion = std::to_string(gDatos.inversion), aa = std::to_string(gDatos.cuentaAA),
-                      dispersar = std::to_string(gDatos.porDispersar), vigente = std::to_string(gDatos.vigente);
-    for (auto _ : state) {
+    PGconn* c;
+    std::string fecha, ahorro, inversion, aa, dispersar, vigente;
+
+    void operator()() const
+    {
         std::string t, f;
         Envia(c, "begin", {});
         Envia(c, "select * from utransaccionid($1::integer)", {"1"}, &t);
@@ -245,52 +307,48 @@ void BM_BucleLibpq(benchmark::State& state)
         }
         Envia(c, "commit", {});
     }
-    PQfinish(c);
-}
-
-// Keeps the mean time of each benchmark to give the ratio at the end.
-class Reportero : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                tiempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> tiempos;
 };
-
-double Media(const std::vector<double>& v)
-{
-    double s = 0;
-    for (double x : v)
-        s += x;
-    return v.empty() ? 0 : s / v.size();
-}
 
 } // namespace
 
-BENCHMARK(BM_RegistraTransaccion)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
-BENCHMARK(BM_BucleLibpq)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
-
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    gAdmin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
     gDatos = Prepara();
+    Estado estado;
+    estado.Marca(gDatos);
+
+    gConexion = Cajero();
+    gSucursalId = 1;
+    gSerie = "A01";
+    LlenaPendientes();
+    cTransaccion transaccion;
+    transaccion.fecha = kFecha;
+    transaccion.efectivo = 2000;
+
+    Bucle bucle{Cajero(), kFecha.textoAmd, std::to_string(gDatos.ahorro), std::to_string(gDatos.inversion),
+                std::to_string(gDatos.cuentaAA), std::to_string(gDatos.porDispersar), std::to_string(gDatos.vigente)};
+
+    banco::Comparacion registro;
+    registro.nombre = "Registra_50_partidas";
+    registro.unidad = "registro";
+    registro.vueltas = 40;
+    registro.restaura = [&] { estado.Restaura(); };
+    registro.proyecto = [&] { Registro(transaccion); };
+    registro.bucle = bucle;
+    banco::Registra(registro);
+
     // The statement trace is part of the measured path; it goes to nowhere,
     // and the report to the terminal's standard error.
-    Reportero reportero;
-    reportero.SetOutputStream(&std::cerr);
-    reportero.SetErrorStream(&std::cerr);
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         return 2;
-    benchmark::RunSpecifiedBenchmarks(&reportero);
-    const double registro = Media(reportero.tiempos["BM_RegistraTransaccion"]);
-    const double bucle = Media(reportero.tiempos["BM_BucleLibpq"]);
-    if (registro > 0 && bucle > 0)
-        std::fprintf(stderr, "ratio Registra / bare libpq loop: %.3f\n", registro / bucle);
-    benchmark::Shutdown();
-    return 0;
+    const int resultado = banco::Ejecuta(argc, argv);
+
+    cTransaccion().Limpia();
+    PQfinish(gConexion);
+    gConexion = nullptr;
+    PQfinish(bucle.c);
+    estado.Borra();
+    PQfinish(gAdmin);
+    return resultado;
 }

@@ -4,15 +4,22 @@
 //                 of the savings analytic report;
 //   WriteXml:     a 5,000-row table (7 columns, header row repeated on every
 //                 page) on the cash-cut page.
-// Each writes its file into the system's temporary folder. After the runs the
-// ratios of our writers to their bare loops are printed.
+// They run in a working folder of their own that holds the program's logo
+// ("kavro.png"), as the program's does, and write their files there; the bare
+// loops draw what the report draws: the logo on every page and the borders of
+// the title cells. Each round runs both sides on the same rows.
 
+#include "data/Conexion.h"
 #include "reports/pdfReporte.h"
 #include "reports/pdfxmll.h"
 
-#include <benchmark/benchmark.h>
+#include "Comparacion.h"
+
 #include <hpdf.h>
+#include <wx/filefn.h>
 #include <wx/init.h>
+#include <wx/filename.h>
+#include <wx/image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -31,7 +38,7 @@ const int kAlineaciones[7] = {0, 0, 0, 2, 2, 2, 0};
 
 std::string Archivo(const char* nombre)
 {
-    return std::string(P_tmpdir) + "/" + nombre;
+    return nombre;
 }
 
 // The texts of one table row, as bytes and as the report receives them.
@@ -57,9 +64,20 @@ const std::vector<std::vector<std::string>>& Filas()
 
 // ---- ImprimeTabla ---------------------------------------------------------
 
-void BM_ImprimeTabla(benchmark::State& state)
+struct DatosTabla
 {
-    cFilasReporte bloque(7), tabla;
+    cFilasReporte bloque, tabla;
+    wxArrayString titulos;
+    wxArrayDouble anchos, anchosBloque;
+    wxArrayInt alineaciones, alineacionesBloque;
+};
+
+DatosTabla PreparaTabla()
+{
+    DatosTabla d;
+    cFilasReporte& bloque = d.bloque;
+    cFilasReporte& tabla = d.tabla;
+    bloque.resize(7);
     bloque[1].Add("CLAVE:");
     bloque[1].Add("01000037");
     for (auto& fila : bloque) {
@@ -72,32 +90,33 @@ void BM_ImprimeTabla(benchmark::State& state)
             fila.Add(wxString(t.c_str(), wxConvISO8859_1));
         tabla.push_back(fila);
     }
-    wxArrayString titulos;
-    wxArrayDouble anchos;
-    wxArrayInt alineaciones;
     for (int i = 0; i < 7; ++i) {
-        titulos.Add(kTitulos[i]);
-        anchos.Add(kAnchos[i]);
-        alineaciones.Add(kAlineaciones[i]);
+        d.titulos.Add(kTitulos[i]);
+        d.anchos.Add(kAnchos[i]);
+        d.alineaciones.Add(kAlineaciones[i]);
     }
-    wxArrayDouble anchosBloque;
-    wxArrayInt alineacionesBloque;
     for (double ancho : {30.0, 50.0}) {
-        anchosBloque.Add(ancho);
-        alineacionesBloque.Add(wxPDF_ALIGN_LEFT);
+        d.anchosBloque.Add(ancho);
+        d.alineacionesBloque.Add(wxPDF_ALIGN_LEFT);
     }
-    const std::string archivo = Archivo("bench_imprimetabla.pdf");
+    return d;
+}
 
-    for (auto _ : state) {
-        pdfReporte reporte("ANALITICO DE MOVIMIENTOS DE HABERES");
-        reporte.AliasNbPages("{nb}");
-        reporte.lineas = 0;
-        reporte.ImprimeDatos(bloque, anchosBloque, alineacionesBloque);
-        reporte.ImprimeTabla(tabla, anchos, titulos, alineaciones, 7);
-        if (!reporte.SaveAsFile(archivo))
-            state.SkipWithError("the file could not be written");
-    }
-    std::remove(archivo.c_str());
+void Falla(const char* que)
+{
+    std::fprintf(stderr, "%s\n", que);
+    std::exit(2);
+}
+
+void ImprimeTabla(const DatosTabla& d)
+{
+    pdfReporte reporte("ANALITICO DE MOVIMIENTOS DE HABERES");
+    reporte.AliasNbPages("{nb}");
+    reporte.lineas = 0;
+    reporte.ImprimeDatos(d.bloque, d.anchosBloque, d.alineacionesBloque);
+    reporte.ImprimeTabla(d.tabla, d.anchos, d.titulos, d.alineaciones, 7);
+    if (!reporte.SaveAsFile(Archivo("bench_imprimetabla.pdf")))
+        Falla("the report could not be written");
 }
 
 // One text cell drawn directly, as a careful libharu program would: the
@@ -116,60 +135,103 @@ void CeldaDirecta(HPDF_Page pagina, double altoPagina, double x, double y, doubl
     HPDF_Page_EndText(pagina);
 }
 
-void BM_LibharuImprimeTabla(benchmark::State& state)
+// The logo as a careful libharu program would embed it: decoded once per
+// document (libharu's own reader does not take this 16-bit picture) and
+// drawn on every page at the report's place and size.
+HPDF_Image Logo(HPDF_Doc pdf)
+{
+    static wxImage imagen;
+    if (!imagen.IsOk() && !imagen.LoadFile("kavro.png", wxBITMAP_TYPE_PNG))
+        Falla("kavro.png could not be read");
+    const HPDF_UINT ancho = static_cast<HPDF_UINT>(imagen.GetWidth()), alto = static_cast<HPDF_UINT>(imagen.GetHeight());
+    HPDF_Image logo = HPDF_LoadRawImageFromMem(pdf, imagen.GetData(), ancho, alto, HPDF_CS_DEVICE_RGB, 8);
+    if (imagen.HasAlpha())
+        HPDF_Image_AddSMask(logo, HPDF_LoadRawImageFromMem(pdf, imagen.GetAlpha(), ancho, alto, HPDF_CS_DEVICE_GRAY, 8));
+    return logo;
+}
+
+void DibujaLogo(HPDF_Page pagina, HPDF_Image logo, double altoPagina)
+{
+    const double w = 14, h = w * HPDF_Image_GetHeight(logo) / HPDF_Image_GetWidth(logo);
+    HPDF_Page_DrawImage(pagina, logo, static_cast<HPDF_REAL>(10 * kPuntos),
+                        static_cast<HPDF_REAL>((altoPagina - 6 - h) * kPuntos), static_cast<HPDF_REAL>(w * kPuntos),
+                        static_cast<HPDF_REAL>(h * kPuntos));
+}
+
+void Linea(HPDF_Page pagina, double altoPagina, double x1, double y1, double x2, double y2)
+{
+    HPDF_Page_MoveTo(pagina, static_cast<HPDF_REAL>(x1 * kPuntos), static_cast<HPDF_REAL>((altoPagina - y1) * kPuntos));
+    HPDF_Page_LineTo(pagina, static_cast<HPDF_REAL>(x2 * kPuntos), static_cast<HPDF_REAL>((altoPagina - y2) * kPuntos));
+    HPDF_Page_Stroke(pagina);
+}
+
+void LibharuImprimeTabla()
 {
     const std::string archivo = Archivo("bench_libharu_tabla.pdf");
     const auto& filas = Filas();
     const int paginas = static_cast<int>(std::ceil((7.0 + kFilas) / 80));
-    for (auto _ : state) {
-        HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
-        HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
-        HPDF_Font normal = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
-        HPDF_Font negrita = HPDF_GetFont(pdf, "Helvetica-Bold", "WinAnsiEncoding");
-        const double altoPagina = 279.4;
-        size_t siguiente = 0;
-        for (int p = 1; p <= paginas; ++p) {
-            HPDF_Page pagina = HPDF_AddPage(pdf);
-            HPDF_Page_SetSize(pagina, HPDF_PAGE_SIZE_LETTER, HPDF_PAGE_PORTRAIT);
-            char numero[32];
-            std::snprintf(numero, sizeof numero, "P\xC1GINA: %d/%d", p, paginas);
+    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
+    HPDF_Font normal = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
+    HPDF_Font negrita = HPDF_GetFont(pdf, "Helvetica-Bold", "WinAnsiEncoding");
+    HPDF_Image logo = Logo(pdf);
+    const double altoPagina = 279.4;
+    size_t siguiente = 0;
+    for (int p = 1; p <= paginas; ++p) {
+        HPDF_Page pagina = HPDF_AddPage(pdf);
+        HPDF_Page_SetSize(pagina, HPDF_PAGE_SIZE_LETTER, HPDF_PAGE_PORTRAIT);
+        HPDF_Page_SetLineWidth(pagina, 0.567f);
+        DibujaLogo(pagina, logo, altoPagina);
+        char numero[32];
+        std::snprintf(numero, sizeof numero, "P\xC1GINA: %d/%d", p, paginas);
+        HPDF_Page_SetFontAndSize(pagina, normal, 7);
+        CeldaDirecta(pagina, altoPagina, 8, 5, 199.9, 10, numero, 2, 7);
+        CeldaDirecta(pagina, altoPagina, 8, 10, 199.9, 10, "FECHA: 15/12/2025", 2, 7);
+        HPDF_Page_SetFontAndSize(pagina, negrita, 8);
+        CeldaDirecta(pagina, altoPagina, 88, 5, 30, 10, "SUCURSAL CENTRO", 1, 8);
+        CeldaDirecta(pagina, altoPagina, 88, 10, 30, 10, "ANALITICO DE MOVIMIENTOS DE HABERES", 1, 8);
+        double y = 22;
+        int lineas = 0;
+        if (p == 1) {
             HPDF_Page_SetFontAndSize(pagina, normal, 7);
-            CeldaDirecta(pagina, altoPagina, 8, 5, 199.9, 10, numero, 2, 7);
-            CeldaDirecta(pagina, altoPagina, 8, 10, 199.9, 10, "FECHA: 15/12/2025", 2, 7);
-            HPDF_Page_SetFontAndSize(pagina, negrita, 8);
-            CeldaDirecta(pagina, altoPagina, 88, 5, 30, 10, "SUCURSAL CENTRO", 1, 8);
-            CeldaDirecta(pagina, altoPagina, 88, 10, 30, 10, "ANALITICO DE MOVIMIENTOS DE HABERES", 1, 8);
-            double y = 22;
-            int lineas = 0;
-            if (p == 1) {
-                HPDF_Page_SetFontAndSize(pagina, normal, 7);
-                CeldaDirecta(pagina, altoPagina, 8, y + 3, 30, 3, "CLAVE:", 0, 7);
-                CeldaDirecta(pagina, altoPagina, 38, y + 3, 50, 3, "01000037", 0, 7);
-                y += 21;
-                lineas = 7;
-            }
-            HPDF_Page_SetFontAndSize(pagina, normal, 8);
-            double x = 8;
-            for (int i = 0; i < 7; ++i) {
-                CeldaDirecta(pagina, altoPagina, x, y, kAnchos[i], 5, kTitulos[i], 1, 8);
-                x += kAnchos[i];
-            }
-            y += 5;
-            for (; lineas < 80 && siguiente < filas.size(); ++lineas, ++siguiente) {
+            CeldaDirecta(pagina, altoPagina, 8, y + 3, 30, 3, "CLAVE:", 0, 7);
+            CeldaDirecta(pagina, altoPagina, 38, y + 3, 50, 3, "01000037", 0, 7);
+            y += 21;
+            lineas = 7;
+        }
+        HPDF_Page_SetFontAndSize(pagina, normal, 8);
+        double x = 8;
+        for (int i = 0; i < 7; ++i) {
+            Linea(pagina, altoPagina, x + kAnchos[i], y, x + kAnchos[i], y + 5);
+            Linea(pagina, altoPagina, x, y + 5, x + kAnchos[i], y + 5);
+            CeldaDirecta(pagina, altoPagina, x, y, kAnchos[i], 5, kTitulos[i], 1, 8);
+            x += kAnchos[i];
+        }
+        y += 5;
+        for (; lineas < 80 && siguiente < filas.size(); ++lineas, ++siguiente) {
+            // Before the last row (the totals): a spacer line with the
+            // column rules.
+            if (siguiente == filas.size() - 1) {
                 x = 8;
                 for (int i = 0; i < 7; ++i) {
-                    CeldaDirecta(pagina, altoPagina, x, y, kAnchos[i], 3, filas[siguiente][i].c_str(),
-                                 kAlineaciones[i], 8);
                     x += kAnchos[i];
+                    Linea(pagina, altoPagina, x, y, x, y + 2);
                 }
-                y += 3;
+                y += 2;
+                HPDF_Page_SetFontAndSize(pagina, negrita, 9);
             }
+            x = 8;
+            for (int i = 0; i < 7; ++i) {
+                CeldaDirecta(pagina, altoPagina, x, y, kAnchos[i], 3, filas[siguiente][i].c_str(), kAlineaciones[i],
+                             8);
+                x += kAnchos[i];
+            }
+            y += 3;
         }
-        if (HPDF_SaveToFile(pdf, archivo.c_str()) != HPDF_OK)
-            state.SkipWithError("the file could not be written");
-        HPDF_Free(pdf);
     }
-    std::remove(archivo.c_str());
+    if (HPDF_SaveToFile(pdf, archivo.c_str()) != HPDF_OK)
+        Falla("the file could not be written");
+    HPDF_Free(pdf);
 }
 
 // ---- WriteXml -------------------------------------------------------------
@@ -198,29 +260,23 @@ wxString MarcadoTabla()
     return xml;
 }
 
-void BM_WriteXml(benchmark::State& state)
+void WriteXml(const wxString& xml)
 {
-    const wxString xml = MarcadoTabla();
-    const std::string archivo = Archivo("bench_writexml.pdf");
-    for (auto _ : state) {
-        pdfxmll doc;
-        doc.numeroPagina = false;
-        doc.AddPage();
-        doc.SetFont("Arial", "", 6);
-        doc.SetTopMargin(10);
-        if (!doc.WriteXml(xml) || !doc.SaveAsFile(archivo))
-            state.SkipWithError("the table was not written");
-        state.counters["paginas"] = doc.PageNo();
-    }
-    std::remove(archivo.c_str());
+    pdfxmll doc;
+    doc.numeroPagina = false;
+    doc.AddPage();
+    doc.SetFont("Arial", "", 6);
+    doc.SetTopMargin(10);
+    if (!doc.WriteXml(xml) || !doc.SaveAsFile(Archivo("bench_writexml.pdf")))
+        Falla("the table was not written");
 }
 
-void BM_LibharuWriteXml(benchmark::State& state)
+void LibharuWriteXml()
 {
     const std::string archivo = Archivo("bench_libharu_xml.pdf");
     const auto& filas = Filas();
     const double alto = 3;   // the page's line height; no padding
-    for (auto _ : state) {
+    {
         HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
         HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
         HPDF_Font normal = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
@@ -256,62 +312,38 @@ void BM_LibharuWriteXml(benchmark::State& state)
                 fila(textos);
             }
         }
-        if (HPDF_SaveToFile(pdf, archivo.c_str()) != HPDF_OK)
-            state.SkipWithError("the file could not be written");
-        state.counters["paginas"] = paginas;
+        if (HPDF_SaveToFile(pdf, archivo.c_str()) != HPDF_OK || paginas == 0)
+            Falla("the file could not be written");
         HPDF_Free(pdf);
     }
-    std::remove(archivo.c_str());
 }
-
-BENCHMARK(BM_ImprimeTabla)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibharuImprimeTabla)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteXml)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibharuWriteXml)->Unit(benchmark::kMillisecond);
-
-// Prints the runs as usual and keeps each one's time for the ratios: the
-// median when the runs are repeated (--benchmark_repetitions), which the
-// machine's other work disturbs least.
-class InformeConRazones : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const std::string nombre = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medianas[nombre] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                tiempos[nombre] = r.GetAdjustedRealTime();
-        }
-    }
-    double Tiempo(const std::string& nombre) const
-    {
-        auto m = medianas.find(nombre);
-        if (m != medianas.end())
-            return m->second;
-        auto t = tiempos.find(nombre);
-        return t != tiempos.end() ? t->second : 0;
-    }
-    std::map<std::string, double> tiempos, medianas;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     wxInitializer toolkit;
-    benchmark::Initialize(&argc, argv);
-    InformeConRazones informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    const std::pair<const char*, const char*> pares[] = {{"BM_ImprimeTabla", "BM_LibharuImprimeTabla"},
-                                                         {"BM_WriteXml", "BM_LibharuWriteXml"}};
-    for (const auto& par : pares) {
-        const double a = informe.Tiempo(par.first), b = informe.Tiempo(par.second);
-        if (a > 0 && b > 0)
-            std::printf("ratio %s / %s: %.2f\n", par.first, par.second, a / b);
-    }
-    benchmark::Shutdown();
-    return 0;
+    wxInitAllImageHandlers();
+    // A working folder like the program's: the logo in, the reports out.
+    const wxString carpeta = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/kavro-bench-pdf");
+    wxRemoveFile(carpeta);
+    if (!wxMkdir(carpeta) || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") ||
+        !wxSetWorkingDirectory(carpeta))
+        Falla("the working folder could not be prepared");
+
+    // The branch header the report prints under the page number.
+    gEncabezadoReporte = "SUCURSAL CENTRO";
+    const DatosTabla tabla = PreparaTabla();
+    banco::Registra({"ImprimeTabla_5000_filas", nullptr, [&] { ImprimeTabla(tabla); }, LibharuImprimeTabla, 3, "informe"});
+
+    const wxString xml = MarcadoTabla();
+    banco::Registra({"WriteXml_5000_filas", nullptr, [&] { WriteXml(xml); }, LibharuWriteXml, 3, "informe"});
+
+    const int resultado = banco::Ejecuta(argc, argv);
+    for (const char* f : {"bench_imprimetabla.pdf", "bench_libharu_tabla.pdf", "bench_writexml.pdf",
+                          "bench_libharu_xml.pdf", "kavro.png"})
+        wxRemoveFile(carpeta + "/" + f);
+    wxSetWorkingDirectory(wxFileName::GetTempDir());
+    wxRmdir(carpeta);
+    return resultado;
 }

@@ -1,0 +1,68 @@
+#ifndef KAVRO_BENCH_COMPARACION_H
+#define KAVRO_BENCH_COMPARACION_H
+
+// A path of the program measured beside the bare library loop that does the
+// same work. Each repetition of the benchmark is one round: the state is
+// brought back, one side runs its units, the state is brought back again and
+// the other side runs the same units; the order of the sides alternates from
+// round to round, so neither always meets a warmer (or more worn) state.
+//
+// Every round reports, per unit of work, the wall-clock and CPU time of both
+// sides and their ratios as counters; the rounds' median, minimum, maximum
+// and coefficient of variation come out as the benchmark's aggregates, and
+// Resume prints the median ratios with their spread at the end. The number
+// of rounds is --benchmark_repetitions (10 when not given).
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace banco {
+
+struct Comparacion
+{
+    std::string nombre;
+    // Brings the state back to where every side starts; may be empty.
+    std::function<void()> restaura;
+    // One unit of work, through the program's own code and as a bare loop.
+    std::function<void()> proyecto;
+    std::function<void()> bucle;
+    // Units per side and round.
+    int vueltas = 1;
+    // What a unit is, for the summary ("registro", "informe"...).
+    std::string unidad = "unidad";
+};
+
+// Registers the comparison as one benchmark of manual time (the project's
+// side per unit) whose counters carry both sides.
+void Registra(const Comparacion& c);
+
+// Keeps the aggregates of the rounds while printing them as usual.
+class Informe : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // One line per comparison: the median times per unit of both sides, the
+    // median wall and CPU ratios, and the spread of the wall ratio.
+    void Resume() const;
+
+private:
+    struct Cifras
+    {
+        std::map<std::string, double> mediana, minimo, maximo, cv;
+        std::string unidad;
+    };
+    std::map<std::string, Cifras> m_cifras;
+    std::vector<std::string> m_orden;
+};
+
+// Initialises Google Benchmark with 10 rounds unless the command line names
+// another count, runs every registered comparison and prints the summary.
+int Ejecuta(int argc, char** argv);
+
+} // namespace banco
+
+#endif
