@@ -50,7 +50,8 @@ void Captura(const char* nombre)
     if (carpeta.empty())
         return;
     teclado::Espera(300);
-    wxExecute("import -window root " + carpeta + "/" + nombre + ".png", wxEXEC_SYNC);
+    wxExecute("import -window root " + carpeta + "/" + nombre + ".png", wxEXEC_SYNC | wxEXEC_NODISABLE);
+    teclado::Espera(100);
 }
 
 // The cashier screen as cashier A01 of branch 1 sees it, with a client of
