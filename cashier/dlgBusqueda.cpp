@@ -75,10 +75,9 @@ dlgBusqueda::dlgBusqueda(wxWindow* parent)
     banda->Add(m_resultados, 1, wxEXPAND);
     principal->Add(banda, 1, wxEXPAND);
 
-    SetSizerAndFit(principal);
-    SetMinSize(GetSize());
+    AjustaDialogo(this, principal);
     gBusquedaClave.clear();
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
 
     wxAcceleratorEntry teclas[] = {{wxACCEL_NORMAL, WXK_F2, ID_BUSQUEDA_ACTUALIZAR}};
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(teclas), teclas));

@@ -213,6 +213,7 @@ dlgCaja::dlgCaja(wxWindow* parent)
     principal->Add(totales, 0, wxEXPAND | wxALL, 5);
 
     AjustaDialogo(this, principal);
+    CentreOnScreen(wxBOTH);
 
     wxAcceleratorEntry teclas[] = {
         {wxACCEL_NORMAL, WXK_F3, ID_CAJA_BUSCAR},     {wxACCEL_NORMAL, WXK_F4, ID_CAJA_DEPOSITO},
