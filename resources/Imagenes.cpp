@@ -13,6 +13,16 @@
 #include "imagenes/registro_abonos.xpm"
 #include "imagenes/splash.xpm"
 #include "imagenes/subir_abonos.xpm"
+#include "imagenes/buscar.xpm"
+#include "imagenes/deposito.xpm"
+#include "imagenes/retiro.xpm"
+#include "imagenes/cancelar.xpm"
+#include "imagenes/ver_prestamos.xpm"
+#include "imagenes/ver_haberes.xpm"
+#include "imagenes/reimprimir.xpm"
+#include "imagenes/foto.xpm"
+#include "imagenes/registrar.xpm"
+#include "imagenes/actualizar.xpm"
 
 wxBitmap ImagenIncorporada(Imagen imagen)
 {
@@ -30,6 +40,16 @@ wxBitmap ImagenIncorporada(Imagen imagen)
     case Imagen::BotonPresionado: return wxBitmap(boton_presionado_xpm);
     case Imagen::BotonEncima: return wxBitmap(boton_encima_xpm);
     case Imagen::Splash: return wxBitmap(splash_xpm);
+    case Imagen::Buscar: return wxBitmap(buscar_xpm);
+    case Imagen::Deposito: return wxBitmap(deposito_xpm);
+    case Imagen::Retiro: return wxBitmap(retiro_xpm);
+    case Imagen::Cancelar: return wxBitmap(cancelar_xpm);
+    case Imagen::VerPrestamos: return wxBitmap(ver_prestamos_xpm);
+    case Imagen::VerHaberes: return wxBitmap(ver_haberes_xpm);
+    case Imagen::Reimprimir: return wxBitmap(reimprimir_xpm);
+    case Imagen::Foto: return wxBitmap(foto_xpm);
+    case Imagen::Registrar: return wxBitmap(registrar_xpm);
+    case Imagen::Actualizar: return wxBitmap(actualizar_xpm);
     }
     return wxBitmap();
 }

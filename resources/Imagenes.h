@@ -21,7 +21,17 @@ enum class Imagen
     BotonNormal,        // drop button of the lists: normal, pressed, hover
     BotonPresionado,
     BotonEncima,
-    Splash              // the maker's logo on a white ground
+    Splash,             // the maker's logo on a white ground
+    Buscar,             // magnifying glass: the cashier screen's tools from here on
+    Deposito,           // coin with a plus sign
+    Retiro,             // coin with a minus sign
+    Cancelar,           // red cross over a page
+    VerPrestamos,       // bank note
+    VerHaberes,         // pile of coins
+    Reimprimir,         // printer with a page
+    Foto,               // camera
+    Registrar,          // page with a green tick
+    Actualizar          // circular arrow: the search tool
 };
 
 wxBitmap ImagenIncorporada(Imagen imagen);

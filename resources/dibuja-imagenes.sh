@@ -90,6 +90,40 @@ boton preferencias -fill '#e0a526' -stroke "$AZUL_OSCURO" -strokewidth 2 \
 boton guardar -fill none -stroke white -strokewidth 9 -draw 'polyline 18,62 18,88 90,88 90,62' \
   -fill white -strokewidth 1 -draw 'polygon 44,14 64,14 64,44 78,44 54,72 30,44 44,44'
 
+# Cashier screen tools and the search tool.
+# Magnifying glass.
+boton buscar -fill none -stroke white -strokewidth 10 -draw 'circle 46,46 46,22' \
+  -strokewidth 14 -draw 'line 64,64 88,88'
+# Coin with a plus sign: money in.
+boton deposito -fill '#ffd23f' -stroke "$AZUL_OSCURO" -strokewidth 3 -draw 'circle 54,54 54,20' \
+  -stroke none -fill "$VERDE" -draw 'rectangle 49,34 59,74' -draw 'rectangle 34,49 74,59'
+# Coin with a minus sign: money out.
+boton retiro -fill '#ffd23f' -stroke "$AZUL_OSCURO" -strokewidth 3 -draw 'circle 54,54 54,20' \
+  -stroke none -fill '#d83b3b' -draw 'rectangle 34,49 74,59'
+# Red cross over a page.
+boton cancelar -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'rectangle 26,14 82,94' \
+  -stroke '#d83b3b' -strokewidth 12 -draw 'line 36,30 72,78' -draw 'line 72,30 36,78'
+# Bank note: the loans.
+boton ver_prestamos -fill '#9fe0a8' -stroke "$AZUL_OSCURO" -strokewidth 3 -draw 'rectangle 14,32 94,76' \
+  -fill none -stroke "$VERDE" -strokewidth 5 -draw 'circle 54,54 54,40' -draw 'rectangle 22,40 86,68'
+# Pile of coins: the savings.
+boton ver_haberes -fill '#ffd23f' -stroke "$AZUL_OSCURO" -strokewidth 3 \
+  -draw 'ellipse 54,80 30,10 0,360' -draw 'ellipse 54,64 30,10 0,360' -draw 'ellipse 54,48 30,10 0,360' \
+  -draw 'ellipse 54,32 30,10 0,360'
+# Printer with a page.
+boton reimprimir -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'rectangle 34,14 74,44' \
+  -fill '#d9d9d9' -draw 'roundrectangle 16,40 92,76 6,6' -fill white -draw 'rectangle 34,64 74,94' \
+  -stroke '#7a9cc6' -strokewidth 3 -draw 'line 40,74 68,74' -draw 'line 40,84 68,84'
+# Camera.
+boton foto -fill '#333333' -stroke white -strokewidth 3 -draw 'roundrectangle 14,32 94,84 8,8' \
+  -draw 'rectangle 38,22 62,32' -fill '#8ccaff' -draw 'circle 54,58 54,42'
+# Page with a green tick.
+boton registrar -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'rectangle 24,14 82,94' \
+  -fill none -stroke "$VERDE" -strokewidth 12 -draw 'polyline 32,56 48,74 78,32'
+# Circular arrow.
+boton actualizar -fill none -stroke white -strokewidth 10 -draw 'arc 24,24 84,84 40,320' \
+  -fill white -strokewidth 1 -draw 'polygon 70,16 92,40 62,46'
+
 # Drop buttons of the lists, 14 x 15 on a clear ground: normal, pressed, hover.
 flecha() {
   convert -size 14x15 xc:none -fill "$2" -draw "polygon 3,$((5 + $3)) 11,$((5 + $3)) 7,$((10 + $3))" \

@@ -5,6 +5,7 @@
 #include "dlgCambioPassword.h"
 #include "dlgSincronizacion.h"
 #include "wxImagePanel.h"
+#include "cashier/dlgCaja.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
@@ -175,6 +176,8 @@ void TopFrame::OnDescargarCartera(wxCommandEvent&)
 
 void TopFrame::OnRegistroAbonos(wxCommandEvent&)
 {
+    dlgCaja dialogo(this);
+    dialogo.ShowModal();
 }
 
 void TopFrame::OnCorteCaja(wxCommandEvent&)

@@ -1,0 +1,133 @@
+#include "dlgBusqueda.h"
+
+#include "data/Conexion.h"
+#include "resources/Imagenes.h"
+#include "shell/Dialogos.h"
+
+#include <wx/accel.h>
+#include <wx/grid.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+constexpr int kColumnas = 6;
+constexpr int kAltoFila = 40;
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(dlgBusqueda, wxDialog)
+    EVT_MENU(ID_BUSQUEDA_ACTUALIZAR, dlgBusqueda::OnActualizar)
+    EVT_GRID_CELL_LEFT_DCLICK(dlgBusqueda::OnSeleccionar)
+    EVT_GRID_LABEL_LEFT_CLICK(dlgBusqueda::OnDejaPasar)
+    EVT_GRID_CELL_LEFT_CLICK(dlgBusqueda::OnDejaPasar)
+    EVT_GRID_CELL_RIGHT_CLICK(dlgBusqueda::OnDejaPasar)
+    EVT_GRID_CELL_CHANGED(dlgBusqueda::OnDejaPasar)
+wxEND_EVENT_TABLE()
+
+dlgBusqueda::dlgBusqueda(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Busqueda", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+{
+    const wxFont letra = LetraDialogo();
+    auto* principal = new wxBoxSizer(wxVERTICAL);
+
+    // Filters.
+    auto* caja = new wxStaticBoxSizer(wxVERTICAL, this, "");
+    auto* filtros = new wxFlexGridSizer(2, 0, 0);
+    auto filtro = [&](const wxString& etiqueta, int ancho, const wxString& inicial) {
+        filtros->Add(EtiquetaDialogo(this, wxID_ANY, etiqueta), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        auto* campo = new wxTextCtrl(this, wxID_ANY, inicial, wxDefaultPosition, wxSize(ancho, -1));
+        campo->SetFont(letra);
+        filtros->Add(campo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        return campo;
+    };
+    m_clave = filtro("Clave:", 200, gClaveInicial);
+    m_nombre = filtro("Nombre o Razon Social:", 450, "");
+    m_paterno = filtro("Paterno:", 450, "");
+    m_materno = filtro("Materno:", 450, "");
+    m_grupo = filtro("Grupo:", 450, "");
+    caja->Add(filtros, 0);
+    principal->Add(caja, 0, wxEXPAND | wxALL, 5);
+
+    // Tool bar.
+    wxToolBar* barra = BarraDialogo(this);
+    barra->SetToolBitmapSize(wxSize(27, 27));
+    barra->AddTool(ID_BUSQUEDA_ACTUALIZAR, " F2 Actualizar", ImagenIncorporada(Imagen::Actualizar), "Actualizar");
+    barra->AddSeparator();
+    barra->Realize();
+    principal->Add(barra, 0, wxEXPAND);
+
+    // Results.
+    m_resultados = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(900, 300));
+    m_resultados->CreateGrid(10, kColumnas);
+    m_resultados->SetSelectionMode(wxGrid::wxGridSelectRows);
+    m_resultados->SetRowLabelSize(0);
+    m_resultados->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE_VERTICAL);
+    const char* titulos[kColumnas] = {"Clave", "Nombre", "Paterno", "Materno", "Grupo", "Estatus"};
+    for (int c = 0; c < kColumnas; ++c) {
+        m_resultados->SetColLabelValue(c, titulos[c]);
+        m_resultados->SetColSize(c, 150);
+    }
+    auto* banda = new wxBoxSizer(wxHORIZONTAL);
+    banda->Add(m_resultados, 1, wxEXPAND);
+    principal->Add(banda, 1, wxEXPAND);
+
+    AjustaDialogo(this, principal);
+    gBusquedaClave.clear();
+    CentreOnScreen(wxBOTH);
+
+    wxAcceleratorEntry teclas[] = {{wxACCEL_NORMAL, WXK_F2, ID_BUSQUEDA_ACTUALIZAR}};
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(teclas), teclas));
+}
+
+void dlgBusqueda::OnActualizar(wxCommandEvent&)
+{
+    EscribeTraza("Actualizar");
+    if (m_resultados->GetNumberRows() > 0)
+        m_resultados->DeleteRows(0, m_resultados->GetNumberRows());
+    LlenaGrid();
+}
+
+void dlgBusqueda::LlenaGrid()
+{
+    EscribeTraza("Llena Grid");
+    // The filters go as typed: not trimmed, case kept.
+    Llama("select * from sbusquedacliente($1::text, $2::text, $3::text, $4::text, $5::text)",
+          cParametros()
+              .Texto(m_clave->GetValue())
+              .Texto(m_nombre->GetValue())
+              .Texto(m_paterno->GetValue())
+              .Texto(m_materno->GetValue())
+              .Texto(m_grupo->GetValue()));
+    const wxFont letra = LetraDialogo();
+    const int filas = Filas(gResultado);
+    for (int i = 0; i < filas; ++i) {
+        if (m_resultados->GetNumberRows() < i + 1)
+            m_resultados->AppendRows(1);
+        m_resultados->SetRowSize(i, kAltoFila);
+        const cLectorFila fila(gResultado, i);
+        for (int c = 0; c < kColumnas; ++c) {
+            m_resultados->SetCellValue(i, c, DeLatin1(fila.Valor(c)));
+            m_resultados->SetCellFont(i, c, letra);
+        }
+    }
+    LimpiaResultado();
+    m_resultados->EnableEditing(false);
+}
+
+void dlgBusqueda::OnSeleccionar(wxGridEvent& event)
+{
+    const int fila = event.GetRow();
+    const wxString clave = fila >= 0 && fila < m_resultados->GetNumberRows() ? m_resultados->GetCellValue(fila, 0) : "";
+    EscribeTraza(clave);
+    gBusquedaClave = clave;
+    Close();
+}
+
+void dlgBusqueda::OnDejaPasar(wxGridEvent& event)
+{
+    event.Skip();
+}

@@ -1,0 +1,681 @@
+#include "dlgCaja.h"
+
+#include "dlgBusqueda.h"
+#include "data/Autorizacion.h"
+#include "data/Catalogos.h"
+#include "data/Conexion.h"
+#include "resources/Imagenes.h"
+#include "shell/Ayuda.h"
+#include "shell/DialogoGuardar.h"
+#include "shell/Dialogos.h"
+#include "shell/TopFrame.h"
+
+#include <wx/accel.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
+#include <wx/grid.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+const wxColour kAmarilloClaro(255, 255, 200);
+const wxColour kGrisClaro(237, 236, 235);
+const wxColour kAzul(0, 0, 255);
+const wxColour kRojo(255, 0, 0);
+const wxColour kAmarillo(255, 255, 0);
+const wxColour kBlanco(255, 255, 255);
+
+constexpr int kFilasMovimientos = 16;
+constexpr size_t kLargoClave = 20;   // what a client key holds
+
+const wxString kSinCliente = "Debe seleccionar primeramente al cliente !!!";
+
+wxString SinAcceso()
+{
+    return wxString::FromUTF8("No tiene acceso a la opción !!!");
+}
+
+void Caja(const wxString& texto, const wxString& titulo, long estilo)
+{
+    wxMessageDialog caja(nullptr, texto, titulo, estilo);
+    caja.ShowModal();
+}
+
+void Error(const wxString& texto)
+{
+    Caja(texto, "Error", wxOK | wxICON_ERROR);
+}
+
+// A grid with its column titles left-aligned and vertically centred and no
+// row labels.
+wxGrid* CreaRejilla(wxWindow* padre, int filas, const std::vector<std::pair<wxString, int>>& columnas)
+{
+    auto* rejilla = new wxGrid(padre, wxID_ANY);
+    rejilla->CreateGrid(filas, static_cast<int>(columnas.size()));
+    rejilla->SetRowLabelSize(0);
+    rejilla->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE_VERTICAL);
+    for (size_t c = 0; c < columnas.size(); ++c) {
+        if (!columnas[c].first.empty())
+            rejilla->SetColLabelValue(static_cast<int>(c), columnas[c].first);
+        rejilla->SetColSize(static_cast<int>(c), columnas[c].second);
+    }
+    return rejilla;
+}
+
+// A total field: right-aligned, read-only, twelve characters at most and
+// thirteen character widths wide.
+wxTextCtrl* CampoTotal(wxWindow* padre, const wxColour& fondo = kGrisClaro, const wxColour& letra = kAzul)
+{
+    auto* campo = new wxTextCtrl(padre, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT | wxTE_READONLY);
+    campo->SetMaxLength(12);
+    const int ancho = 13 * gAnchoCaracter;
+    campo->SetMinSize(wxSize(ancho, -1));
+    campo->SetMaxSize(wxSize(ancho, -1));
+    campo->SetBackgroundColour(fondo);
+    campo->SetForegroundColour(letra);
+    return campo;
+}
+
+wxStaticText* Etiqueta(wxWindow* padre, const wxString& texto, int ancho, long alineacion)
+{
+    return new wxStaticText(padre, wxID_ANY, texto, wxDefaultPosition, wxSize(ancho, -1),
+                            alineacion | wxST_NO_AUTORESIZE);
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(dlgCaja, wxDialog)
+    EVT_MENU(ID_CAJA_BUSCAR, dlgCaja::OnBuscar)
+    EVT_MENU(ID_CAJA_DEPOSITO, dlgCaja::OnDeposito)
+    EVT_MENU(ID_CAJA_RETIRO, dlgCaja::OnRetiro)
+    EVT_MENU(ID_CAJA_EDITAR, dlgCaja::OnEditar)
+    EVT_MENU(ID_CAJA_CANCELAR, dlgCaja::OnCancelar)
+    EVT_MENU(ID_CAJA_PRESTAMOS, dlgCaja::OnVerPrestamos)
+    EVT_MENU(ID_CAJA_HABERES, dlgCaja::OnVerHaberes)
+    EVT_MENU(ID_CAJA_FOTO, dlgCaja::OnVerFoto)
+    EVT_MENU(ID_CAJA_FIRMA, dlgCaja::OnVerFirma)
+    EVT_MENU(ID_CAJA_REGISTRAR, dlgCaja::OnRegistrar)
+    EVT_MENU(ID_CAJA_REIMPRIMIR, dlgCaja::OnReimprimir)
+    EVT_MENU(ID_CAJA_AYUDA, dlgCaja::OnAyuda)
+    EVT_GRID_LABEL_LEFT_CLICK(dlgCaja::OnDejaPasar)
+    EVT_GRID_CELL_LEFT_CLICK(dlgCaja::OnDejaPasar)
+    EVT_GRID_CELL_RIGHT_CLICK(dlgCaja::OnDejaPasar)
+    EVT_GRID_CELL_CHANGING(dlgCaja::OnCambiandoCelda)
+    EVT_GRID_CELL_CHANGED(dlgCaja::OnCambioCelda)
+wxEND_EVENT_TABLE()
+
+dlgCaja::dlgCaja(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Registro de movimientos", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      hoy(wxDateTime::Today())
+{
+    const wxFont letra = LetraDialogo();
+    auto* principal = new wxBoxSizer(wxVERTICAL);
+
+    // Client band.
+    auto* banda = new wxStaticBoxSizer(wxHORIZONTAL, this, "");
+    auto* etiquetaClave = new wxStaticText(this, wxID_ANY, "Clave:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
+    etiquetaClave->SetFont(letra);
+    banda->Add(etiquetaClave, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_clave = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(180, -1));
+    m_clave->SetFont(letra);
+    // Client keys hold 20 characters; a longer entry cannot be typed.
+    m_clave->SetMaxLength(kLargoClave);
+    banda->Add(m_clave, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_nombre = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, -1), wxTE_READONLY);
+    m_nombre->SetFont(letra);
+    m_nombre->SetBackgroundColour(kGrisClaro);
+    m_nombre->SetForegroundColour(kAzul);
+    banda->Add(m_nombre, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_fecha = new wxDatePickerCtrl(this, wxID_ANY, hoy, wxDefaultPosition, wxDefaultSize,
+                                   wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    m_fecha->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxDefaultDateTime);
+    const int anchoFecha = 14 * gAnchoCaracter;
+    m_fecha->SetMinSize(wxSize(anchoFecha, -1));
+    m_fecha->SetMaxSize(wxSize(anchoFecha, -1));
+    banda->Add(m_fecha, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    principal->Add(banda, 0, wxEXPAND | wxALL, 5);
+
+    // Only a series with module 315 may register on another date than today.
+    m_fecha->Enable(Permite(kModuloFecha));
+
+    // Tool bar.
+    wxToolBar* barra = BarraDialogo(this);
+    barra->SetToolBitmapSize(wxSize(27, 27));
+    const struct
+    {
+        int id;
+        const char* etiqueta;
+        const char* ayuda;
+        Imagen imagen;
+    } herramientas[] = {
+        {ID_CAJA_BUSCAR, "F3-Buscar", "Buscar", Imagen::Buscar},
+        {ID_CAJA_DEPOSITO, "F4-Depósito", "Depósito", Imagen::Deposito},
+        {ID_CAJA_RETIRO, "F5-Retiro", "Retiro", Imagen::Retiro},
+        {ID_CAJA_CANCELAR, "F7-Cancelar", "Cancelar", Imagen::Cancelar},
+        {ID_CAJA_PRESTAMOS, "F8-Ver Prest.", "Consulta Prestamos", Imagen::VerPrestamos},
+        {ID_CAJA_HABERES, "F9-Ver Haberes", "Consulta haberes", Imagen::VerHaberes},
+        {ID_CAJA_REIMPRIMIR, "Reimprimir", "Reimprimir", Imagen::Reimprimir},
+        {ID_CAJA_FOTO, "Foto", "Ver Foto", Imagen::Foto},
+        {ID_CAJA_REGISTRAR, "F10-Registrar", "Realizar el registro de la transacción", Imagen::Registrar},
+    };
+    for (const auto& h : herramientas)
+        barra->AddTool(h.id, wxString::FromUTF8(h.etiqueta), ImagenIncorporada(h.imagen), wxString::FromUTF8(h.ayuda));
+    barra->Realize();
+    principal->Add(barra, 0, wxEXPAND);
+
+    // Grid band: the movements, the cash received and the cash handed out.
+    auto* rejillas = new wxBoxSizer(wxHORIZONTAL);
+    m_movimientos = CreaRejilla(this, kFilasMovimientos,
+                                {{"Clave", 100}, {"TM", 50}, {"Movimiento", 200}, {"Deposito  ", 100}, {"Retiro    ", 100}});
+    rejillas->Add(m_movimientos, 0, wxALL, 2);
+    for (wxGrid** g : {&m_recibido, &m_entregado}) {
+        *g = CreaRejilla(this, kFilasConteo, {{"#", 40}, {"Valor", 70}, {"Cantidad", 100}, {"", 0}});
+        (*g)->SetColMinimalWidth(kColInstrumento, 0);
+        (*g)->SetColSize(kColInstrumento, 0);
+        rejillas->Add(*g, 0, wxALL, 2);
+    }
+    principal->Add(rejillas, 1, wxEXPAND);
+
+    // Totals band.
+    auto* totales = new wxStaticBoxSizer(wxVERTICAL, this, "");
+    auto* tabla = new wxFlexGridSizer(2, 11, 0, 0);
+    m_depositosMes = CampoTotal(this, kRojo, kAmarillo);
+    m_ide = CampoTotal(this, kRojo, kAmarillo);
+    m_depositos = CampoTotal(this);
+    m_retiros = CampoTotal(this);
+    m_neto = CampoTotal(this);
+    m_totalRecibido = CampoTotal(this);
+    m_diferencia = CampoTotal(this);
+    m_totalEntregado = CampoTotal(this);
+    m_cambio = CampoTotal(this, kAzul, kBlanco);
+    wxWindow* fila1[] = {
+        Etiqueta(this, "Deps. Efectivo:", 100, wxALIGN_RIGHT), m_depositosMes, Etiqueta(this, " ", 120, wxALIGN_LEFT),
+        m_depositos, m_retiros, Etiqueta(this, " ", 45, wxALIGN_LEFT), Etiqueta(this, " ", 45, wxALIGN_LEFT),
+        m_totalRecibido, Etiqueta(this, " ", 50, wxALIGN_LEFT), Etiqueta(this, " ", 50, wxALIGN_LEFT), m_totalEntregado,
+    };
+    wxWindow* fila2[] = {
+        Etiqueta(this, "IDE Cobrado:", 100, wxALIGN_RIGHT), m_ide, Etiqueta(this, " ", 120, wxALIGN_LEFT),
+        Etiqueta(this, "Total ....", 100, wxALIGN_RIGHT), m_neto, Etiqueta(this, " ", 45, wxALIGN_LEFT),
+        Etiqueta(this, " ", 45, wxALIGN_LEFT), m_diferencia, Etiqueta(this, " ", 50, wxALIGN_LEFT),
+        Etiqueta(this, "Cambio", 50, wxALIGN_LEFT), m_cambio,
+    };
+    for (wxWindow* w : fila1)
+        tabla->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    for (wxWindow* w : fila2)
+        tabla->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    totales->Add(tabla, 0);
+    principal->Add(totales, 0, wxEXPAND | wxALL, 5);
+
+    AjustaDialogo(this, principal);
+    CentreOnScreen(wxBOTH);
+
+    wxAcceleratorEntry teclas[] = {
+        {wxACCEL_NORMAL, WXK_F3, ID_CAJA_BUSCAR},     {wxACCEL_NORMAL, WXK_F4, ID_CAJA_DEPOSITO},
+        {wxACCEL_NORMAL, WXK_F5, ID_CAJA_RETIRO},     {wxACCEL_NORMAL, WXK_F7, ID_CAJA_CANCELAR},
+        {wxACCEL_NORMAL, WXK_F8, ID_CAJA_PRESTAMOS},  {wxACCEL_NORMAL, WXK_F9, ID_CAJA_HABERES},
+        {wxACCEL_NORMAL, WXK_F10, ID_CAJA_REGISTRAR}, {wxACCEL_NORMAL, WXK_F1, ID_CAJA_AYUDA},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(teclas), teclas));
+
+    Limpia();
+    transaccion.Limpia();
+    m_clave->SetFocus();
+    gBusquedaClave.clear();
+    // The key begins with the branch's initial part: the cashier types the rest.
+    m_clave->ChangeValue(gClaveInicial);
+    m_clave->SetInsertionPointEnd();
+}
+
+wxTextCtrl* dlgCaja::Total(TotalCaja total) const
+{
+    switch (total) {
+    case TotalCaja::DepositosMes: return m_depositosMes;
+    case TotalCaja::IdeCobrado: return m_ide;
+    case TotalCaja::Depositos: return m_depositos;
+    case TotalCaja::Retiros: return m_retiros;
+    case TotalCaja::Neto: return m_neto;
+    case TotalCaja::Recibido: return m_totalRecibido;
+    case TotalCaja::Entregado: return m_totalEntregado;
+    case TotalCaja::Diferencia: return m_diferencia;
+    case TotalCaja::Cambio: return m_cambio;
+    }
+    return nullptr;
+}
+
+bool dlgCaja::Permite(int modulo, bool distintoDeCero)
+{
+    cPermisoModulo permiso;
+    const int respuesta = permiso.Consulta(modulo, ALatin1(gSerie).c_str());
+    return distintoDeCero ? respuesta != 0 : respuesta == 1;
+}
+
+void dlgCaja::LlenaConteo(wxGrid* g)
+{
+    if (g->IsCellEditControlEnabled())
+        g->DisableCellEditControl();
+    if (g->GetNumberRows() > 0)
+        g->DeleteRows(0, g->GetNumberRows());
+    g->AppendRows(kFilasConteo);
+    for (int r = 0; r < kFilasConteo; ++r) {
+        const cFilaConteo& f = m_filas[r];
+        g->SetCellValue(r, kColPiezas, f.piezas);
+        g->SetCellValue(r, kColValor, f.valor);
+        g->SetCellValue(r, kColCantidad, f.cantidad);
+        g->SetCellValue(r, kColInstrumento, f.instrumento);
+        // Only the pieces of an instrument and the cheque and transfer
+        // amounts are typed; everything else is the screen's.
+        const bool instrumento = f.tipo == TipoFilaConteo::Instrumento;
+        const bool importe = f.tipo == TipoFilaConteo::Cheque || f.tipo == TipoFilaConteo::Transferencia;
+        g->SetReadOnly(r, kColPiezas, !instrumento);
+        g->SetReadOnly(r, kColValor, true);
+        g->SetReadOnly(r, kColCantidad, !importe);
+        g->SetReadOnly(r, kColInstrumento, true);
+        if (instrumento)
+            g->SetCellBackgroundColour(r, kColPiezas, kAmarilloClaro);
+        if (importe)
+            g->SetCellBackgroundColour(r, kColCantidad, kAmarilloClaro);
+        if (f.tipo != TipoFilaConteo::Vacia) {
+            g->SetCellAlignment(r, kColValor, importe ? wxALIGN_LEFT : wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
+            g->SetCellAlignment(r, kColCantidad, wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
+        }
+    }
+}
+
+void dlgCaja::Limpia()
+{
+    m_filas = ConteoInicial(gInstrumentos);
+    LlenaConteo(m_recibido);
+    LlenaConteo(m_entregado);
+
+    if (m_movimientos->GetNumberRows() > 0)
+        m_movimientos->DeleteRows(0, m_movimientos->GetNumberRows());
+    m_movimientos->AppendRows(kFilasMovimientos);
+    m_movimientos->ForceRefresh();
+
+    m_nombre->Clear();
+    for (TotalCaja t : {TotalCaja::DepositosMes, TotalCaja::IdeCobrado, TotalCaja::Depositos, TotalCaja::Retiros,
+                        TotalCaja::Neto, TotalCaja::Recibido, TotalCaja::Entregado, TotalCaja::Diferencia,
+                        TotalCaja::Cambio})
+        Total(t)->Clear();
+    m_clave->SetFocus();
+}
+
+void dlgCaja::LlenaMovimientos()
+{
+    const cMovimientosCaja m = ArmaMovimientos();
+    for (size_t k = 0; k < m.filas.size(); ++k) {
+        const int r = static_cast<int>(k);
+        if (m_movimientos->GetNumberRows() < r + 1)
+            m_movimientos->AppendRows(1);
+        const cFilaMovimiento& f = m.filas[k];
+        const wxString celdas[] = {f.clave, f.tm, f.movimiento, f.deposito, f.retiro};
+        for (int c = 0; c < 5; ++c) {
+            // A product the catalogue does not know leaves its name cell as it was.
+            if (c != 2 || !celdas[c].empty())
+                m_movimientos->SetCellValue(r, c, celdas[c]);
+            m_movimientos->SetReadOnly(r, c, true);
+        }
+        m_movimientos->SetCellAlignment(r, 3, wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
+        m_movimientos->SetCellAlignment(r, 4, wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
+    }
+    m_movimientos->ForceRefresh();
+    m_depositos->ChangeValue(cMoneda(m.depositos).Texto());
+    m_retiros->ChangeValue(cMoneda(m.retiros).Texto());
+    m_neto->ChangeValue(cMoneda(m.neto).Texto());
+    // The change follows the new net total at once.
+    RecalculaConteo();
+}
+
+cConteo dlgCaja::LeeConteo(const wxGrid* g) const
+{
+    cConteo conteo = m_filas;
+    for (int r = 0; r < kFilasConteo && r < g->GetNumberRows(); ++r) {
+        conteo[r].piezas = g->GetCellValue(r, kColPiezas);
+        conteo[r].valor = g->GetCellValue(r, kColValor);
+        conteo[r].cantidad = g->GetCellValue(r, kColCantidad);
+        conteo[r].instrumento = g->GetCellValue(r, kColInstrumento);
+    }
+    return conteo;
+}
+
+void dlgCaja::RecalculaConteo()
+{
+    double neto = 0;
+    LeeMoneda(neto, m_neto->GetValue());
+    const cTotalesConteo t = CalculaConteo(LeeConteo(m_recibido), LeeConteo(m_entregado), neto);
+    for (int r = kPrimeraFilaInstrumento; r < kFilasConteo; ++r) {
+        if (m_filas[r].tipo != TipoFilaConteo::Instrumento)
+            continue;
+        m_recibido->SetCellValue(r, kColCantidad, t.cantidadRecibido[r]);
+        m_entregado->SetCellValue(r, kColCantidad, t.cantidadEntregado[r]);
+    }
+    m_totalRecibido->ChangeValue(cMoneda(t.recibido).Texto());
+    m_totalEntregado->ChangeValue(cMoneda(t.entregado).Texto());
+    m_diferencia->ChangeValue(cMoneda(t.diferencia).Texto());
+    m_cambio->ChangeValue(cMoneda(t.cambio).Texto());
+    m_recibido->ForceRefresh();
+    m_entregado->ForceRefresh();
+}
+
+void dlgCaja::OnCambioCelda(wxGridEvent& event)
+{
+    RecalculaConteo();
+    event.Skip();
+}
+
+void dlgCaja::OnCambiandoCelda(wxGridEvent& event)
+{
+    const wxObject* origen = event.GetEventObject();
+    if (origen != m_recibido && origen != m_entregado) {
+        event.Skip();
+        return;
+    }
+    const int fila = event.GetRow();
+    const TipoFilaConteo tipo = fila >= 0 && fila < kFilasConteo ? m_filas[fila].tipo : TipoFilaConteo::Vacia;
+    const wxString rechazo = RevisaCeldaConteo(tipo, event.GetCol(), event.GetString());
+    if (rechazo.empty()) {
+        event.Skip();
+        return;
+    }
+    // The cell keeps what it held; the box comes once the grid has closed its editor.
+    event.Veto();
+    m_celdaRechazada = true;
+    CallAfter([rechazo] { Error(rechazo); });
+}
+
+void dlgCaja::OnDejaPasar(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+bool dlgCaja::TerminaEdicion()
+{
+    m_celdaRechazada = false;
+    for (wxGrid* g : {m_recibido, m_entregado})
+        if (g->IsCellEditControlEnabled())
+            g->DisableCellEditControl();
+    return !m_celdaRechazada;
+}
+
+std::string dlgCaja::ClaveTecleada() const
+{
+    std::string clave = ALatin1(m_clave->GetValue().Upper());
+    if (clave.size() > kLargoClave)
+        clave.resize(kLargoClave);
+    return clave;
+}
+
+cFecha dlgCaja::FechaElegida() const
+{
+    const wxDateTime f = m_fecha->GetValue();
+    return cFecha(f.GetYear(), static_cast<int>(f.GetMonth()) + 1, f.GetDay());
+}
+
+bool dlgCaja::BuscaClave(const std::string& clave, int& id, wxString& nombre, std::string& claveEncontrada)
+{
+    Llama("select * from fclientexclave($1::text)", cParametros().Texto(clave.c_str()));
+    const bool encontrado = Filas(gResultado) >= 1;
+    const cLectorFila fila(gResultado, 0);
+    id = EnteroDe(fila.Valor(0));
+    nombre = DeLatin1(fila.Valor(1));
+    claveEncontrada = fila.Valor(2);
+    if (claveEncontrada.empty() && encontrado)
+        claveEncontrada = clave;
+    LimpiaResultado();
+    return encontrado;
+}
+
+void dlgCaja::MuestraCliente(bool avisos)
+{
+    Llama("select * from fdepositomensualefectivo($1::integer)", cParametros().Entero(clienteid));
+    EscribeTraza("Depositos en efectivo");
+    const cLectorFila fila(gResultado, 0);
+    m_depositosMes->ChangeValue(cMoneda(LeeMonedaTexto(fila.Valor(0))).Texto());
+    m_ide->ChangeValue(cMoneda(LeeMonedaTexto(fila.Valor(1))).Texto());
+    LimpiaResultado();
+    if (!avisos)
+        return;
+
+    Llama("select texto from ftablon($1::integer) where vigente = 'VIGENTE'", cParametros().Entero(clienteid));
+    std::vector<wxString> textos;
+    for (int i = 0; i < Filas(gResultado); ++i)
+        textos.push_back(DeLatin1(cLectorFila(gResultado, i).Valor(0)));
+    LimpiaResultado();
+    for (const wxString& texto : textos) {
+        EscribeTraza("Encontro aviso Mostrarlo");
+        Caja(texto, "AVISO", wxOK | wxICON_INFORMATION);
+    }
+}
+
+void dlgCaja::OnBuscar(wxCommandEvent&)
+{
+    Limpia();
+    transaccion.Limpia();
+    clienteid = 0;
+    m_claveCliente.clear();
+
+    EscribeTraza("Buscar cliente en base a la captura ");
+    EscribeTraza("Busca cliente");
+    std::string clave = ClaveTecleada();
+    EscribeTraza(DeLatin1(clave.c_str()));
+    m_nombre->Clear();
+
+    int id = 0;
+    wxString nombre;
+    std::string encontrada;
+    if (!clave.empty() && BuscaClave(clave, id, nombre, encontrada)) {
+        EscribeTraza("Encontro cliente");
+        clienteid = id;
+        m_claveCliente = encontrada;
+        m_nombre->ChangeValue(nombre);
+        MuestraCliente(true);
+        return;
+    }
+
+    EscribeTraza("Presentar dialogo y seleccionar ");
+    {
+        dlgBusqueda busqueda(this);
+        busqueda.ShowModal();
+    }
+    m_clave->ChangeValue(gBusquedaClave);
+    clave = ClaveTecleada();
+    if (!clave.empty()) {
+        BuscaClave(clave, id, nombre, encontrada);
+        EscribeTraza("Encontro cliente");
+        clienteid = id;
+        m_claveCliente = id >= 1 ? encontrada : std::string();
+        m_nombre->ChangeValue(nombre);
+        MuestraCliente(true);
+    } else {
+        clienteid = 0;
+        m_clave->ChangeValue(gClaveInicial);
+        m_clave->SetInsertionPointEnd();
+        m_nombre->Clear();
+        MuestraCliente(false);
+    }
+}
+
+void dlgCaja::OnDeposito(wxCommandEvent&)
+{
+    EscribeTraza("Deposito");
+    if (clienteid < 1)
+        Error(kSinCliente);
+    else
+        AbreDepositos(RecortaDerecha(m_claveCliente.c_str()).c_str(), FechaElegida());
+    LlenaMovimientos();
+}
+
+void dlgCaja::OnRetiro(wxCommandEvent&)
+{
+    EscribeTraza("Retiro");
+    if (clienteid < 1)
+        Error(kSinCliente);
+    else
+        AbreRetiro(RecortaDerecha(m_claveCliente.c_str()).c_str());
+    LlenaMovimientos();
+}
+
+void dlgCaja::OnEditar(wxCommandEvent&)
+{
+    EscribeTraza("Editar");
+}
+
+void dlgCaja::OnCancelar(wxCommandEvent&)
+{
+    EscribeTraza("Cancelar");
+    if (Permite(kModuloCancelacion))
+        AbreCancelacion();
+    else
+        Error(SinAcceso());
+}
+
+void dlgCaja::OnVerPrestamos(wxCommandEvent&)
+{
+    EscribeTraza("consulta haberes");
+    if (!Permite(kModuloPrestamos))
+        Error(SinAcceso());
+    else if (clienteid < 1)
+        Error(kSinCliente);
+    else
+        AbreConsultaPrestamos();
+}
+
+void dlgCaja::OnVerHaberes(wxCommandEvent&)
+{
+    if (!Permite(kModuloHaberes))
+        Error(SinAcceso());
+    else if (clienteid < 1)
+        Error(kSinCliente);
+    else
+        AbreConsultaHaberes();
+}
+
+void dlgCaja::OnVerFoto(wxCommandEvent&)
+{
+    EscribeTraza("Ver foto");
+    const std::string clave = ClaveTecleada();
+    if (clave.empty())
+        return;
+    EscribeTraza("Ver foto");
+    // The photo's own client: the screen's client and its items stay as they are.
+    int id = 0;
+    wxString nombre;
+    std::string encontrada;
+    BuscaClave(clave, id, nombre, encontrada);
+    EscribeTraza("Encontro cliente");
+    if (id >= 1)
+        AbreFoto(id);
+}
+
+void dlgCaja::OnVerFirma(wxCommandEvent&)
+{
+    EscribeTraza("Ver firma");
+}
+
+void dlgCaja::OnReimprimir(wxCommandEvent&)
+{
+    EscribeTraza("Reimprimir");
+    AbreReimpresion();
+}
+
+void dlgCaja::OnAyuda(wxCommandEvent&)
+{
+    MuestraSeccionAyuda(kSeccionAyudaCaja);
+}
+
+void dlgCaja::OnRegistrar(wxCommandEvent&)
+{
+    EscribeTraza("Registrar");
+    // What is being typed in a count cell counts; a refused text stops here.
+    if (!TerminaEdicion())
+        return;
+    if (!Permite(kModuloRegistro, true)) {
+        Error(SinAcceso());
+        return;
+    }
+    if (gDepositos.empty() && gRetiros.empty() && gDispersiones.empty() && gAbonos.empty() && gInversiones.empty())
+        return;
+
+    gTabulaciones.clear();
+    const cLineasConteo conteo = ArmaLineasConteo(LeeConteo(m_recibido), LeeConteo(m_entregado), gSucursalId);
+    for (const cTabulacion& linea : conteo.lineas)
+        AgregaPendiente(gTabulaciones, linea);
+    transaccion.efectivo = conteo.efectivo;
+
+    if (!Pregunta("Registrar ?"))
+        return;
+
+    try {
+        EscribeTraza("Registrando transaccion");
+        transaccion.fecha = FechaElegida();
+        transaccion.Registra();
+        const int id = transaccion.transaccionid;
+        Caja(DeLatin1(transaccion.LeeFolio(id)), "Mensaje", wxOK);
+        AbreRecibo(transaccion.LeeFolioInicial(id), FechaElegida());
+
+        Llama("select * from fbuscaalertapld($1::integer)", cParametros().Entero(id));
+        const bool alerta = Filas(gResultado) >= 1;
+        LimpiaResultado();
+        if (alerta && Permite(kModuloAlertaPld))
+            Caja("Registro de operacion en PLD, Verifique !!!", "*** Alerta ***", wxOK);
+
+        m_clave->ChangeValue(gClaveInicial);
+        m_clave->SetInsertionPointEnd();
+        clienteid = 0;
+        m_claveCliente.clear();
+        transaccion.Limpia();
+        Limpia();
+    } catch (const cExcepcion& error) {
+        LimpiaResultado();
+        AtrapaError(error);
+    }
+}
+
+// The dialogs below are opened here as each one is added to the program;
+// until then their commands end after the checks above.
+
+void dlgCaja::AbreDepositos(const char*, const cFecha&)
+{
+    // The movement chooser (dlgDepositoi) opens here.
+}
+
+void dlgCaja::AbreRetiro(const char*)
+{
+    // The withdrawal (dlgRetiroi) opens here.
+}
+
+void dlgCaja::AbreCancelacion()
+{
+    // The folio cancellation (dlgCancelarFolio) opens here.
+}
+
+void dlgCaja::AbreConsultaPrestamos()
+{
+    // The loan balances (dlgConsultaPR) of clienteid open here.
+}
+
+void dlgCaja::AbreConsultaHaberes()
+{
+    // The savings balances (dlgConsultaH) of clienteid open here.
+}
+
+void dlgCaja::AbreFoto(int)
+{
+    // The client's photo (dlgConsultaFoto) opens here.
+}
+
+void dlgCaja::AbreRecibo(int, const cFecha&)
+{
+    // The receipt of the first folio (dlgImprimirF) opens here.
+}
+
+void dlgCaja::AbreReimpresion()
+{
+    // The reprint of a folio (dlgReimprimir) opens here.
+}

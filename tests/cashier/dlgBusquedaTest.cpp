@@ -1,0 +1,165 @@
+#include "BaseDemo.h"
+#include "Teclado.h"
+#include "cashier/dlgBusqueda.h"
+#include "data/Conexion.h"
+
+#include <gtest/gtest.h>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+namespace {
+
+// Two clients of their own, found by a surname nobody else has.
+class PruebaBusqueda : public demo::PruebaBD
+{
+protected:
+    void SetUp() override
+    {
+        demo::PruebaBD::SetUp();
+        if (HasFatalFailure())
+            return;
+        gClaveInicial = "01";
+        apellido = "Zq" + std::to_string(pid);
+        for (const char* materno : {"Uno", "Dos"}) {
+            const std::string clave = "01B" + std::to_string(pid) + materno;
+            Admin("delete from cliente where clave = $1", {clave});
+            Admin("insert into cliente(sucursalid, clave, nombre, paterno, materno) values (1, $1, 'Busca', $2, $3)",
+                  {clave, apellido, materno});
+            claves.push_back(clave);
+        }
+        desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+    }
+
+    // Types a text into a field with the keyboard.
+    static void Escribe(wxTextCtrl* campo, const wxString& texto)
+    {
+        campo->SetFocus();
+        campo->SelectAll();
+        teclado::Espera(30);
+        if (texto.empty())
+            teclado::Pulsa(*campo, WXK_DELETE);
+        else
+            teclado::Escribe(texto);
+    }
+
+    // Double-clicks a cell of the grid with the mouse.
+    static void DobleClic(wxGrid* g, int fila, int columna)
+    {
+        const wxRect r = g->CellToRect(fila, columna);
+        int x = 0, y = 0;
+        g->CalcScrolledPosition(r.x + r.width / 2, r.y + r.height / 2, &x, &y);
+        const wxPoint p = g->GetGridWindow()->ClientToScreen(wxPoint(x, y));
+        wxUIActionSimulator sim;
+        sim.MouseMove(p);
+        teclado::Espera(50);
+        sim.MouseDblClick();
+        teclado::Espera(200);
+    }
+
+    std::vector<std::vector<std::string>> Busquedas() const
+    {
+        std::vector<std::vector<std::string>> b;
+        for (const auto& l : Llamadas()) {
+            EXPECT_EQ(l.funcion, "sbusquedacliente");
+            b.push_back(l.argumentos);
+        }
+        return b;
+    }
+
+    std::string apellido;
+    std::vector<std::string> claves;
+};
+
+TEST_F(PruebaBusqueda, LosFiltrosLleganTalCualYCadaF2ReemplazaLasFilas)
+{
+    gBusquedaClave = "anterior";
+    dlgBusqueda d(nullptr);
+    EXPECT_EQ(gBusquedaClave, "");
+    EXPECT_EQ(d.GetTitle(), "Busqueda");
+    ASSERT_TRUE(teclado::Activa(d));
+    EXPECT_EQ(d.FiltroClave()->GetValue(), "01");
+    EXPECT_EQ(d.Resultados()->GetNumberRows(), 10);
+    EXPECT_TRUE(d.Resultados()->IsEditable());
+    EXPECT_TRUE(Llamadas().empty());   // nothing is searched before F2
+
+    // The surname in small letters; the key filter keeps the branch's "01".
+    Escribe(d.FiltroPaterno(), wxString(apellido).Lower());
+    teclado::Pulsa(d, WXK_F2);
+    wxGrid* g = d.Resultados();
+    ASSERT_EQ(g->GetNumberRows(), 2);
+    EXPECT_EQ(g->GetCellValue(0, 0), claves[1]);   // ordered by key: "Dos" before "Uno"
+    EXPECT_EQ(g->GetCellValue(0, 1), "Busca");
+    EXPECT_EQ(g->GetCellValue(0, 2), apellido);
+    EXPECT_EQ(g->GetCellValue(0, 3), "Dos");
+    EXPECT_EQ(g->GetCellValue(0, 5), "ACTIVO");
+    EXPECT_EQ(g->GetRowSize(0), 40);
+    EXPECT_FALSE(g->IsEditable());
+    const char* carpeta = std::getenv("KAVRO_CAPTURAS");
+    if (carpeta != nullptr) {
+        teclado::Espera(300);
+        wxExecute("import -window root " + wxString(carpeta) + "/busqueda.png", wxEXEC_SYNC | wxEXEC_NODISABLE);
+        teclado::Espera(100);
+    }
+
+    // Every filter in its own position, as typed: blanks and case kept.
+    Escribe(d.FiltroNombre(), "bus");
+    Escribe(d.FiltroMaterno(), "Uno");
+    Escribe(d.FiltroGrupo(), "");
+    teclado::Pulsa(d, WXK_F2);
+    ASSERT_EQ(g->GetNumberRows(), 1);
+    EXPECT_EQ(g->GetCellValue(0, 0), claves[0]);
+
+    Escribe(d.FiltroMaterno(), " Uno ");
+    teclado::Pulsa(d, WXK_F2);
+    EXPECT_EQ(g->GetNumberRows(), 0);
+
+    const std::string minusculas = wxString(apellido).Lower().ToStdString();
+    EXPECT_EQ(Busquedas(), (std::vector<std::vector<std::string>>{
+                               {"01", "", minusculas, "", ""},
+                               {"01", "bus", minusculas, "Uno", ""},
+                               {"01", "bus", minusculas, " Uno ", ""},
+                           }));
+}
+
+TEST_F(PruebaBusqueda, UnDobleClicEnCualquierColumnaEligeLaClave)
+{
+    for (int columna = 0; columna < 6; ++columna) {
+        SCOPED_TRACE(columna);
+        dlgBusqueda d(nullptr);
+        ASSERT_TRUE(teclado::Activa(d));
+        Escribe(d.FiltroPaterno(), apellido);
+        teclado::Pulsa(d, WXK_F2);
+        ASSERT_EQ(d.Resultados()->GetNumberRows(), 2);
+        testing::internal::CaptureStdout();
+        DobleClic(d.Resultados(), 1, columna);
+        const std::string traza = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(gBusquedaClave, claves[0]);
+        EXPECT_NE(traza.find(claves[0]), std::string::npos);
+        EXPECT_FALSE(d.IsShown());
+    }
+}
+
+TEST_F(PruebaBusqueda, CerrarSinElegirNoDaNingunaClave)
+{
+    {
+        // A double click on an empty row before any search chooses nothing.
+        dlgBusqueda d(nullptr);
+        ASSERT_TRUE(teclado::Activa(d));
+        DobleClic(d.Resultados(), 2, 1);
+        EXPECT_FALSE(d.IsShown());
+        EXPECT_EQ(gBusquedaClave, "");
+    }
+    dlgBusqueda d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    Escribe(d.FiltroPaterno(), apellido);
+    teclado::Pulsa(d, WXK_F2);
+    ASSERT_EQ(d.Resultados()->GetNumberRows(), 2);
+    d.Close();   // the close box
+    teclado::Espera(100);
+    EXPECT_FALSE(d.IsShown());
+    EXPECT_EQ(gBusquedaClave, "");
+}
+
+} // namespace

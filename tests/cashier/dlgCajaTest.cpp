@@ -1,0 +1,741 @@
+#include "BaseDemo.h"
+#include "CapturaDialogos.h"
+#include "Teclado.h"
+#include "cashier/dlgCaja.h"
+#include "data/Catalogos.h"
+#include "data/Conexion.h"
+#include "data/Transaccion.h"
+#include "shell/Kavro.h"
+#include "shell/TopFrame.h"
+
+#include <gtest/gtest.h>
+#include <wx/datectrl.h>
+#include <wx/dcscreen.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/grid.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+using Cajas = std::vector<std::pair<wxString, wxString>>;   // title, text
+
+Cajas Vistas(const CapturaDialogos& c)
+{
+    Cajas cajas;
+    for (const CajaVista& v : c.cajas)
+        cajas.emplace_back(v.titulo, v.mensaje);
+    return cajas;
+}
+
+const wxString kSinCliente = "Debe seleccionar primeramente al cliente !!!";
+const wxString kSinAcceso = wxString::FromUTF8("No tiene acceso a la opción !!!");
+
+// Rows of the demo catalogue's count grids.
+constexpr int kFila1000 = 2, kFila500 = 3, kFila200 = 4, kFila100 = 5, kFila50 = 6;
+
+std::atomic<int> gNumeroCliente{0};
+
+// Screenshots for the eye, when KAVRO_CAPTURAS names a folder.
+void Captura(const char* nombre)
+{
+    const wxString carpeta = wxGetenv("KAVRO_CAPTURAS");
+    if (carpeta.empty())
+        return;
+    teclado::Espera(300);
+    wxExecute("import -window root " + carpeta + "/" + nombre + ".png", wxEXEC_SYNC | wxEXEC_NODISABLE);
+    teclado::Espera(100);
+}
+
+// The cashier screen as cashier A01 of branch 1 sees it, with a client of
+// its own (so that the month's cash is only what the test registers), two
+// current notices and an expired one, and two savings contracts.
+class PruebaCaja : public demo::PruebaBD
+{
+protected:
+    void SetUp() override
+    {
+        demo::PruebaBD::SetUp();
+        if (HasFatalFailure())
+            return;
+        gSucursalId = 1;
+        gSerie = "A01";
+        gClaveInicial = "01";
+        if (gAnchoCaracter == 0) {
+            wxScreenDC dc;
+            dc.SetFont(*wxSWISS_FONT);
+            gAnchoCaracter = dc.GetTextExtent("0").GetWidth();
+        }
+        testing::internal::CaptureStdout();
+        CargaProductosP();
+        CargaInstrumentos();
+        testing::internal::GetCapturedStdout();
+        cTransaccion().Limpia();
+
+        clave = "01T" + std::to_string(pid) + "K" + std::to_string(++gNumeroCliente);
+        cliente = NuevoCliente(clave, "Prueba", "Caja");
+        Admin("insert into tablon(clienteid, texto, desde, hasta) values "
+              "($1::integer, 'Primer aviso', current_date - 1, current_date + 1), "
+              "($1::integer, 'Aviso vencido', current_date - 9, current_date - 2), "
+              "($1::integer, 'Segundo aviso', current_date, current_date)",
+              {std::to_string(cliente)});
+        c01 = NuevoContrato(cliente, "01", 1000);
+        c02 = NuevoContrato(cliente, "02", 0);
+        MarcaInicio();
+    }
+
+    void TearDown() override
+    {
+        cTransaccion().Limpia();
+        gSerie.clear();
+        gSucursalId = 0;
+        demo::PruebaBD::TearDown();
+    }
+
+    // The call log starts again from here.
+    void MarcaInicio() { desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas")); }
+
+    int NuevoCliente(const std::string& laClave, const std::string& nombre, const std::string& paterno)
+    {
+        return std::stoi(Admin("insert into cliente(sucursalid, clave, nombre, paterno, materno) "
+                               "values (1, $1, $2, $3, 'Demo') returning clienteid",
+                               {laClave, nombre, paterno}));
+    }
+
+    int NuevoContrato(int deCliente, const std::string& producto, double saldo)
+    {
+        return std::stoi(Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
+                               "values ($1::integer, 1, $2, nextval('contrato_numero_seq'), $3::numeric) "
+                               "returning contratoid",
+                               {std::to_string(deCliente), producto, std::to_string(saldo)}));
+    }
+
+    // The last transaction id taken by the test's cashier.
+    std::string UltimaTransaccion()
+    {
+        return Admin("select coalesce(max(transaccionid), 0) from transaccion where usuario = $1", {demo::Usuario(1)});
+    }
+
+    std::string Saldo(int contrato)
+    {
+        return Admin("select saldo from contrato where contratoid = $1::integer", {std::to_string(contrato)});
+    }
+
+    // Signs in again as the second demo cashier (series A02).
+    void ComoCajero2()
+    {
+        PQfinish(gConexion);
+        gConexion = demo::Conecta(demo::Usuario(2), demo::Password(2));
+        ASSERT_NE(gConexion, nullptr);
+        pid = PQbackendPID(gConexion);
+        gSerie = "A02";
+        MarcaInicio();
+    }
+
+    // A deposit or withdrawal as the capture dialogs queue it.
+    template <class Registro>
+    Registro Movimiento(const dlgCaja& d, int contrato, const char* producto, double importe)
+    {
+        testing::internal::CaptureStdout();
+        Registro r;
+        testing::internal::GetCapturedStdout();
+        r.clienteid = d.ClienteId();
+        r.contratoid = contrato;
+        CopiaCampo(r.serie, gSerie);
+        CopiaCampo(r.producto, producto);
+        CopiaCampo(r.clave, d.ClaveCliente().c_str());
+        r.importe = importe;
+        return r;
+    }
+    void Deposita(const dlgCaja& d, int contrato, const char* producto, double importe)
+    {
+        AgregaPendiente(gDepositos, Movimiento<cDeposito>(d, contrato, producto, importe));
+    }
+    void Retira(const dlgCaja& d, int contrato, const char* producto, double importe)
+    {
+        AgregaPendiente(gRetiros, Movimiento<cRetiro>(d, contrato, producto, importe));
+    }
+
+    // Opens the screen, types the rest of the key in small letters and
+    // presses F3; the notices are answered.
+    void AbreConCliente(dlgCaja& d)
+    {
+        ASSERT_TRUE(teclado::Activa(d));
+        d.Clave()->SetFocus();
+        d.Clave()->SetInsertionPointEnd();
+        teclado::Escribe(wxString(clave.substr(2)).Lower());
+        CapturaDialogos avisos;
+        teclado::Pulsa(d, WXK_F3);
+        ASSERT_EQ(d.ClienteId(), cliente);
+    }
+
+    // Types into a cell of a grid as the cashier does: the cursor on the
+    // cell, the text, and Enter unless the edit is left open.
+    static void Teclea(wxGrid* g, int fila, int columna, const wxString& texto, bool enter = true)
+    {
+        g->SetFocus();
+        g->SetGridCursor(fila, columna);
+        teclado::Espera(50);
+        teclado::Escribe(texto);
+        if (enter)
+            teclado::Pulsa(*g, WXK_RETURN);
+    }
+
+    std::vector<std::string> Nombres(const std::vector<demo::Llamada>& llamadas)
+    {
+        std::vector<std::string> n;
+        for (const auto& l : llamadas)
+            n.push_back(l.funcion);
+        return n;
+    }
+
+    std::string clave;
+    int cliente = 0;
+    int c01 = 0, c02 = 0;
+};
+
+TEST_F(PruebaCaja, PantallaInicialYLimiteDeLaClave)
+{
+    dlgCaja d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    EXPECT_EQ(d.GetTitle(), "Registro de movimientos");
+    EXPECT_EQ(d.Clave()->GetValue(), "01");
+    EXPECT_EQ(d.ClienteId(), 0);
+    EXPECT_TRUE(d.Fecha()->IsEnabled());   // A01 holds module 315
+    EXPECT_EQ(d.Movimientos()->GetNumberRows(), 16);
+    EXPECT_EQ(d.Movimientos()->GetColLabelValue(3), "Deposito  ");
+    EXPECT_EQ(d.Movimientos()->GetColLabelValue(4), "Retiro    ");
+    for (wxGrid* g : {d.Recibido(), d.Entregado()}) {
+        ASSERT_EQ(g->GetNumberRows(), 16);
+        EXPECT_EQ(g->GetColSize(3), 0);
+        EXPECT_EQ(g->GetCellValue(0, 1), "CH.");
+        EXPECT_EQ(g->GetCellValue(0, 3), "16");
+        EXPECT_EQ(g->GetCellValue(1, 1), "TR.");
+        EXPECT_EQ(g->GetCellValue(1, 3), "15");
+        EXPECT_EQ(g->GetCellValue(kFila1000, 1), "1,000.00");
+        EXPECT_EQ(g->GetCellValue(kFila1000, 3), "17");
+        EXPECT_EQ(g->GetCellValue(15, 1), "0.10");
+        EXPECT_TRUE(g->IsReadOnly(0, 0));
+        EXPECT_FALSE(g->IsReadOnly(0, 2));
+        EXPECT_FALSE(g->IsReadOnly(kFila500, 0));
+        EXPECT_TRUE(g->IsReadOnly(kFila500, 2));
+        EXPECT_EQ(g->GetCellBackgroundColour(kFila500, 0), wxColour(255, 255, 200));
+    }
+    EXPECT_EQ(d.Total(TotalCaja::Cambio)->GetBackgroundColour(), wxColour(0, 0, 255));
+    EXPECT_EQ(d.Total(TotalCaja::DepositosMes)->GetBackgroundColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(d.Total(TotalCaja::Neto)->GetMinSize().GetWidth(), 13 * gAnchoCaracter);
+
+    // Keys hold 20 characters: the rest of a longer entry is not taken.
+    d.Clave()->SetFocus();
+    d.Clave()->SetInsertionPointEnd();
+    teclado::Escribe("1234567890123456789012");
+    EXPECT_EQ(d.Clave()->GetValue(), "01123456789012345678");
+}
+
+TEST_F(PruebaCaja, BuscarConClaveEnMinusculasMuestraClienteCifrasYAvisos)
+{
+    // One earlier cash deposit of the month for the figures.
+    Admin("insert into transaccion(transaccionid, sucursalid, usuario) values (nextval('transaccion_seq'), 1, 'cajero1')");
+    Admin("insert into folio(serie, fecha, tipo, referenciaid) values ('A01', current_date, 2, currval('transaccion_seq'))");
+    Admin("insert into movimiento(transaccionid, folio, tipomovimiento, clienteid, contratoid, serie, fecha, importe, efectivo) "
+          "values (currval('transaccion_seq'), currval('folio_seq'), 'D', $1::integer, $2::integer, 'A01', current_date, "
+          "20000, 20000)",
+          {std::to_string(cliente), std::to_string(c01)});
+
+    dlgCaja d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    d.Clave()->SetFocus();
+    d.Clave()->SetInsertionPointEnd();
+    const wxString minusculas = wxString(clave).Lower();
+    teclado::Escribe(minusculas.Mid(2));
+    MarcaInicio();
+    CapturaDialogos avisos;
+    teclado::Pulsa(d, WXK_F3);
+
+    EXPECT_EQ(d.ClienteId(), cliente);
+    EXPECT_EQ(d.Clave()->GetValue(), minusculas);   // the field keeps what was typed
+    EXPECT_EQ(d.Nombre()->GetValue(), "Prueba Caja Demo");
+    EXPECT_EQ(d.ClaveCliente(), clave);
+    EXPECT_EQ(d.Total(TotalCaja::DepositosMes)->GetValue(), "20,000.00");
+    EXPECT_EQ(d.Total(TotalCaja::IdeCobrado)->GetValue(), "150.00");   // 3% over 15,000
+    EXPECT_EQ(Vistas(avisos), (Cajas{{"AVISO", "Primer aviso"}, {"AVISO", "Segundo aviso"}}));
+    const auto llamadas = Llamadas();
+    ASSERT_GE(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].funcion, "fclientexclave");
+    EXPECT_EQ(llamadas[0].argumentos, std::vector<std::string>{clave});
+}
+
+TEST_F(PruebaCaja, BuscarSinClienteAbreLaBusquedaYAlCerrarlaQuedaSinCliente)
+{
+    dlgCaja d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    d.Clave()->SetFocus();
+    d.Clave()->SetInsertionPointEnd();
+    teclado::Escribe("nadie");
+    MarcaInicio();
+    {
+        CapturaDialogos busqueda(wxID_CANCEL);
+        teclado::Pulsa(d, WXK_F3);
+        EXPECT_EQ(busqueda.titulos, std::vector<wxString>{"Busqueda"});
+    }
+    EXPECT_EQ(d.ClienteId(), 0);
+    EXPECT_EQ(d.Clave()->GetValue(), "01");
+    EXPECT_EQ(d.Nombre()->GetValue(), "");
+    EXPECT_EQ(d.Total(TotalCaja::DepositosMes)->GetValue(), "0.00");
+    const auto llamadas = Llamadas();
+    ASSERT_EQ(Nombres(llamadas), (std::vector<std::string>{"fclientexclave", "fdepositomensualefectivo"}));
+    EXPECT_EQ(llamadas[0].argumentos, std::vector<std::string>{"01NADIE"});
+    EXPECT_EQ(llamadas[1].argumentos, std::vector<std::string>{"0"});
+
+    // Choosing a row of the search takes that client.
+    MarcaInicio();
+    {
+        CapturaDialogos busqueda(wxID_OK, [this](wxDialog*) {
+            gBusquedaClave = clave;
+            return wxID_NONE;
+        });
+        d.Clave()->ChangeValue("");
+        teclado::Pulsa(d, WXK_F3);
+        EXPECT_EQ(busqueda.titulos.front(), "Busqueda");
+    }
+    EXPECT_EQ(d.ClienteId(), cliente);
+    EXPECT_EQ(d.Clave()->GetValue(), clave);
+    EXPECT_EQ(d.Nombre()->GetValue(), "Prueba Caja Demo");
+    EXPECT_EQ(Nombres(Llamadas()), (std::vector<std::string>{"fclientexclave", "fdepositomensualefectivo", "ftablon"}));
+}
+
+TEST_F(PruebaCaja, BuscarDeNuevoDejaLosPendientesSinPreguntar)
+{
+    dlgCaja d(nullptr);
+    AbreConCliente(d);
+    for (double importe : {100, 200, 300})
+        Deposita(d, c01, "01", importe);
+    CapturaDialogos cajas;
+    teclado::Pulsa(d, WXK_F3);
+    EXPECT_TRUE(gDepositos.empty());
+    EXPECT_EQ(d.ClienteId(), cliente);
+    for (const CajaVista& c : cajas.cajas)
+        EXPECT_EQ(c.titulo, "AVISO");
+}
+
+TEST_F(PruebaCaja, DepositoYRetiroSinClienteAvisanYRefrescanLaLista)
+{
+    dlgCaja d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    cDeposito pendiente = Movimiento<cDeposito>(d, c01, "01", 800);
+    CopiaCampo(pendiente.clave, clave.c_str());
+    AgregaPendiente(gDepositos, pendiente);
+    for (int tecla : {WXK_F4, WXK_F5}) {
+        CapturaDialogos cajas;
+        teclado::Pulsa(d, tecla);
+        EXPECT_EQ(Vistas(cajas), (Cajas{{"Error", kSinCliente}})) << tecla;
+    }
+    EXPECT_EQ(d.Movimientos()->GetCellValue(0, 0), clave);
+    EXPECT_EQ(d.Movimientos()->GetCellValue(0, 2), "Ahorro a la vista");
+    EXPECT_EQ(d.Movimientos()->GetCellValue(0, 3), "800.00");
+    EXPECT_TRUE(d.Movimientos()->IsReadOnly(0, 3));
+    EXPECT_EQ(d.Total(TotalCaja::Neto)->GetValue(), "800.00");
+}
+
+TEST_F(PruebaCaja, ElCambioSigueALaCapturaYElConteoSeRevisa)
+{
+    dlgCaja d(nullptr);
+    AbreConCliente(d);
+    Teclea(d.Recibido(), kFila1000, 0, "1");
+    EXPECT_EQ(d.Recibido()->GetCellValue(kFila1000, 2), "1,000.00");
+    EXPECT_EQ(d.Total(TotalCaja::Recibido)->GetValue(), "1,000.00");
+    EXPECT_EQ(d.Total(TotalCaja::Cambio)->GetValue(), "1,000.00");
+
+    // A deposit captured after the counting changes the change at once.
+    Deposita(d, c01, "01", 800);
+    {
+        CapturaDialogos cajas;
+        teclado::Pulsa(d, WXK_F4);
+        EXPECT_TRUE(cajas.cajas.empty());
+    }
+    EXPECT_EQ(d.Total(TotalCaja::Neto)->GetValue(), "800.00");
+    EXPECT_EQ(d.Total(TotalCaja::Cambio)->GetValue(), "200.00");
+
+    // 3 x 200.00 raise the received total at once; a cheque counts too.
+    Teclea(d.Recibido(), kFila200, 0, "3");
+    EXPECT_EQ(d.Recibido()->GetCellValue(kFila200, 2), "600.00");
+    EXPECT_EQ(d.Total(TotalCaja::Recibido)->GetValue(), "1,600.00");
+    Teclea(d.Recibido(), 0, 2, "250.50");
+    EXPECT_EQ(d.Total(TotalCaja::Recibido)->GetValue(), "1,850.50");
+    EXPECT_EQ(d.Total(TotalCaja::Cambio)->GetValue(), "1,050.50");
+    Teclea(d.Entregado(), kFila500, 0, "2");
+    EXPECT_EQ(d.Total(TotalCaja::Entregado)->GetValue(), "1,000.00");
+    EXPECT_EQ(d.Total(TotalCaja::Diferencia)->GetValue(), "850.50");
+
+    // A negative count, pieces that are not whole and a bad amount are
+    // refused with a message; the cells keep what they held.
+    const struct
+    {
+        wxGrid* rejilla;
+        int fila, columna;
+        const char* texto;
+        const char* mensaje;
+        const char* queda;
+    } rechazos[] = {
+        {d.Recibido(), kFila100, 0, "-3", "El número de piezas no puede ser negativo", "0"},
+        {d.Recibido(), kFila200, 0, "1.5", "El número de piezas debe ser un número entero", "3"},
+        {d.Entregado(), 1, 2, "-80", "El importe no puede ser negativo", "0"},
+        {d.Recibido(), 0, 2, "12.345", "El importe admite a lo más dos decimales", "250.50"},
+    };
+    for (const auto& r : rechazos) {
+        CapturaDialogos cajas;
+        Teclea(r.rejilla, r.fila, r.columna, r.texto);
+        teclado::Espera(100);
+        EXPECT_EQ(Vistas(cajas), (Cajas{{"Error", wxString::FromUTF8(r.mensaje)}})) << r.texto;
+        EXPECT_EQ(r.rejilla->GetCellValue(r.fila, r.columna), r.queda) << r.texto;
+    }
+    EXPECT_EQ(d.Total(TotalCaja::Recibido)->GetValue(), "1,850.50");
+    EXPECT_EQ(d.Total(TotalCaja::Entregado)->GetValue(), "1,000.00");
+}
+
+TEST_F(PruebaCaja, FilasSinInstrumentoYColumnaOcultaNoSeEditan)
+{
+    const auto catalogo = gInstrumentos;
+    auto it = gInstrumentos.begin();
+    std::advance(it, 5);
+    gInstrumentos.erase(it, gInstrumentos.end());   // cheque, transfer and three bills
+    dlgCaja d(nullptr);
+    gInstrumentos = catalogo;
+    ASSERT_TRUE(teclado::Activa(d));
+    for (wxGrid* g : {d.Recibido(), d.Entregado()}) {
+        for (int r = 0; r < 16; ++r)
+            EXPECT_TRUE(g->IsReadOnly(r, 3)) << r;
+        for (int r = 5; r < 16; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_TRUE(g->IsReadOnly(r, c)) << r << "," << c;
+        EXPECT_FALSE(g->IsReadOnly(4, 0));
+    }
+    Teclea(d.Recibido(), 7, 0, "4");
+    EXPECT_EQ(d.Recibido()->GetCellValue(7, 0), "");
+    EXPECT_EQ(d.Total(TotalCaja::Recibido)->GetValue(), "");
+}
+
+TEST_F(PruebaCaja, RegistroCompletoDesdeLaPantalla)
+{
+    dlgCaja d(nullptr);
+    AbreConCliente(d);
+    EXPECT_EQ(d.Clave()->GetValue(), wxString(clave).Lower());
+
+    // Three items, as the capture dialogs queue them, and F4 lists them.
+    Deposita(d, c01, "01", 800);
+    Deposita(d, c02, "02", 200);
+    Retira(d, c01, "01", 250);
+    {
+        CapturaDialogos cajas;
+        teclado::Pulsa(d, WXK_F4);
+    }
+    EXPECT_EQ(d.Movimientos()->GetCellValue(1, 2), "Ahorro infantil");
+    EXPECT_EQ(d.Movimientos()->GetCellValue(2, 4), "250.00");
+    EXPECT_EQ(d.Total(TotalCaja::Depositos)->GetValue(), "1,000.00");
+    EXPECT_EQ(d.Total(TotalCaja::Retiros)->GetValue(), "250.00");
+    EXPECT_EQ(d.Total(TotalCaja::Neto)->GetValue(), "750.00");
+
+    // 1,000 received; 250 handed back as change.
+    Teclea(d.Recibido(), kFila1000, 0, "1");
+    Teclea(d.Entregado(), kFila200, 0, "1");
+    Teclea(d.Entregado(), kFila50, 0, "1");
+    EXPECT_EQ(d.Total(TotalCaja::Cambio)->GetValue(), "250.00");
+    EXPECT_EQ(d.Total(TotalCaja::Diferencia)->GetValue(), "750.00");
+    Captura("caja-registro");
+
+    MarcaInicio();
+    CapturaDialogos cajas(wxID_YES);
+    testing::internal::CaptureStdout();
+    teclado::Pulsa(d, WXK_F10);
+    const std::string traza = testing::internal::GetCapturedStdout();
+
+    const auto llamadas = Llamadas();
+    ASSERT_EQ(Nombres(llamadas),
+              (std::vector<std::string>{"fpermisomodulo", "utransaccionid", "fdeposito", "fdeposito", "fretiro",
+                                        "itabulacion", "itabulacion", "itabulacion", "sfoliotransaccion",
+                                        "ftransaccionfolioinicial", "fbuscaalertapld"}));
+    EXPECT_EQ(llamadas[0].argumentos, (std::vector<std::string>{"A01", "312"}));
+    EXPECT_EQ(llamadas[1].argumentos, std::vector<std::string>{"1"});
+    const std::string transaccion = llamadas[2].argumentos[0];
+    // The cash goes to the first deposit, up to its amount.
+    EXPECT_DOUBLE_EQ(std::stod(llamadas[2].argumentos[8]), 750);
+    EXPECT_DOUBLE_EQ(std::stod(llamadas[3].argumentos[8]), 0);
+    EXPECT_EQ(llamadas[2].argumentos[5], d.Fecha()->GetValue().FormatISODate().ToStdString());
+    const struct
+    {
+        const char* instrumento;
+        double cantidad, valor, importe;
+    } lineas[] = {{"17", 1, 1000, 1000}, {"19", -1, 200, -200}, {"21", -1, 50, -50}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& a = llamadas[5 + i].argumentos;
+        EXPECT_EQ(a[0], "1");
+        EXPECT_EQ(a[1], lineas[i].instrumento);
+        EXPECT_DOUBLE_EQ(std::stod(a[2]), lineas[i].cantidad);
+        EXPECT_DOUBLE_EQ(std::stod(a[3]), lineas[i].valor);
+        EXPECT_DOUBLE_EQ(std::stod(a[4]), lineas[i].importe);
+        EXPECT_EQ(a[8], transaccion);
+    }
+    EXPECT_EQ(llamadas[10].argumentos, std::vector<std::string>{transaccion});
+
+    // The folio box, and the balances the server now holds.
+    const std::string folio = Admin("select min(folio) from folio where referenciaid = $1::integer", {transaccion});
+    ASSERT_EQ(cajas.cajas.size(), 2u);
+    EXPECT_EQ(Vistas(cajas)[0], (std::pair<wxString, wxString>{"Pregunta", "Registrar ?"}));
+    EXPECT_EQ(cajas.cajas[1].titulo, "Mensaje");
+    EXPECT_EQ(cajas.cajas[1].mensaje, wxString::Format("Folio A01-%06d", std::stoi(folio)));
+    EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1550);
+    EXPECT_DOUBLE_EQ(std::stod(Saldo(c02)), 200);
+    EXPECT_EQ(Admin("select count(*) from tabulacion where transaccionid = $1::integer", {transaccion}), "3");
+    EXPECT_NE(traza.find("Registrando transaccion"), std::string::npos);
+
+    // The screen is ready for the next client.
+    EXPECT_EQ(d.ClienteId(), 0);
+    EXPECT_EQ(d.Clave()->GetValue(), "01");
+    EXPECT_EQ(d.Nombre()->GetValue(), "");
+    EXPECT_EQ(d.Movimientos()->GetCellValue(0, 0), "");
+    EXPECT_EQ(d.Recibido()->GetCellValue(kFila1000, 0), "0");
+    EXPECT_EQ(d.Total(TotalCaja::Cambio)->GetValue(), "");
+    EXPECT_TRUE(gDepositos.empty() && gRetiros.empty() && gTabulaciones.empty());
+}
+
+TEST_F(PruebaCaja, ContestarNoNoEnviaNada)
+{
+    dlgCaja d(nullptr);
+    AbreConCliente(d);
+    Deposita(d, c01, "01", 500);
+    teclado::Pulsa(d, WXK_F4);
+    // The count being typed is taken by F10 without Enter.
+    Teclea(d.Recibido(), kFila500, 0, "1", false);
+    MarcaInicio();
+    CapturaDialogos cajas(wxID_NO);
+    teclado::Pulsa(d, WXK_F10);
+    EXPECT_EQ(Vistas(cajas), (Cajas{{"Pregunta", "Registrar ?"}}));
+    EXPECT_EQ(Nombres(Llamadas()), std::vector<std::string>{"fpermisomodulo"});
+    EXPECT_EQ(d.Recibido()->GetCellValue(kFila500, 0), "1");
+    ASSERT_EQ(gTabulaciones.size(), 1u);
+    EXPECT_EQ(gTabulaciones.at(1).instrumentoid, 18);
+    EXPECT_EQ(gDepositos.size(), 1u);
+    EXPECT_EQ(d.ClienteId(), cliente);
+    EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1000);
+
+    // Nothing captured: F10 does nothing at all, counted cash or not.
+    cTransaccion().Limpia();
+    MarcaInicio();
+    CapturaDialogos nada(wxID_YES);
+    teclado::Pulsa(d, WXK_F10);
+    EXPECT_TRUE(nada.cajas.empty());
+    EXPECT_EQ(Nombres(Llamadas()), std::vector<std::string>{"fpermisomodulo"});
+}
+
+TEST_F(PruebaCaja, UnaFallaDelServidorNoGuardaNadaYConservaLaPantalla)
+{
+    dlgCaja d(nullptr);
+    AbreConCliente(d);
+    for (double importe : {100, 200, 300})
+        Deposita(d, c01, "01", importe);
+    teclado::Pulsa(d, WXK_F4);
+    Teclea(d.Recibido(), kFila500, 0, "1");
+    InyectaFalla("fdeposito", 3, "Contrato bloqueado por auditoría");
+    const std::string antes = UltimaTransaccion();
+    MarcaInicio();
+    {
+        CapturaDialogos cajas(wxID_YES);
+        teclado::Pulsa(d, WXK_F10);
+        EXPECT_EQ(Vistas(cajas),
+                  (Cajas{{"Pregunta", "Registrar ?"}, {"Error", wxString::FromUTF8("Contrato bloqueado por auditoría")}}));
+    }
+    // The calls made inside the rolled-back transaction left the log with it.
+    EXPECT_EQ(Nombres(Llamadas()), (std::vector<std::string>{"fpermisomodulo", "utransaccionid"}));
+    const std::string fallida = UltimaTransaccion();
+    ASSERT_NE(fallida, antes);
+    EXPECT_EQ(Admin("select count(*) from movimiento where transaccionid = $1::integer", {fallida}), "0");
+    EXPECT_EQ(Admin("select count(*) from folio where referenciaid = $1::integer", {fallida}), "0");
+    EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1000);
+    EXPECT_EQ(gNivelTransaccion, 0);
+    EXPECT_EQ(d.ClienteId(), cliente);
+    EXPECT_EQ(gDepositos.size(), 3u);
+    EXPECT_EQ(d.Movimientos()->GetCellValue(2, 3), "300.00");
+    EXPECT_EQ(d.Recibido()->GetCellValue(kFila500, 0), "1");
+
+    // Once the cause is gone a second F10 registers under a new id.
+    Admin("delete from fallas_inyectadas where pid = $1::integer", {std::to_string(pid)});
+    MarcaInicio();
+    CapturaDialogos cajas(wxID_YES);
+    teclado::Pulsa(d, WXK_F10);
+    const auto segunda = Llamadas();
+    ASSERT_GE(segunda.size(), 3u);
+    EXPECT_EQ(segunda[2].funcion, "fdeposito");
+    EXPECT_NE(segunda[2].argumentos[0], fallida);
+    EXPECT_EQ(cajas.cajas.size(), 2u);
+    EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1600);
+    EXPECT_EQ(d.ClienteId(), 0);
+}
+
+TEST_F(PruebaCaja, LaFotoNoCambiaElClienteDeLaPantalla)
+{
+    const std::string otraClave = clave + "B";
+    const int otro = NuevoCliente(otraClave, "Otra", "Persona");
+    dlgCaja d(nullptr);
+    AbreConCliente(d);
+    Deposita(d, c01, "01", 100);
+    d.Clave()->SelectAll();
+    teclado::Escribe(wxString(otraClave).Lower());
+    MarcaInicio();
+    wxCommandEvent foto(wxEVT_MENU, ID_CAJA_FOTO);
+    d.ProcessWindowEvent(foto);
+    const auto llamadas = Llamadas();
+    ASSERT_EQ(Nombres(llamadas), std::vector<std::string>{"fclientexclave"});
+    EXPECT_EQ(llamadas[0].argumentos, std::vector<std::string>{otraClave});
+    EXPECT_NE(otro, cliente);
+    EXPECT_EQ(d.ClienteId(), cliente);
+    EXPECT_EQ(d.Nombre()->GetValue(), "Prueba Caja Demo");
+    EXPECT_EQ(gDepositos.size(), 1u);
+    // What the capture dialogs get is the found client's key, not the text typed since.
+    EXPECT_EQ(d.ClaveCliente(), clave);
+}
+
+TEST_F(PruebaCaja, PermisosDeLosModulos)
+{
+    Admin("insert into usuario(serie, sucursalid, activo, usuario, nombre) "
+          "values ('Z09', 1, 1, 'prueba_permisos', 'Permisos de prueba') on conflict do nothing");
+    gSerie = "Z09";
+    const struct
+    {
+        int tecla;   // 0: only the date picker
+        int modulo;
+        int respuesta;   // -1: no row
+        const wxString caja;
+        bool fecha;
+    } casos[] = {
+        {0, 315, -1, "", false},
+        {0, 315, 0, "", false},
+        {0, 315, 2, "", false},
+        {0, 315, 1, "", true},
+        {WXK_F8, 309, 2, kSinAcceso, false},
+        {WXK_F8, 309, 1, kSinCliente, false},
+        {WXK_F9, 310, 0, kSinAcceso, false},
+        {WXK_F9, 310, 1, kSinCliente, false},
+        {WXK_F7, 311, 2, kSinAcceso, false},
+        {WXK_F7, 311, 1, "", false},
+        {WXK_F10, 312, 0, kSinAcceso, false},
+        {WXK_F10, 312, -1, kSinAcceso, false},
+        {WXK_F10, 312, 2, "", false},   // allowed; with nothing pending it does nothing
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.modulo) + " = " + std::to_string(c.respuesta));
+        Admin("delete from permiso where serie = 'Z09'");
+        if (c.respuesta >= 0)
+            Admin("insert into permiso(serie, modulo, permiso) values ('Z09', $1::integer, $2::integer)",
+                  {std::to_string(c.modulo), std::to_string(c.respuesta)});
+        dlgCaja d(nullptr);
+        EXPECT_EQ(d.Fecha()->IsEnabled(), c.fecha);
+        if (c.tecla == 0)
+            continue;
+        ASSERT_TRUE(teclado::Activa(d));
+        MarcaInicio();
+        CapturaDialogos cajas(wxID_YES);
+        teclado::Pulsa(d, c.tecla);
+        if (c.caja.empty())
+            EXPECT_TRUE(cajas.cajas.empty());
+        else
+            EXPECT_EQ(Vistas(cajas), (Cajas{{"Error", c.caja}}));
+        const auto llamadas = Llamadas();
+        ASSERT_EQ(llamadas.size(), 1u);
+        EXPECT_EQ(llamadas[0].argumentos, (std::vector<std::string>{"Z09", std::to_string(c.modulo)}));
+    }
+    Admin("delete from permiso where serie = 'Z09'");
+}
+
+TEST_F(PruebaCaja, ConPermisoDosSeRegistra)
+{
+    ComoCajero2();   // A02: module 312 answers 2
+    dlgCaja d(nullptr);
+    EXPECT_FALSE(d.Fecha()->IsEnabled());   // and 315 answers 0
+    AbreConCliente(d);
+    Deposita(d, c01, "01", 120);
+    teclado::Pulsa(d, WXK_F4);
+    CapturaDialogos cajas(wxID_YES);
+    teclado::Pulsa(d, WXK_F10);
+    ASSERT_EQ(cajas.cajas.size(), 2u);
+    EXPECT_EQ(cajas.cajas[1].titulo, "Mensaje");
+    EXPECT_TRUE(cajas.cajas[1].mensaje.StartsWith("Folio A02-"));
+    EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1120);
+}
+
+TEST_F(PruebaCaja, LaAlertaPldPideFilaYPermiso)
+{
+    const struct
+    {
+        bool cajero2;        // A02 holds no 1111
+        const char* billetes;   // of 1,000 received for one deposit
+        bool fila;
+        bool alerta;
+    } casos[] = {
+        {false, "50", true, true},
+        {false, "5", false, false},
+        {true, "50", true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cajero2 ? "A02 " : "A01 ") + c.billetes);
+        if (c.cajero2)
+            ComoCajero2();
+        // A fresh client each time: the month's cash is only this deposit.
+        clave += "P";
+        cliente = NuevoCliente(clave, "Prueba", "Pld");
+        c01 = NuevoContrato(cliente, "01", 0);
+        dlgCaja d(nullptr);
+        AbreConCliente(d);
+        Deposita(d, c01, "01", std::stod(c.billetes) * 1000);
+        teclado::Pulsa(d, WXK_F4);
+        Teclea(d.Recibido(), kFila1000, 0, c.billetes);
+        MarcaInicio();
+        CapturaDialogos cajas(wxID_YES);
+        teclado::Pulsa(d, WXK_F10);
+        const auto nombres = Nombres(Llamadas());
+        const wxString ultimo = cajas.cajas.empty() ? "" : cajas.cajas.back().titulo;
+        EXPECT_EQ(ultimo == "*** Alerta ***", c.alerta);
+        if (c.alerta)
+            EXPECT_EQ(cajas.cajas.back().mensaje, "Registro de operacion en PLD, Verifique !!!");
+        // The permission is asked only when the server found something.
+        EXPECT_EQ(nombres.back(), c.fila ? "fpermisomodulo" : "fbuscaalertapld");
+    }
+}
+
+TEST_F(PruebaCaja, F1AbreLaSeccion32)
+{
+    static bool conArchivos = false;
+    if (!conArchivos) {
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        conArchivos = true;
+    }
+    wxHtmlHelpController* anterior = gAyuda;
+    auto controlador = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
+    ASSERT_TRUE(controlador->AddBook(wxFileName(KAVRO_AYUDA_ZIP), false));
+    gAyuda = controlador.get();
+    wxString pagina;
+    const wxHtmlHelpDataItems& contenido = gAyuda->GetHelpData()->GetContentsArray();
+    for (size_t i = 0; i < contenido.size(); ++i)
+        if (contenido[i].id == 32)
+            pagina = contenido[i].page;
+    ASSERT_FALSE(pagina.empty());
+    {
+        dlgCaja d(nullptr);
+        ASSERT_TRUE(teclado::Activa(d));
+        teclado::Pulsa(d, WXK_F1);
+        teclado::Espera(200);
+        ASSERT_NE(gAyuda->GetHelpWindow(), nullptr);
+        EXPECT_TRUE(gAyuda->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(pagina));
+    }
+    if (gAyuda->GetFrame())
+        gAyuda->GetFrame()->Destroy();
+    gAyuda = anterior;
+}
+
+} // namespace
