@@ -10,6 +10,8 @@
 #include <wx/ctrlsub.h>
 #include <wx/odcombo.h>
 
+#include <cstdlib>
+
 void PruebaCaptura::SetUp()
 {
     demo::PruebaRegistros::SetUp();
@@ -21,6 +23,8 @@ void PruebaCaptura::SetUp()
     cliente = NuevoCliente();
     claveCliente = Admin("select clave from cliente where clienteid = $1::integer", {std::to_string(cliente)});
     transaccion = cTransaccion();
+    // The calls of the set-up are not the test's.
+    desde = std::atoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas").c_str());
 }
 
 void PruebaCaptura::TearDown()
