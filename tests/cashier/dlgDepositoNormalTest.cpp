@@ -61,4 +61,37 @@ TEST_F(DepositoNormal, LaListaDejaFueraLasInversionesYGuardaConF10LoQueSeTecleo)
     EXPECT_NE(traza.find("1250.50\n"), std::string::npos) << traza;
 }
 
+// GTK takes no maximum length on a multi-line field: the concept keeps its
+// 120 characters by itself, whatever is typed at the end or in the middle.
+TEST_F(DepositoNormal, ElConceptoNoPasaDe120Caracteres)
+{
+    dlgDepositoNormal d(nullptr, cliente, &transaccion, claveCliente.c_str());
+    Muestra(d);
+    d.Concepto()->SetFocus();
+    d.Concepto()->ChangeValue(std::string(118, 'x'));
+    d.Concepto()->SetInsertionPointEnd();
+    teclado::Escribe("abcdef");
+    EXPECT_EQ(d.Concepto()->GetValue(), std::string(118, 'x') + "ab");
+    d.Concepto()->SetInsertionPoint(10);
+    teclado::Escribe("123");
+    EXPECT_EQ(d.Concepto()->GetValue(), std::string(118, 'x') + "ab");
+    EXPECT_EQ(d.Concepto()->GetInsertionPoint(), 10);
+}
+
+// Texts longer than the record's fields are cut, never overflow them.
+TEST_F(DepositoNormal, UnaClaveLargaSeRecortaAlCampoDelDeposito)
+{
+    NuevoContrato(cliente, "01", 100);
+    const std::string larga(40, 'K');
+    dlgDepositoNormal d(nullptr, cliente, &transaccion, larga.c_str());
+    Muestra(d);
+    d.Importe()->ChangeValue("10");
+    d.Contratos()->SetSelection(0);
+    d.Concepto()->ChangeValue(wxString::FromUTF8("Depósito ") + wxString(std::string(300, 'c')));
+    teclado::Pulsa(d, WXK_F10);
+    ASSERT_EQ(gDepositos.size(), 1u);
+    EXPECT_EQ(std::string(gDepositos.at(1).clave), std::string(20, 'K'));
+    EXPECT_EQ(std::string(gDepositos.at(1).concepto), ALatin1(wxString::FromUTF8("Depósito ")) + std::string(249, 'c'));
+}
+
 } // namespace
