@@ -13,6 +13,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ID_GUARDAR_INVERSION = 10007;
@@ -53,10 +55,17 @@ dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* tran
     FijaBotonesLista(m_contratos);
     rejilla->Add(m_contratos, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
 
-    AjustaDialogo(this, principal);
-
-    // Every contract waiting for its money is listed, whatever its product.
+    // Every contract waiting for its money is listed, whatever its product;
+    // the list is filled before the fit so that its items are seen whole.
     LlenaListaContratos(*m_contratos, LeeContratos(clienteid, FiltroContratos::Inversiones));
+    int ancho = 0;
+    for (unsigned i = 0; i < m_contratos->GetCount(); ++i)
+        ancho = std::max(ancho, m_contratos->GetTextExtent(m_contratos->GetString(i)).GetWidth());
+    if (ancho > 0)
+        m_contratos->SetMinSize(wxSize(std::max(m_contratos->GetBestSize().GetWidth(),
+                                                ancho + m_contratos->GetButtonSize().GetWidth() + 16),
+                                       -1));
+    AjustaDialogo(this, principal);
     PreparaMovimiento(inversion, clienteid, clave);
     m_importe->SetFocus();
 }
