@@ -4,14 +4,9 @@
 
 #include "cashier/dlgPideAutorizacion.h"
 #include "data/Conexion.h"
-#include "shell/Kavro.h"
+#include "LibroAyuda.h"
 
 #include <gtest/gtest.h>
-#include <wx/filesys.h>
-#include <wx/fs_arc.h>
-#include <wx/html/helpctrl.h>
-#include <wx/html/helpwnd.h>
-#include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
 
 #include <memory>
@@ -193,37 +188,20 @@ TEST_F(PideAutorizacion, DosCajerosConLaMismaClaveSoloUnoLaUsa)
 
 TEST_F(PideAutorizacion, F1MuestraLaSeccion41YElDialogoSigueIgual)
 {
-    static bool conArchivos = false;
-    if (!conArchivos) {
-        wxFileSystem::AddHandler(new wxArchiveFSHandler);
-        conArchivos = true;
-    }
-    wxHtmlHelpController* anterior = gAyuda;
-    auto controlador = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
-    ASSERT_TRUE(controlador->AddBook(wxFileName(KAVRO_AYUDA_ZIP), false));
-    gAyuda = controlador.get();
-    wxString pagina41;
-    const wxHtmlHelpDataItems& contenido = gAyuda->GetHelpData()->GetContentsArray();
-    for (size_t i = 0; i < contenido.size(); ++i)
-        if (contenido[i].id == 41)
-            pagina41 = contenido[i].page;
+    LibroAyuda libro(KAVRO_AYUDA_ZIP);
+    ASSERT_TRUE(libro.Cargado());
+    const wxString pagina41 = libro.Pagina(41);
     ASSERT_FALSE(pagina41.empty());
 
-    {
-        dlgPideAutorizacion d(nullptr, cliente, 0);
-        Muestra(d);
-        d.Clave()->ChangeValue("a medias");
-        teclado::Pulsa(d, WXK_F1);
-        ASSERT_NE(gAyuda->GetHelpWindow(), nullptr);
-        EXPECT_TRUE(gAyuda->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(pagina41));
-        EXPECT_TRUE(d.IsShown());
-        EXPECT_EQ(d.Clave()->GetValue(), "a medias");
-        EXPECT_TRUE(Llamadas().empty());
-    }
-    if (gAyuda->GetFrame())
-        gAyuda->GetFrame()->Destroy();
-    teclado::Espera(50);
-    gAyuda = anterior;
+    dlgPideAutorizacion d(nullptr, cliente, 0);
+    Muestra(d);
+    d.Clave()->ChangeValue("a medias");
+    teclado::Pulsa(d, WXK_F1);
+    EXPECT_TRUE(libro.PaginaAbierta().EndsWith(pagina41)) << libro.PaginaAbierta().utf8_string();
+    EXPECT_TRUE(d.IsShown());
+    EXPECT_EQ(d.Clave()->GetValue(), "a medias");
+    EXPECT_EQ(gAutorizacionId, 0);
+    EXPECT_TRUE(Llamadas().empty());
 }
 
 } // namespace
