@@ -55,8 +55,8 @@ void OnSeleccion(wxCommandEvent& event)
 }
 
 wxBEGIN_EVENT_TABLE(DialogoContrato, wxDialog)
-    EVT_COMBOBOX(ID_CONTRATOS, DialogoContrato::OnContrato)
-    EVT_COMBOBOX(ID_SELECCION, DialogoContrato::OnSeleccion)
+    EVT_COMBOBOX(ID_CONTRATOS_CAPTURA, DialogoContrato::OnContrato)
+    EVT_COMBOBOX(ID_SELECCION_CAPTURA, DialogoContrato::OnSeleccion)
     EVT_BUTTON(ID_BOTON_CAPTURA, DialogoContrato::OnNada)
 wxEND_EVENT_TABLE()
 
@@ -90,7 +90,7 @@ DialogoContrato::DialogoContrato(wxWindow* parent, const wxString& titulo, long 
 
     etiqueta("Aplicar A:");
     m_contratos = new wxPenStyleComboBox();
-    m_contratos->Create(panel, ID_CONTRATOS, "", wxDefaultPosition, wxSize(300, -1), 0, nullptr, wxCB_READONLY);
+    m_contratos->Create(panel, ID_CONTRATOS_CAPTURA, "", wxDefaultPosition, wxSize(300, -1), 0, nullptr, wxCB_READONLY);
     m_contratos->SetFont(letra);
     FijaBotonesLista(m_contratos);
     rejilla->Add(m_contratos, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);

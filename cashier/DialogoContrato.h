@@ -22,8 +22,8 @@ enum
 {
     ID_ETIQUETA_CAPTURA = 10004,
     ID_CAMPO_CAPTURA = 10005,
-    ID_CONTRATOS = 10006,
-    ID_SELECCION = 10007,   // bound to the shared selection handler; no control carries it
+    ID_CONTRATOS_CAPTURA = 10006,
+    ID_SELECCION_CAPTURA = 10007,   // bound to the shared selection handler; no control carries it
     ID_BOTON_CAPTURA = 10008,   // bound to a handler that does nothing; no control carries it
     ID_GUARDAR_CAPTURA = 10009
 };

@@ -11,20 +11,21 @@
 
 class cTransaccion;
 
-enum
-{
-    ID_DEPOSITO_NORMAL = 0,
-    ID_INVERSION = 1,
-    ID_DISPERCION_INDIVIDUAL = 2,
-    ID_DISPERCION_GRUPAL = 3,
-    ID_ABONO_INDIVIDUAL = 4,
-    ID_ABONO_GRUPAL = 5,
-    ID_CARGA_DEPOSITOS = 6   // no tool nor key issues it
-};
-
 class dlgDepositoi : public wxDialog
 {
 public:
+    // The commands of the chooser.
+    enum
+    {
+        ID_DEPOSITO_NORMAL = 0,
+        ID_INVERSION = 1,
+        ID_DISPERCION_INDIVIDUAL = 2,
+        ID_DISPERCION_GRUPAL = 3,
+        ID_ABONO_INDIVIDUAL = 4,
+        ID_ABONO_GRUPAL = 5,
+        ID_CARGA_DEPOSITOS = 6   // no tool nor key issues it
+    };
+
     dlgDepositoi(wxWindow* parent, long clienteid, cTransaccion* transaccion, const char* clave, cFecha fecha);
 
 private:

@@ -23,7 +23,7 @@ constexpr int ID_GUARDAR_INVERSION = 10007;
 
 wxBEGIN_EVENT_TABLE(dlgInversion, wxDialog)
     EVT_MENU(ID_GUARDAR_INVERSION, dlgInversion::OnGuardar)
-    EVT_COMBOBOX(ID_CONTRATOS, dlgInversion::OnContrato)
+    EVT_COMBOBOX(ID_CONTRATOS_CAPTURA, dlgInversion::OnContrato)
 wxEND_EVENT_TABLE()
 
 dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* transaccion_, const char* clave_)
@@ -50,7 +50,7 @@ dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* tran
     rejilla->Add(m_importe, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
 
     etiqueta("Aplicar A:");
-    m_contratos = new wxOwnerDrawnComboBox(panel, ID_CONTRATOS, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
+    m_contratos = new wxOwnerDrawnComboBox(panel, ID_CONTRATOS_CAPTURA, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                            wxCB_READONLY);
     FijaBotonesLista(m_contratos);
     rejilla->Add(m_contratos, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);

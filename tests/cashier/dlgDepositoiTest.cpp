@@ -30,15 +30,15 @@ TEST_F(Elector, LasHerramientasDelElector)
     const auto barras = Barras(d);
     ASSERT_EQ(barras.size(), 2u);
     ASSERT_EQ(barras[0]->GetToolsCount(), 2u);   // the tool and its separator
-    EXPECT_EQ(barras[0]->GetToolPos(ID_DEPOSITO_NORMAL), 0);
-    EXPECT_EQ(barras[0]->FindById(ID_DEPOSITO_NORMAL)->GetLabel(), " F2-Normal                      ");
-    EXPECT_EQ(barras[0]->GetToolShortHelp(ID_DEPOSITO_NORMAL), wxString::FromUTF8(" Realizar Depósito Normal"));
+    EXPECT_EQ(barras[0]->GetToolPos(dlgDepositoi::ID_DEPOSITO_NORMAL), 0);
+    EXPECT_EQ(barras[0]->FindById(dlgDepositoi::ID_DEPOSITO_NORMAL)->GetLabel(), " F2-Normal                      ");
+    EXPECT_EQ(barras[0]->GetToolShortHelp(dlgDepositoi::ID_DEPOSITO_NORMAL), wxString::FromUTF8(" Realizar Depósito Normal"));
     ASSERT_EQ(barras[1]->GetToolsCount(), 4u);
-    EXPECT_EQ(barras[1]->GetToolPos(ID_ABONO_INDIVIDUAL), 0);
-    EXPECT_EQ(barras[1]->GetToolPos(ID_ABONO_GRUPAL), 2);
-    EXPECT_EQ(barras[1]->FindById(ID_ABONO_INDIVIDUAL)->GetLabel(), " F11-Abono Individual      ");
-    EXPECT_EQ(barras[1]->FindById(ID_ABONO_GRUPAL)->GetLabel(), " F12-Abono Grupal          ");
-    EXPECT_EQ(barras[1]->GetToolShortHelp(ID_ABONO_GRUPAL), wxString::FromUTF8(" Realizar Abono a Crédito Grupal"));
+    EXPECT_EQ(barras[1]->GetToolPos(dlgDepositoi::ID_ABONO_INDIVIDUAL), 0);
+    EXPECT_EQ(barras[1]->GetToolPos(dlgDepositoi::ID_ABONO_GRUPAL), 2);
+    EXPECT_EQ(barras[1]->FindById(dlgDepositoi::ID_ABONO_INDIVIDUAL)->GetLabel(), " F11-Abono Individual      ");
+    EXPECT_EQ(barras[1]->FindById(dlgDepositoi::ID_ABONO_GRUPAL)->GetLabel(), " F12-Abono Grupal          ");
+    EXPECT_EQ(barras[1]->GetToolShortHelp(dlgDepositoi::ID_ABONO_GRUPAL), wxString::FromUTF8(" Realizar Abono a Crédito Grupal"));
     EXPECT_TRUE(Llamadas().empty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(Elector, LaCargaDeDepositosSoloLlegaPorSuComando)
     dlgDepositoi d(nullptr, cliente, &transaccion, claveCliente.c_str(), cFecha(2026, 12, 15));
     Muestra(d);
     testing::internal::CaptureStdout();
-    wxCommandEvent comando(wxEVT_MENU, ID_CARGA_DEPOSITOS);
+    wxCommandEvent comando(wxEVT_MENU, dlgDepositoi::ID_CARGA_DEPOSITOS);
     d.ProcessWindowEvent(comando);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Carga de depositos masivos\n");
     EXPECT_FALSE(d.IsShown());
