@@ -1,6 +1,8 @@
 #include "dlgCaja.h"
 
 #include "dlgBusqueda.h"
+#include "dlgDepositoi.h"
+#include "dlgRetiroi.h"
 #include "data/Autorizacion.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
@@ -640,14 +642,16 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
 // The dialogs below are opened here as each one is added to the program;
 // until then their commands end after the checks above.
 
-void dlgCaja::AbreDepositos(const char*, const cFecha&)
+void dlgCaja::AbreDepositos(const char* clave, const cFecha& fecha)
 {
-    // The movement chooser (dlgDepositoi) opens here.
+    dlgDepositoi dialogo(this, clienteid, &transaccion, clave, fecha);
+    dialogo.ShowModal();
 }
 
-void dlgCaja::AbreRetiro(const char*)
+void dlgCaja::AbreRetiro(const char* clave)
 {
-    // The withdrawal (dlgRetiroi) opens here.
+    dlgRetiroi dialogo(this, clienteid, &transaccion, clave);
+    dialogo.ShowModal();
 }
 
 void dlgCaja::AbreCancelacion()

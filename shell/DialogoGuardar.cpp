@@ -13,11 +13,11 @@
 #include <wx/statbox.h>
 #include <wx/toolbar.h>
 
-wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo)
+wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo, int id)
 {
     wxToolBar* barra = BarraDialogo(dialogo, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT | estilo);
     barra->SetToolBitmapSize(wxSize(27, 27));
-    barra->AddTool(ID_GUARDAR, " F10-Guardar", ImagenIncorporada(Imagen::Guardar), " Guardar");
+    barra->AddTool(id, " F10-Guardar", ImagenIncorporada(Imagen::Guardar), " Guardar");
     barra->Realize();
     return barra;
 }

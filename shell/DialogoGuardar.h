@@ -22,8 +22,8 @@ enum
     ID_AYUDA = 10007
 };
 
-// The tool bar with the one save tool, realised.
-wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo);
+// The tool bar with the one save tool, realised; the tool's command is id.
+wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo, int id = ID_GUARDAR);
 
 // F10 saves, F1 opens the help.
 void FijaTeclasGuardarAyuda(wxDialog* dialogo);

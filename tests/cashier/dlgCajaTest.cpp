@@ -1,5 +1,6 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "LibroAyuda.h"
 #include "Teclado.h"
 #include "cashier/dlgCaja.h"
 #include "data/Catalogos.h"
@@ -176,6 +177,14 @@ protected:
         ASSERT_EQ(d.ClienteId(), cliente);
     }
 
+    // F4 as after a capture: the movement chooser opens and is closed at
+    // once, and the list shows what is pending.
+    static void Refresca(dlgCaja& d)
+    {
+        CapturaDialogos elegidor;
+        teclado::Pulsa(d, WXK_F4);
+    }
+
     // Types into a cell of a grid as the cashier does: the cursor on the
     // cell, the text, and Enter unless the edit is left open.
     static void Teclea(wxGrid* g, int fila, int columna, const wxString& texto, bool enter = true)
@@ -344,6 +353,31 @@ TEST_F(PruebaCaja, DepositoYRetiroSinClienteAvisanYRefrescanLaLista)
     EXPECT_EQ(d.Total(TotalCaja::Neto)->GetValue(), "800.00");
 }
 
+// With a client, F4 opens the movement chooser and F5 the withdrawal, each
+// with the found client; what they queue shows in the list when they close.
+TEST_F(PruebaCaja, DepositoYRetiroAbrenSusDialogosYLaListaMuestraLoCapturado)
+{
+    dlgCaja d(nullptr);
+    AbreConCliente(d);
+    const struct
+    {
+        int tecla;
+        const char* titulo;
+        double importe;
+    } casos[] = {{WXK_F4, "Deposito", 800}, {WXK_F5, "Retiro", 150}};
+    for (const auto& c : casos) {
+        CapturaDialogos dialogos(wxID_CANCEL, [&](wxDialog* dialogo) {
+            if (dialogo->GetTitle() == c.titulo)
+                Deposita(d, c01, "01", c.importe);
+            return wxID_NONE;
+        });
+        teclado::Pulsa(d, c.tecla);
+        ASSERT_EQ(dialogos.titulos, std::vector<wxString>{c.titulo}) << c.titulo;
+    }
+    EXPECT_EQ(d.Movimientos()->GetCellValue(0, 3), "800.00");
+    EXPECT_EQ(d.Movimientos()->GetCellValue(1, 3), "150.00");
+}
+
 TEST_F(PruebaCaja, ElCambioSigueALaCapturaYElConteoSeRevisa)
 {
     dlgCaja d(nullptr);
@@ -358,7 +392,7 @@ TEST_F(PruebaCaja, ElCambioSigueALaCapturaYElConteoSeRevisa)
     {
         CapturaDialogos cajas;
         teclado::Pulsa(d, WXK_F4);
-        EXPECT_TRUE(cajas.cajas.empty());
+        EXPECT_EQ(cajas.titulos, std::vector<wxString>{"Deposito"});
     }
     EXPECT_EQ(d.Total(TotalCaja::Neto)->GetValue(), "800.00");
     EXPECT_EQ(d.Total(TotalCaja::Cambio)->GetValue(), "200.00");
@@ -432,10 +466,7 @@ TEST_F(PruebaCaja, RegistroCompletoDesdeLaPantalla)
     Deposita(d, c01, "01", 800);
     Deposita(d, c02, "02", 200);
     Retira(d, c01, "01", 250);
-    {
-        CapturaDialogos cajas;
-        teclado::Pulsa(d, WXK_F4);
-    }
+    Refresca(d);
     EXPECT_EQ(d.Movimientos()->GetCellValue(1, 2), "Ahorro infantil");
     EXPECT_EQ(d.Movimientos()->GetCellValue(2, 4), "250.00");
     EXPECT_EQ(d.Total(TotalCaja::Depositos)->GetValue(), "1,000.00");
@@ -510,7 +541,7 @@ TEST_F(PruebaCaja, ContestarNoNoEnviaNada)
     dlgCaja d(nullptr);
     AbreConCliente(d);
     Deposita(d, c01, "01", 500);
-    teclado::Pulsa(d, WXK_F4);
+    Refresca(d);
     // The count being typed is taken by F10 without Enter.
     Teclea(d.Recibido(), kFila500, 0, "1", false);
     MarcaInicio();
@@ -540,7 +571,7 @@ TEST_F(PruebaCaja, UnaFallaDelServidorNoGuardaNadaYConservaLaPantalla)
     AbreConCliente(d);
     for (double importe : {100, 200, 300})
         Deposita(d, c01, "01", importe);
-    teclado::Pulsa(d, WXK_F4);
+    Refresca(d);
     Teclea(d.Recibido(), kFila500, 0, "1");
     InyectaFalla("fdeposito", 3, "Contrato bloqueado por auditoría");
     const std::string antes = UltimaTransaccion();
@@ -660,7 +691,7 @@ TEST_F(PruebaCaja, ConPermisoDosSeRegistra)
     EXPECT_FALSE(d.Fecha()->IsEnabled());   // and 315 answers 0
     AbreConCliente(d);
     Deposita(d, c01, "01", 120);
-    teclado::Pulsa(d, WXK_F4);
+    Refresca(d);
     CapturaDialogos cajas(wxID_YES);
     teclado::Pulsa(d, WXK_F10);
     ASSERT_EQ(cajas.cajas.size(), 2u);
@@ -693,7 +724,7 @@ TEST_F(PruebaCaja, LaAlertaPldPideFilaYPermiso)
         dlgCaja d(nullptr);
         AbreConCliente(d);
         Deposita(d, c01, "01", std::stod(c.billetes) * 1000);
-        teclado::Pulsa(d, WXK_F4);
+        Refresca(d);
         Teclea(d.Recibido(), kFila1000, 0, c.billetes);
         MarcaInicio();
         CapturaDialogos cajas(wxID_YES);
@@ -710,32 +741,15 @@ TEST_F(PruebaCaja, LaAlertaPldPideFilaYPermiso)
 
 TEST_F(PruebaCaja, F1AbreLaSeccion32)
 {
-    static bool conArchivos = false;
-    if (!conArchivos) {
-        wxFileSystem::AddHandler(new wxArchiveFSHandler);
-        conArchivos = true;
-    }
-    wxHtmlHelpController* anterior = gAyuda;
-    auto controlador = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
-    ASSERT_TRUE(controlador->AddBook(wxFileName(KAVRO_AYUDA_ZIP), false));
-    gAyuda = controlador.get();
-    wxString pagina;
-    const wxHtmlHelpDataItems& contenido = gAyuda->GetHelpData()->GetContentsArray();
-    for (size_t i = 0; i < contenido.size(); ++i)
-        if (contenido[i].id == 32)
-            pagina = contenido[i].page;
+    LibroAyuda libro(KAVRO_AYUDA_ZIP);
+    ASSERT_TRUE(libro.Cargado());
+    const wxString pagina = libro.Pagina(32);
     ASSERT_FALSE(pagina.empty());
-    {
-        dlgCaja d(nullptr);
-        ASSERT_TRUE(teclado::Activa(d));
-        teclado::Pulsa(d, WXK_F1);
-        teclado::Espera(200);
-        ASSERT_NE(gAyuda->GetHelpWindow(), nullptr);
-        EXPECT_TRUE(gAyuda->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(pagina));
-    }
-    if (gAyuda->GetFrame())
-        gAyuda->GetFrame()->Destroy();
-    gAyuda = anterior;
+    dlgCaja d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    teclado::Pulsa(d, WXK_F1);
+    teclado::Espera(200);
+    EXPECT_TRUE(libro.PaginaAbierta().EndsWith(pagina));
 }
 
 } // namespace

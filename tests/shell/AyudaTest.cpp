@@ -1,12 +1,11 @@
 #include "CapturaDialogos.h"
+#include "LibroAyuda.h"
 #include "shell/DialogoGuardar.h"
 #include "shell/Kavro.h"
 #include "shell/dlgCambioPassword.h"
 #include "shell/dlgSincronizacion.h"
 
 #include <gtest/gtest.h>
-#include <wx/filesys.h>
-#include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
@@ -21,22 +20,9 @@ namespace {
 // general section of the help book, in the one shared help window.
 TEST(AyudaGeneral, F1AbreLaSeccion41)
 {
-    static bool conArchivos = false;
-    if (!conArchivos) {
-        wxFileSystem::AddHandler(new wxArchiveFSHandler);
-        conArchivos = true;
-    }
-    wxHtmlHelpController* anterior = gAyuda;
-    auto controlador = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
-    ASSERT_TRUE(controlador->AddBook(wxFileName(KAVRO_AYUDA_ZIP), false));
-    gAyuda = controlador.get();
-
-    // The page of entry 41 in the book's contents.
-    wxString pagina41;
-    const wxHtmlHelpDataItems& contenido = gAyuda->GetHelpData()->GetContentsArray();
-    for (size_t i = 0; i < contenido.size(); ++i)
-        if (contenido[i].id == 41)
-            pagina41 = contenido[i].page;
+    LibroAyuda libro(KAVRO_AYUDA_ZIP);
+    ASSERT_TRUE(libro.Cargado());
+    const wxString pagina41 = libro.Pagina(41);
     ASSERT_FALSE(pagina41.empty());
 
     const std::vector<std::function<wxDialog*()>> dialogos = {
@@ -57,9 +43,6 @@ TEST(AyudaGeneral, F1AbreLaSeccion41)
             << ventana->GetHtmlWindow()->GetOpenedPage().utf8_string();
         ventana->GetHtmlWindow()->SetPage("");   // so the next dialog must open it again
     }
-    if (gAyuda->GetFrame())
-        gAyuda->GetFrame()->Destroy();
-    gAyuda = anterior;
 }
 
 } // namespace
