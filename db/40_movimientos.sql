@@ -462,13 +462,13 @@ begin
     if p_total <= 0 then
         raise exception 'El abono al préstamo % no tiene importe', p.referencia;
     end if;
-    if p_total < p_capital + p_interes + p_moratorio + p_iva then
-        raise exception 'El total % del abono es menor que la suma de capital, intereses e IVA (%)',
-            to_char(p_total, 'FM999,999,990.00'), to_char(p_capital + p_interes + p_moratorio + p_iva, 'FM999,999,990.00');
-    end if;
     if p_capital > p.saldocapital then
         raise exception 'El capital % pasa del saldo del préstamo % (%)', to_char(p_capital, 'FM999,999,990.00'),
             p.referencia, to_char(p.saldocapital, 'FM999,999,990.00');
+    end if;
+    if p_total < p_capital + p_interes + p_moratorio + p_iva then
+        raise exception 'El total % del abono es menor que la suma de capital, intereses e IVA (%)',
+            to_char(p_total, 'FM999,999,990.00'), to_char(p_capital + p_interes + p_moratorio + p_iva, 'FM999,999,990.00');
     end if;
     if p_bonint > 0 or p_bonmor > 0 or coalesce(p_autorizacion, 0) <> 0 then
         if not kavro_autorizacion_libre(p_autorizacion, p_cliente, p_prestamo) then
