@@ -86,3 +86,21 @@ begin
     perform kavro_llamada('ffalla', kavro_txt(p));
     raise exception '%', p;
 end $$;
+
+-- For the tests that check a refused call changed nothing: one digest per
+-- table of the back end, over all its rows. The call log, the failed code
+-- look-ups and the codes' look-ups are left out: every call writes them.
+create function kavro_prueba.huellas() returns table(tabla text, huella text)
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
+declare
+    t record;
+begin
+    for t in select n.nspname, c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace
+              where c.relkind = 'r' and n.nspname in ('public', 'kavro_prueba')
+                and c.relname not in ('bitacora_llamadas', 'intento_clave', 'autorizacion_presentada')
+              order by 1, 2 loop
+        return query execute format(
+            'select %L::text, md5(coalesce(string_agg(x::text, chr(10) order by x::text), '''')) from %I.%I x',
+            t.nspname || '.' || t.relname, t.nspname, t.relname);
+    end loop;
+end $$;

@@ -29,6 +29,11 @@ create schema dblink;
 create extension dblink schema dblink;
 revoke all on schema dblink from public;
 revoke execute on all functions in schema dblink from public;
+-- Its two functions that run as the superuser are not needed: none is left.
+alter extension dblink drop function dblink.dblink_connect_u(text);
+alter extension dblink drop function dblink.dblink_connect_u(text, text);
+drop function dblink.dblink_connect_u(text);
+drop function dblink.dblink_connect_u(text, text);
 grant usage on schema dblink to kavro_duenio;
 grant execute on function dblink.dblink_connect(text, text), dblink.dblink_disconnect(text),
     dblink.dblink(text, text), dblink.dblink_exec(text, text), dblink.dblink_get_connections()
