@@ -164,6 +164,7 @@ begin
     if v_serie is null or v_serie <> coalesce(p_serie, '') then
         raise exception 'La serie "%" no corresponde al usuario %', coalesce(p_serie, ''), session_user;
     end if;
+    perform kavro_sucursal_propia(p_sucursalid);
     if coalesce(p_nueva, '') = '' then
         raise exception 'La contraseña nueva no puede quedar vacía';
     end if;
