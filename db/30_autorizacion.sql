@@ -109,7 +109,7 @@ do $$ begin execute format('grant connect on database %I to kavro_bitacora', cur
 -- look-ups a login may make within how long before it is refused.
 create function kavro_limites_clave(out presentacion interval, out intentos integer, out ventana interval)
 language sql immutable set search_path = pg_catalog, public, pg_temp as $$
-    select interval '2 minutes', 5, interval '15 minutes'
+    select interval '2 minutes', 10, interval '15 minutes'
 $$;
 
 -- Writes one row of intento_clave for the session's user, committed at once

@@ -330,7 +330,7 @@ begin
     end if;
     perform kavro_revisa_importe(p_valor, 'la pieza');
     perform kavro_revisa_importe(p_importe, 'la línea del arqueo');
-    if p_cantidad is null or p_cantidad = 0 or p_cantidad <> trunc(p_cantidad) then
+    if not kavro_importe_valido(p_cantidad) or p_cantidad = 0 or p_cantidad <> trunc(p_cantidad) then
         raise exception 'La cantidad de piezas % no es un número entero distinto de cero', coalesce(p_cantidad::text, '');
     end if;
     -- Cash goes at its face value; a cheque or a transfer is one piece of

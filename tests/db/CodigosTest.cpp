@@ -157,14 +157,18 @@ TEST_F(Codigos, SoloLaSesionQueTecleoElCodigoLoUsaYPocoDespues)
 TEST_F(Codigos, LasClavesEquivocadasSeRechazanUnRatoYQuedanAnotadas)
 {
     const std::string id = Emite(), clave = ClaveDe(std::stoi(id));
-    // Five misses, two of them in a transaction rolled back afterwards.
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Busca(gConexion, "RET-000" + std::to_string(i)).filas.empty());
+    const int limite = std::stoi(Admin("select intentos from kavro_limites_clave()"));
+    ASSERT_GE(limite, 3);
+    // As many misses as a login may make, two of them in a transaction rolled
+    // back afterwards.
+    for (int i = 0; i < limite - 2; ++i)
+        EXPECT_TRUE(Busca(gConexion, "RET-" + std::to_string(1000 + i)).filas.empty());
     PQclear(PQexec(gConexion, "begin"));
-    Busca(gConexion, "RET-0003");
-    Busca(gConexion, "RET-0004");
+    Busca(gConexion, "RET-0001");
+    Busca(gConexion, "RET-0002");
     PQclear(PQexec(gConexion, "rollback"));
-    EXPECT_EQ(Admin("select count(*) from intento_clave where usuario = $1 and not rechazado", {demo::Usuario(1)}), "5");
+    EXPECT_EQ(Admin("select count(*) from intento_clave where usuario = $1 and not rechazado", {demo::Usuario(1)}),
+              std::to_string(limite));
 
     // Now even the right code is refused for this login, and the refusal is noted.
     demo::Respuesta r = Busca(gConexion, clave);

@@ -53,7 +53,8 @@ protected:
     }
 
     // A deposit, a cash-count line and an invoice go where they belong; an
-    // invoice of another series is refused whatever the shadows say.
+    // invoice of another series and a withdrawal beyond the balance are
+    // refused, and no series comes out of the settings, whatever the shadows say.
     void Escrituras(const std::string& saldo)
     {
         const std::string t = TransaccionPropia();
@@ -68,6 +69,10 @@ protected:
         r = Cajero("select * from ffacturasiguiente('B01')");
         EXPECT_NE(r.mensaje.find("no corresponde al usuario"), std::string::npos) << r.mensaje;
         EXPECT_TRUE(Cajero("select * from sautorizacion('no existe')").filas.empty());
+        EXPECT_TRUE(Cajero("select * from fbuscaserie('central.password')").filas.empty());
+        r = Cajero("select * from fretiro($1::integer, 1, 0, $2::integer, 'A01', '2026-01-15', '01', 1000000, 0, '', 0)",
+                   {t, contrato});
+        EXPECT_NE(r.mensaje.find("Saldo insuficiente"), std::string::npos) << r.mensaje;
     }
 
     std::string contrato;

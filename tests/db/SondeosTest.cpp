@@ -180,6 +180,8 @@ TEST_F(Sondeos, CadaImporteEsUnNumeroDeCentavos)
          "no es el de Billete de 1000"},
         {"half a bill", "select itabulacion(1, 20, 0.5, 100, 50, '', '', '', $1::integer)", {propia},
          "no es un número entero"},
+        {"a NaN count", "select itabulacion(1, 20, 'NaN', 100, 100, '', '', '', $1::integer)", {propia},
+         "no es un número entero"},
         {"a NaN cheque", "select itabulacion(1, 16, 1, 'NaN', 'NaN', '', '', '', $1::integer)", {propia},
          "no es un número válido"},
         {"three cheques in one line", "select itabulacion(1, 16, 3, 100, 300, '', '', '', $1::integer)", {propia},
