@@ -130,3 +130,64 @@ TEST_F(Permisos, UnCajeroNoCreaNadaNiTomaOtroPapel)
 }
 
 } // namespace
+
+namespace {
+
+// Several statements in one go, as psql sends a file; the error, or "".
+std::string Guion(PGconn* c, const std::string& sql)
+{
+    PGresult* r = PQexec(c, sql.c_str());
+    const ExecStatusType s = PQresultStatus(r);
+    const std::string error = s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK ? "" : PQresultErrorMessage(r);
+    PQclear(r);
+    return error;
+}
+
+// The check the loader runs after every file refuses what would not fit,
+// naming it, so a file added later cannot open a hole unnoticed.
+TEST_F(Permisos, LaCargaRechazaLoQueNoEncaja)
+{
+    std::ifstream archivo(KAVRO_SOURCE_DIR "/db/admin/despues.sql");
+    ASSERT_TRUE(archivo.good());
+    const std::string revision((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(Guion(admin, revision), "") << "the back end as loaded fits";
+
+    struct Caso
+    {
+        const char* nombre;
+        const char* sql;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"a definer that searches public first",
+         "create function public.fsuelta() returns int language sql security definer set search_path = public "
+         "as 'select 1'; alter function public.fsuelta() owner to kavro_duenio; "
+         "revoke execute on function public.fsuelta() from public",
+         "sin search_path = pg_catalog, public, pg_temp: fsuelta()"},
+        {"a function left open to PUBLIC",
+         "create function public.fabierta() returns int language sql as 'select 1'; "
+         "alter function public.fabierta() owner to kavro_duenio",
+         "cualquier usuario puede ejecutar: fabierta()"},
+        {"a function of the superuser",
+         "create function public.fdelsuper() returns int language sql as 'select 1'; "
+         "revoke execute on function public.fdelsuper() from public",
+         "fdelsuper"},
+        {"a table granted to the cashiers",
+         "create table public.tabierta (a int); alter table public.tabierta owner to kavro_duenio; "
+         "grant select on public.tabierta to kavro_cajero",
+         "Tablas con derechos directos: public.tabierta a kavro_cajero"},
+        {"temporary objects for the cashiers",
+         "do $$ begin execute format('grant temporary on database %I to kavro_cajero', current_database()); end $$",
+         "Los cajeros pueden crear objetos"},
+    };
+    for (const auto& caso : casos) {
+        ASSERT_EQ(Guion(admin, "begin"), "");
+        EXPECT_EQ(Guion(admin, caso.sql), "") << caso.nombre;
+        const std::string error = Guion(admin, revision);
+        EXPECT_NE(error.find(caso.mensaje), std::string::npos) << caso.nombre << ": " << error;
+        Guion(admin, "rollback");
+    }
+    EXPECT_EQ(Guion(admin, revision), "") << "each misfit was rolled back";
+}
+
+} // namespace
