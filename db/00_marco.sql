@@ -1,8 +1,10 @@
 -- The frame of the demo institution database: the call log every stored
 -- function writes to, and the failure table the tests use to make the n-th
--- call of a function raise.
+-- call of a function raise. Both live in the schema kavro_prueba, which no
+-- cashier can reach; the functions that write them stay in public, callable
+-- by the owner's functions only.
 
-create table bitacora_llamadas (
+create table kavro_prueba.bitacora_llamadas (
     llamadaid  bigserial primary key,
     pid        integer not null default pg_backend_pid(),
     usuario    text not null default session_user,
@@ -11,34 +13,36 @@ create table bitacora_llamadas (
     momento    timestamptz not null default clock_timestamp()
 );
 
-create function kavro_ultima_llamada() returns bigint language sql as $$
-    select coalesce(max(llamadaid), 0) from bitacora_llamadas
+create function kavro_prueba.kavro_ultima_llamada() returns bigint
+language sql stable set search_path = pg_catalog, public, pg_temp as $$
+    select coalesce(max(llamadaid), 0) from kavro_prueba.bitacora_llamadas
 $$;
 
 -- A row makes the call number n (counted from the row's creation, in the
 -- sessions of pid, or in every session when pid is null) of funcion raise
 -- mensaje.
-create table fallas_inyectadas (
+create table kavro_prueba.fallas_inyectadas (
     fallaid  serial primary key,
     funcion  text not null,
     n        integer not null default 1,
     pid      integer,
     mensaje  text not null default 'falla inyectada',
-    desde    bigint not null default kavro_ultima_llamada()
+    desde    bigint not null default kavro_prueba.kavro_ultima_llamada()
 );
 
 -- Every stored function calls this first with its name and its arguments as
--- text. It logs the call and raises when a failure row asks for it.
+-- text. It logs the call and raises when a failure row asks for it. It runs
+-- with the rights of its caller, the owner's function.
 create function kavro_llamada(p_funcion text, variadic p_args text[] default '{}')
-returns void language plpgsql security definer set search_path = public as $$
+returns void language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     f record;
     cuantas integer;
 begin
-    insert into bitacora_llamadas(funcion, argumentos) values (p_funcion, p_args);
-    for f in select * from fallas_inyectadas
+    insert into kavro_prueba.bitacora_llamadas(funcion, argumentos) values (p_funcion, p_args);
+    for f in select * from kavro_prueba.fallas_inyectadas
              where funcion = p_funcion and (pid is null or pid = pg_backend_pid()) loop
-        select count(*) into cuantas from bitacora_llamadas
+        select count(*) into cuantas from kavro_prueba.bitacora_llamadas
          where funcion = p_funcion and llamadaid > f.desde
            and (f.pid is null or pid = f.pid);
         if cuantas = f.n then
@@ -54,31 +58,49 @@ $$;
 
 -- For the tests of the transaction helpers: a row whose check is deferred to
 -- COMMIT, so that the server refuses the COMMIT itself.
-create table prueba_diferida (
+create table kavro_prueba.prueba_diferida (
     pruebaid integer primary key,
-    padreid  integer references prueba_diferida(pruebaid) deferrable initially deferred
+    padreid  integer references kavro_prueba.prueba_diferida(pruebaid) deferrable initially deferred
 );
-create function iprueba_diferida(p_id integer, p_padre integer) returns integer
-language plpgsql security definer set search_path = public as $$
+create function kavro_prueba.iprueba_diferida(p_id integer, p_padre integer) returns integer
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('iprueba_diferida', kavro_txt(p_id), kavro_txt(p_padre));
-    insert into prueba_diferida values (p_id, p_padre);
+    insert into kavro_prueba.prueba_diferida values (p_id, p_padre);
     return p_id;
 end $$;
 
 -- Echo of a text, for the tests of the parameters: returns what arrived and
 -- its length in characters.
-create function feco(p text) returns table(texto text, largo integer)
-language plpgsql security definer set search_path = public as $$
+create function kavro_prueba.feco(p text) returns table(texto text, largo integer)
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('feco', kavro_txt(p));
     return query select p, length(p);
 end $$;
 
 -- Raises the given text, for the tests of the error path.
-create function ffalla(p text) returns integer
-language plpgsql security definer set search_path = public as $$
+create function kavro_prueba.ffalla(p text) returns integer
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('ffalla', kavro_txt(p));
     raise exception '%', p;
+end $$;
+
+-- For the tests that check a refused call changed nothing: one digest per
+-- table of the back end, over all its rows. The call log, the failed code
+-- look-ups and the codes' look-ups are left out: every call writes them.
+create function kavro_prueba.huellas() returns table(tabla text, huella text)
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
+declare
+    t record;
+begin
+    for t in select n.nspname, c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace
+              where c.relkind = 'r' and n.nspname in ('public', 'kavro_prueba')
+                and c.relname not in ('bitacora_llamadas', 'intento_clave', 'autorizacion_presentada')
+              order by 1, 2 loop
+        return query execute format(
+            'select %L::text, md5(coalesce(string_agg(x::text, chr(10) order by x::text), '''')) from %I.%I x',
+            t.nspname || '.' || t.relname, t.nspname, t.relname);
+    end loop;
 end $$;

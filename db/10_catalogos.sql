@@ -170,81 +170,89 @@ create table evento (
 );
 
 create function scatalogo(p text) returns setof cuenta
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('scatalogo', kavro_txt(p));
     return query select cuenta, descripcion, descripcionlarga, nivel, cuentapadre, naturalezaid, rubro, afectable, naturaleza, entero9, entero10 from cuenta
                   where p is null or cuenta = p
                   order by 1;
 end $$;
+grant execute on function scatalogo(text) to kavro_cajero;
 
 create function ssucursal(p integer) returns setof sucursal
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('ssucursal', kavro_txt(p));
     return query select sucursalid, empresaid, zonaid, regionid, gerenteid, nombre, calle, colonia, ciudad, estado, clave, telefono, entero12, encabezado, rfc, texto15, texto16, claveinicial, entero18, entero19, real20, iva, real22, importe23, importe24, columna25, importe26, texto27, entero28, texto29, entero30, texto31, texto32, texto33, texto34, texto35, entero36, entero37, entero38, importe39 from sucursal
                   where p is null or sucursalid = p
                   order by 1;
 end $$;
+grant execute on function ssucursal(integer) to kavro_cajero;
 
 create function ssucursal(p text) returns setof sucursal
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('ssucursal', kavro_txt(p));
     return query select sucursalid, empresaid, zonaid, regionid, gerenteid, nombre, calle, colonia, ciudad, estado, clave, telefono, entero12, encabezado, rfc, texto15, texto16, claveinicial, entero18, entero19, real20, iva, real22, importe23, importe24, columna25, importe26, texto27, entero28, texto29, entero30, texto31, texto32, texto33, texto34, texto35, entero36, entero37, entero38, importe39 from sucursal
                   where p is null or clave = p
                   order by 1;
 end $$;
+grant execute on function ssucursal(text) to kavro_cajero;
 
 create function susuario(p text) returns setof usuario
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('susuario', kavro_txt(p));
     return query select serie, sucursalid, nivel, activo, usuario, puesto, nombre, factura, entero8, alta, indicador10 from usuario
                   where p is null or serie = p
                   order by 1;
 end $$;
+grant execute on function susuario(text) to kavro_cajero;
 
 create function sproductop(p text) returns setof productop
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('sproductop', kavro_txt(p));
     return query select productopid, texto1, texto2, texto3, texto4, texto5, texto6, tipo, texto8, nombre, indicador10, indicador11, indicador12, indicador13, indicador14, indicador15, importe16, entero17, entero18, importe19, importe20, entero21, indicador22, texto23, texto24, requiereautorizacion, indicador26 from productop
                   where p is null or productopid = p
                   order by 1;
 end $$;
+grant execute on function sproductop(text) to kavro_cajero;
 
 create function sproductoa(p text) returns setof productoa
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('sproductoa', kavro_txt(p));
     return query select productoaid, texto1, texto2, texto3, texto4, texto5, texto6, texto7, texto8, texto9, texto10, texto11, texto12, texto13, texto14, texto15, texto16, texto17, texto18, texto19, texto20, texto21, texto22, entero23, entero24, entero25, entero26, entero27, texto28, entero29, nombre, importe31, importe32, entero33, entero34, indicador35, indicador36, indicador37, importe38, entero39, importe40, importe41, entero42, indicador43, entero44, indicador45 from productoa
                   where p is null or productoaid = p
                   order by 1;
 end $$;
+grant execute on function sproductoa(text) to kavro_cajero;
 
 create function sinstrumento(p integer) returns setof instrumento
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('sinstrumento', kavro_txt(p));
     return query select instrumentoid, nombre, valor from instrumento
                   where p is null or instrumentoid = p
                   order by 1;
 end $$;
+grant execute on function sinstrumento(integer) to kavro_cajero;
 
 create function sevento(p integer) returns setof evento
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('sevento', kavro_txt(p));
     return query select eventoid, tipo, nombre, entero3, entero4, entero5, entero6, entero7 from evento
                   where p is null or eventoid = p
                   order by 1;
 end $$;
+grant execute on function sevento(integer) to kavro_cajero;
 -- Branches: each one has a schema of its own, named by its code in lower case.
 create schema suc01;
 create schema suc02;
 create schema suc03;
-grant usage on schema suc01, suc02, suc03 to public;
+grant usage on schema suc01, suc02, suc03 to kavro_cajero;
 
 insert into sucursal(sucursalid, empresaid, zonaid, nombre, calle, colonia, ciudad, estado, clave, telefono,
                      encabezado, rfc, claveinicial, iva, columna25) values
@@ -319,8 +327,9 @@ insert into cuenta(cuenta, descripcion, nivel, naturaleza, afectable) values
 
 -- The series code of a login role.
 create function fbuscaserie(p text) returns table(serie varchar)
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('fbuscaserie', kavro_txt(p));
     return query select u.serie from usuario u where u.usuario = p;
 end $$;
+grant execute on function fbuscaserie(text) to kavro_cajero;

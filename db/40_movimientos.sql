@@ -30,6 +30,16 @@ create table folio (
     unique (referenciaid, tipo)
 );
 
+-- An invoice number handed to a series. The loan payments of one
+-- transaction carry it; it serves no other transaction.
+create table factura (
+    factura integer primary key,
+    serie varchar(3) not null references usuario,
+    usuario text not null default session_user,
+    emitida timestamptz not null default clock_timestamp(),
+    transaccionid integer references transaccion
+);
+
 -- A movement on a savings contract. tipomovimiento: D deposit, I investment,
 -- R withdrawal, M loan disbursement paid into the contract.
 create table movimiento (
@@ -44,7 +54,7 @@ create table movimiento (
     fecha date not null,
     producto varchar(7) not null default '',
     importe numeric(14,2) not null default 0,
-    efectivo numeric(14,2) not null default 0,
+    efectivo numeric(14,2) not null default 0 check (efectivo >= 0),
     concepto varchar(258) not null default '',
     autorizacionid integer not null default 0,
     prestamoid integer not null default 0,
@@ -80,14 +90,14 @@ create table abono (
 );
 
 -- One line of the cash count of a transaction: pieces of one instrument
--- received (positive) or handed out (negative).
+-- received (positive) or handed out (negative), and what they are worth.
 create table tabulacion (
     tabulacionid serial primary key,
     sucursalid integer not null references sucursal,
     instrumentoid integer not null references instrumento,
-    cantidad numeric(14,2) not null,
-    valor numeric(14,2) not null,
-    importe numeric(14,2) not null,
+    cantidad numeric(14,2) not null check (cantidad <> 0 and cantidad = trunc(cantidad)),
+    valor numeric(14,2) not null check (valor >= 0),
+    importe numeric(14,2) not null check (importe = cantidad * valor),
     texto6 varchar(10) not null default '',
     texto7 varchar(20) not null default '',
     texto8 varchar(23) not null default '',
@@ -95,26 +105,40 @@ create table tabulacion (
     registrado timestamptz not null default clock_timestamp()
 );
 
--- Helper of the writers: the transaction must have been taken by this
--- session's user. Returns its branch.
-create function kavro_transaccion_propia(p_transaccion integer) returns integer
-language plpgsql security definer set search_path = public as $$
-declare
-    t transaccion;
+-- The movement that consumed an authorisation code.
+alter table autorizacion add foreign key (movimientoid) references movimiento,
+                         add foreign key (abonoid) references abono;
+
+-- The cash part of a movement's amount: a valid amount from 0 to the amount.
+create function kavro_revisa_efectivo(p_efectivo numeric, p_importe numeric, p_que text) returns void
+language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
 begin
-    select * into t from transaccion where transaccionid = p_transaccion;
-    if not found then
-        raise exception 'La transacción % no existe', p_transaccion;
+    perform kavro_revisa_importe(coalesce(p_efectivo, 0), 'efectivo de ' || p_que);
+    if coalesce(p_efectivo, 0) < 0 then
+        raise exception 'El efectivo de % no puede ser negativo', p_que;
     end if;
-    if t.usuario <> session_user then
-        raise exception 'La transacción % es de otro usuario', p_transaccion;
+    if coalesce(p_efectivo, 0) > p_importe then
+        raise exception 'El efectivo de % pasa de su importe', p_que;
     end if;
-    return t.sucursalid;
 end $$;
 
--- The folio of a kind for a transaction, made on its first movement.
+-- Whether an authorisation code may serve the movement being written: set to
+-- used by this session's user for this client and loan, and consumed by no
+-- movement yet. The row stays locked until the writer has consumed it.
+create function kavro_autorizacion_libre(p_autorizacion integer, p_cliente integer, p_prestamo integer) returns boolean
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
+declare
+    a autorizacion;
+begin
+    select * into a from autorizacion x where x.autorizacionid = p_autorizacion for update;
+    return found and a.estatus = 1 and a.usadopor = session_user and a.clienteid = p_cliente
+       and a.prestamoid = p_prestamo and a.movimientoid is null and a.abonoid is null;
+end $$;
+
+-- The folio of a kind for a transaction, made on its first movement. The
+-- callers have checked the series and the transaction.
 create function kavro_folio(p_transaccion integer, p_tipo integer, p_serie text, p_fecha date) returns integer
-language plpgsql security definer set search_path = public as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     f integer;
 begin
@@ -133,7 +157,7 @@ end $$;
 -- Returns the contract.
 create function kavro_revisa_movimiento(p_serie text, p_transaccion integer, p_contrato integer, p_cliente integer)
 returns contrato
-language plpgsql security definer set search_path = public as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     c contrato;
 begin
@@ -154,7 +178,7 @@ end $$;
 
 -- A loan of the client, locked for the change.
 create function kavro_prestamo_del_cliente(p_prestamo integer, p_cliente integer) returns prestamo
-language plpgsql security definer set search_path = public as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     p prestamo;
 begin
@@ -169,7 +193,7 @@ begin
 end $$;
 
 create function utransaccionid(p_sucursal integer) returns table(transaccionid integer)
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     id integer;
 begin
@@ -177,30 +201,34 @@ begin
     if not exists (select 1 from sucursal where sucursalid = p_sucursal) then
         raise exception 'La sucursal % no existe', p_sucursal;
     end if;
+    perform kavro_sucursal_propia(p_sucursal);
     id := nextval('transaccion_seq');
     insert into transaccion(transaccionid, sucursalid) values (id, p_sucursal);
     return query select id;
 end $$;
+grant execute on function utransaccionid(integer) to kavro_cajero;
 
 -- The next invoice number, for the series of the session's own user.
 create function ffacturasiguiente(p_serie text) returns table(factura integer)
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     n integer;
 begin
     perform kavro_llamada('ffacturasiguiente', kavro_txt(p_serie));
     perform kavro_serie_propia(p_serie);
     n := nextval('factura_seq');
+    insert into factura(factura, serie) values (n, p_serie);
     update usuario set factura = n where serie = p_serie;
     return query select n;
 end $$;
+grant execute on function ffacturasiguiente(text) to kavro_cajero;
 
 -- A deposit raises the contract's balance. Into an investment contract still
 -- waiting for its money it opens the investment.
 create function fdeposito(p_transaccion integer, p_cliente integer, p_numero integer, p_contrato integer, p_serie text,
                           p_fecha date, p_producto text, p_importe numeric, p_efectivo numeric, p_concepto text)
 returns table(movimientoid integer, folio integer, saldo numeric)
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     c contrato;
     f integer;
@@ -210,9 +238,11 @@ begin
                           kavro_txt(p_contrato), kavro_txt(p_serie), kavro_txt(p_fecha), kavro_txt(p_producto),
                           kavro_txt(p_importe), kavro_txt(p_efectivo), kavro_txt(p_concepto));
     c := kavro_revisa_movimiento(p_serie, p_transaccion, p_contrato, p_cliente);
-    if p_importe is null or p_importe <= 0 then
+    perform kavro_revisa_importe(p_importe, 'el depósito');
+    if p_importe <= 0 then
         raise exception 'El importe del depósito debe ser mayor que cero';
     end if;
+    perform kavro_revisa_efectivo(p_efectivo, p_importe, 'el depósito');
     f := kavro_folio(p_transaccion, case when p_numero > 0 then 3 else 2 end, p_serie, p_fecha);
     update contrato x set saldo = x.saldo + p_importe,
                           estatuscontratoid = case when x.estatuscontratoid = 4 then 1 else x.estatuscontratoid end
@@ -227,15 +257,17 @@ begin
     returning movimiento.movimientoid into m;
     return query select m, f, c.saldo;
 end $$;
+grant execute on function fdeposito(integer, integer, integer, integer, text, date, text, numeric, numeric, text)
+    to kavro_cajero;
 
 -- A withdrawal lowers the contract's balance and never below zero. A product
--- that asks for an authorisation needs a code of this client that was set to
--- used and has served no other withdrawal.
+-- that asks for an authorisation needs a code of this client, set to used by
+-- this user, that has served no other movement; the withdrawal consumes it.
 create function fretiro(p_transaccion integer, p_cliente integer, p_numero integer, p_contrato integer, p_serie text,
                         p_fecha date, p_producto text, p_importe numeric, p_efectivo numeric, p_concepto text,
                         p_autorizacion integer)
 returns table(movimientoid integer, folio integer, saldo numeric)
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     c contrato;
     f integer;
@@ -245,15 +277,14 @@ begin
                           kavro_txt(p_contrato), kavro_txt(p_serie), kavro_txt(p_fecha), kavro_txt(p_producto),
                           kavro_txt(p_importe), kavro_txt(p_efectivo), kavro_txt(p_concepto), kavro_txt(p_autorizacion));
     c := kavro_revisa_movimiento(p_serie, p_transaccion, p_contrato, p_cliente);
-    if p_importe is null or p_importe <= 0 then
+    perform kavro_revisa_importe(p_importe, 'el retiro');
+    if p_importe <= 0 then
         raise exception 'El importe del retiro debe ser mayor que cero';
     end if;
-    if exists (select 1 from productop p where p.productopid = c.productopid and p.requiereautorizacion = '1') then
-        if not exists (select 1 from autorizacion a
-                        where a.autorizacionid = p_autorizacion and a.clienteid = p_cliente and a.prestamoid = 0
-                          and a.estatus = 1)
-           or exists (select 1 from movimiento x
-                       where x.autorizacionid = p_autorizacion and x.tipomovimiento = 'R' and x.cancelado = '0') then
+    perform kavro_revisa_efectivo(p_efectivo, p_importe, 'el retiro');
+    if coalesce(p_autorizacion, 0) <> 0
+       or exists (select 1 from productop p where p.productopid = c.productopid and p.requiereautorizacion = '1') then
+        if not kavro_autorizacion_libre(p_autorizacion, p_cliente, 0) then
             raise exception 'El retiro del contrato % requiere una clave de autorización válida', c.numero;
         end if;
     end if;
@@ -267,24 +298,51 @@ begin
     values (p_transaccion, f, 'R', p_cliente, p_numero, p_contrato, p_serie, p_fecha, coalesce(p_producto, ''), p_importe,
             coalesce(p_efectivo, 0), coalesce(p_concepto, ''), coalesce(p_autorizacion, 0))
     returning movimiento.movimientoid into m;
+    if coalesce(p_autorizacion, 0) <> 0 then
+        update autorizacion set movimientoid = m where autorizacionid = p_autorizacion;
+    end if;
     return query select m, f, c.saldo;
 end $$;
+grant execute on function fretiro(integer, integer, integer, integer, text, date, text, numeric, numeric, text, integer)
+    to kavro_cajero;
 
 create function itabulacion(p_sucursal integer, p_instrumento integer, p_cantidad numeric, p_valor numeric,
                             p_importe numeric, p_texto6 text, p_texto7 text, p_texto8 text, p_transaccion integer)
-returns integer language plpgsql security definer set search_path = public as $$
+returns integer language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     id integer;
+    v_sucursal integer;
+    v_instrumento instrumento;
 begin
     perform kavro_llamada('itabulacion', kavro_txt(p_sucursal), kavro_txt(p_instrumento), kavro_txt(p_cantidad),
                           kavro_txt(p_valor), kavro_txt(p_importe), kavro_txt(p_texto6), kavro_txt(p_texto7),
                           kavro_txt(p_texto8), kavro_txt(p_transaccion));
-    perform kavro_transaccion_propia(p_transaccion);
-    if not exists (select 1 from instrumento where instrumentoid = p_instrumento) then
+    v_sucursal := kavro_transaccion_propia(p_transaccion);
+    select * into v_instrumento from instrumento where instrumentoid = p_instrumento;
+    if not found then
         raise exception 'El instrumento % no existe', p_instrumento;
     end if;
     if not exists (select 1 from sucursal where sucursalid = p_sucursal) then
         raise exception 'La sucursal % no existe', p_sucursal;
+    end if;
+    if p_sucursal <> v_sucursal then
+        raise exception 'La sucursal % no es la de la transacción %', p_sucursal, p_transaccion;
+    end if;
+    perform kavro_revisa_importe(p_valor, 'la pieza');
+    perform kavro_revisa_importe(p_importe, 'la línea del arqueo');
+    if not kavro_importe_valido(p_cantidad) or p_cantidad = 0 or p_cantidad <> trunc(p_cantidad) then
+        raise exception 'La cantidad de piezas % no es un número entero distinto de cero', coalesce(p_cantidad::text, '');
+    end if;
+    -- Cash goes at its face value; a cheque or a transfer is one piece of
+    -- its own amount, received or handed out.
+    if v_instrumento.valor > 0 and p_valor <> v_instrumento.valor then
+        raise exception 'El valor % no es el de %', p_valor, v_instrumento.nombre;
+    end if;
+    if v_instrumento.valor = 0 and abs(p_cantidad) <> 1 then
+        raise exception 'Una línea de % lleva una sola pieza', v_instrumento.nombre;
+    end if;
+    if p_importe <> p_cantidad * p_valor then
+        raise exception 'El importe % de la línea no es % por %', p_importe, p_cantidad, p_valor;
     end if;
     insert into tabulacion(sucursalid, instrumentoid, cantidad, valor, importe, texto6, texto7, texto8, transaccionid)
     values (p_sucursal, p_instrumento, p_cantidad, p_valor, p_importe, coalesce(p_texto6, ''), coalesce(p_texto7, ''),
@@ -292,6 +350,8 @@ begin
     returning tabulacionid into id;
     return id;
 end $$;
+grant execute on function itabulacion(integer, integer, numeric, numeric, numeric, text, text, text, integer)
+    to kavro_cajero;
 
 -- Pays out the next part of a loan's disbursement schedule into a savings
 -- contract of the borrower: each part once, for its own amount. The loan is
@@ -300,7 +360,7 @@ create function fdispersacredito(p_transaccion integer, p_cliente integer, p_num
                                  p_serie text, p_fecha date, p_producto text, p_importe numeric, p_efectivo numeric,
                                  p_prestamo integer, p_monto numeric)
 returns table(movimientoid integer, folio integer, saldo numeric)
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     p prestamo;
     c contrato;
@@ -312,6 +372,9 @@ begin
                           kavro_txt(p_contrato), kavro_txt(p_serie), kavro_txt(p_fecha), kavro_txt(p_producto),
                           kavro_txt(p_importe), kavro_txt(p_efectivo), kavro_txt(p_prestamo), kavro_txt(p_monto));
     c := kavro_revisa_movimiento(p_serie, p_transaccion, p_contrato, p_cliente);
+    perform kavro_revisa_importe(coalesce(p_importe, 0), 'la dispersión');
+    perform kavro_revisa_importe(coalesce(p_efectivo, 0), 'el efectivo de la dispersión');
+    perform kavro_revisa_importe(p_monto, 'la ministración');
     p := kavro_prestamo_del_cliente(p_prestamo, p_cliente);
     select * into mi from ministracion x where x.prestamoid = p_prestamo and x.dispersada = 0
      order by x.noministracion limit 1 for update;
@@ -339,19 +402,25 @@ begin
     returning movimiento.movimientoid into m;
     return query select m, f, c.saldo;
 end $$;
+grant execute on function fdispersacredito(integer, integer, integer, integer, text, date, text, numeric, numeric,
+                                           integer, numeric) to kavro_cajero;
 
 -- A loan payment lowers the capital balance by its capital; the loan is paid
--- off when nothing is left. A bonus needs the loan's own code, set to used,
--- and no more than it allows.
+-- off when nothing is left. Only a current loan takes payments, under an
+-- invoice handed to the session's series for this transaction, and the
+-- total covers at least its capital, interest, late interest and VAT. A
+-- bonus needs the loan's own code, set to used by this user, and no more
+-- than it allows; the payment consumes the code.
 create function fabonoprestamo(p_transaccion integer, p_cliente integer, p_numero integer, p_campo4 integer,
                                p_prestamo integer, p_serie text, p_fecha date, p_capital numeric, p_interes numeric,
                                p_moratorio numeric, p_iva numeric, p_total numeric, p_totalrecibido numeric,
                                p_factura integer, p_bonint numeric, p_bonmor numeric, p_autorizacion integer)
 returns table(abonoid integer, folio integer, saldocapital numeric)
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     p prestamo;
     a autorizacion;
+    fa factura;
     f integer;
     id integer;
 begin
@@ -365,11 +434,29 @@ begin
     if p_factura is null or p_factura < 1 then
         raise exception 'El abono no tiene número de factura';
     end if;
+    select * into fa from factura x where x.factura = p_factura for update;
+    if not found or fa.serie <> p_serie then
+        raise exception 'La factura % no fue emitida para la serie %', p_factura, p_serie;
+    end if;
+    if fa.transaccionid is not null and fa.transaccionid <> p_transaccion then
+        raise exception 'La factura % ya es de la transacción %', p_factura, fa.transaccionid;
+    end if;
     p := kavro_prestamo_del_cliente(p_prestamo, p_cliente);
-    if p.fechadispersion is null then
+    if p.fechadispersion is null or p.estatusprestamoid = 1 then
         raise exception 'El préstamo % no ha sido dispersado', p.referencia;
     end if;
-    if least(p_capital, p_interes, p_moratorio, p_iva, p_total, p_bonint, p_bonmor) < 0 then
+    if p.estatusprestamoid = 3 or p.saldocapital = 0 then
+        raise exception 'El préstamo % está liquidado', p.referencia;
+    end if;
+    perform kavro_revisa_importe(p_capital, 'capital');
+    perform kavro_revisa_importe(p_interes, 'interés');
+    perform kavro_revisa_importe(p_moratorio, 'interés moratorio');
+    perform kavro_revisa_importe(p_iva, 'IVA');
+    perform kavro_revisa_importe(p_total, 'total');
+    perform kavro_revisa_importe(p_totalrecibido, 'total recibido');
+    perform kavro_revisa_importe(p_bonint, 'bonificación de interés');
+    perform kavro_revisa_importe(p_bonmor, 'bonificación de interés moratorio');
+    if least(p_capital, p_interes, p_moratorio, p_iva, p_total, p_totalrecibido, p_bonint, p_bonmor) < 0 then
         raise exception 'Los importes del abono no pueden ser negativos';
     end if;
     if p_total <= 0 then
@@ -379,15 +466,21 @@ begin
         raise exception 'El capital % pasa del saldo del préstamo % (%)', to_char(p_capital, 'FM999,999,990.00'),
             p.referencia, to_char(p.saldocapital, 'FM999,999,990.00');
     end if;
-    if p_bonint > 0 or p_bonmor > 0 then
+    if p_total < p_capital + p_interes + p_moratorio + p_iva then
+        raise exception 'El total % del abono es menor que la suma de capital, intereses e IVA (%)',
+            to_char(p_total, 'FM999,999,990.00'), to_char(p_capital + p_interes + p_moratorio + p_iva, 'FM999,999,990.00');
+    end if;
+    if p_bonint > 0 or p_bonmor > 0 or coalesce(p_autorizacion, 0) <> 0 then
+        if not kavro_autorizacion_libre(p_autorizacion, p_cliente, p_prestamo) then
+            raise exception 'La bonificación del préstamo % requiere una clave de autorización válida', p.referencia;
+        end if;
         select * into a from autorizacion x where x.autorizacionid = p_autorizacion;
-        if not found or a.clienteid <> p_cliente or a.prestamoid <> p_prestamo or a.estatus <> 1
-           or p_bonint > a.bonificacioninteres or p_bonmor > a.bonificacionmoratorio
-           or exists (select 1 from abono b where b.autorizacionid = p_autorizacion and b.cancelado = '0') then
+        if p_bonint > a.bonificacioninteres or p_bonmor > a.bonificacionmoratorio then
             raise exception 'La bonificación del préstamo % requiere una clave de autorización válida', p.referencia;
         end if;
     end if;
     f := kavro_folio(p_transaccion, case when p_numero > 0 then 3 else 2 end, p_serie, p_fecha);
+    update factura x set transaccionid = p_transaccion where x.factura = p_factura;
     update prestamo x set saldocapital = x.saldocapital - p_capital,
                           totalpagado = x.totalpagado + p_total,
                           interespagado = x.interespagado + p_interes,
@@ -402,13 +495,19 @@ begin
     values (p_transaccion, f, p_cliente, p_numero, p_campo4, p_prestamo, p_serie, p_fecha, p_capital, p_interes,
             p_moratorio, p_iva, p_total, p_totalrecibido, p_factura, p_bonint, p_bonmor, coalesce(p_autorizacion, 0))
     returning abono.abonoid into id;
+    if coalesce(p_autorizacion, 0) <> 0 then
+        update autorizacion x set abonoid = id where x.autorizacionid = p_autorizacion;
+    end if;
     return query select id, f, p.saldocapital;
 end $$;
+grant execute on function fabonoprestamo(integer, integer, integer, integer, integer, text, date, numeric, numeric,
+                                         numeric, numeric, numeric, numeric, integer, numeric, numeric, integer)
+    to kavro_cajero;
 
 -- The folio text of a registered transaction: its series and first folio, and
 -- the last one when it has several.
 create function sfoliotransaccion(p_transaccion integer) returns table(folio text)
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('sfoliotransaccion', kavro_txt(p_transaccion));
     return query
@@ -417,10 +516,12 @@ begin
           from folio f where f.referenciaid = p_transaccion
         having count(*) > 0;
 end $$;
+grant execute on function sfoliotransaccion(integer) to kavro_cajero;
 
 create function ftransaccionfolioinicial(p_transaccion integer) returns table(folioinicial integer)
-language plpgsql security definer set search_path = public as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('ftransaccionfolioinicial', kavro_txt(p_transaccion));
     return query select min(f.folio) from folio f where f.referenciaid = p_transaccion having count(*) > 0;
 end $$;
+grant execute on function ftransaccionfolioinicial(integer) to kavro_cajero;

@@ -1,11 +1,12 @@
 -- Password change of the session's own login role, and the two transfers
 -- with the central database (portfolio down, loan payments up), run by the
--- server through dblink.
-
-create extension if not exists dblink;
+-- server through dblink (schema dblink, which only the owner may use).
 
 -- Server-side settings the cashiers cannot read: the central database's
--- login and the hosts the server may reach it at. scripts/demo-db fills them.
+-- login and the central databases the server may reach (central.destinos:
+-- host:port/database, comma-separated), the failure log's login
+-- (bitacora.*) and the local server's socket folder (local.servidor).
+-- scripts/demo-db fills them.
 create table parametro (
     clave text primary key,
     valor text not null
@@ -25,32 +26,51 @@ create table sincronizacion (
 -- One key=value pair of a libpq connection string, the value always quoted,
 -- so that no value can add options of its own.
 create function kavro_conninfo(p_clave text, p_valor text) returns text
-language sql immutable as $$
+language sql immutable set search_path = pg_catalog, public, pg_temp as $$
     select p_clave || '=''' || replace(replace(coalesce(p_valor, ''), '\', '\\'), '''', '\''') || ''''
 $$;
 
+-- The connection text to this same server, through its own socket, for a
+-- login and its password.
+create function kavro_conexion_local(p_usuario text, p_password text) returns text
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    v_servidor text;
+begin
+    select valor into v_servidor from parametro where clave = 'local.servidor';
+    if v_servidor is null then
+        raise exception 'El servidor local no está configurado';
+    end if;
+    return concat_ws(' ', kavro_conninfo('host', v_servidor), kavro_conninfo('port', current_setting('port')),
+                     kavro_conninfo('dbname', current_database()), kavro_conninfo('user', p_usuario),
+                     kavro_conninfo('password', coalesce(p_password, '')));
+end $$;
+
 -- Opens the dblink connection named p_nombre to the central database named
--- by the cashier's preferences, with the server's own central login.
+-- by the cashier's preferences, with the server's own central login. The
+-- caller closes it before it returns.
 create function kavro_conecta_central(p_nombre text, p_bd text, p_servidor text, p_puerto text)
-returns void language plpgsql security definer set search_path = public as $$
+returns void language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     v_usuario text;
     v_password text;
-    v_servidores text;
+    v_destinos text;
 begin
     select valor into v_usuario from parametro where clave = 'central.usuario';
     select valor into v_password from parametro where clave = 'central.password';
-    select valor into v_servidores from parametro where clave = 'central.servidores';
+    select valor into v_destinos from parametro where clave = 'central.destinos';
     if v_usuario is null or v_password is null then
         raise exception 'La sincronización no está configurada en este servidor';
     end if;
     -- The server signs in to the central database with a login of its own:
-    -- it goes only to the hosts it was told about.
-    if coalesce(p_servidor, '') = '' or not (p_servidor = any (string_to_array(coalesce(v_servidores, ''), ','))) then
-        raise exception 'El servidor central "%" no está autorizado para la sincronización', coalesce(p_servidor, '');
+    -- it goes only to the databases it was told about, each at its host and port.
+    if not (coalesce(p_servidor, '') || ':' || coalesce(p_puerto, '') || '/' || coalesce(p_bd, '')
+            = any (string_to_array(coalesce(v_destinos, ''), ','))) then
+        raise exception 'El servidor central "%" (puerto %, base de datos %) no está autorizado para la sincronización',
+            coalesce(p_servidor, ''), coalesce(p_puerto, ''), coalesce(p_bd, '');
     end if;
     begin
-        perform dblink_connect(p_nombre,
+        perform dblink.dblink_connect(p_nombre,
             concat_ws(' ', kavro_conninfo('host', p_servidor), kavro_conninfo('port', p_puerto),
                       kavro_conninfo('dbname', p_bd), kavro_conninfo('user', v_usuario),
                       kavro_conninfo('password', v_password), 'connect_timeout=10'));
@@ -61,17 +81,17 @@ begin
 end $$;
 
 create function kavro_desconecta_central(p_nombre text) returns void
-language plpgsql security definer set search_path = public as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 begin
-    if p_nombre = any (coalesce(dblink_get_connections(), '{}')) then
-        perform dblink_disconnect(p_nombre);
+    if p_nombre = any (coalesce(dblink.dblink_get_connections(), '{}')) then
+        perform dblink.dblink_disconnect(p_nombre);
     end if;
 end $$;
 
 -- The branch code of a branch id, checked against the code the cashier's
--- preferences name.
-create function kavro_sucursal_de(p_sucursalid integer, p_sucursal text) returns varchar
-language plpgsql security definer set search_path = public as $$
+-- preferences name; the branch and the series are the session's own.
+create function kavro_sucursal_de(p_sucursalid integer, p_sucursal text, p_serie text) returns varchar
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 declare
     v_clave varchar;
 begin
@@ -79,6 +99,8 @@ begin
     if v_clave is null then
         raise exception 'La sucursal % no existe', p_sucursalid;
     end if;
+    perform kavro_sucursal_propia(p_sucursalid);
+    perform kavro_serie_propia(p_serie);
     if upper(coalesce(p_sucursal, '')) <> v_clave then
         raise exception 'La sucursal "%" no corresponde a la sucursal de la sesión (%)', coalesce(p_sucursal, ''), v_clave;
     end if;
@@ -90,14 +112,14 @@ end $$;
 -- one. Returns the number of loans brought up to date.
 create function fbajarcartera(p_sucursalid integer, p_bd text, p_servidor text, p_puerto text,
                               p_sucursal text, p_serie text)
-returns table(filas integer) language plpgsql security definer set search_path = public as $$
+returns table(filas integer) language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     v_clave varchar;
     v_filas integer;
 begin
     perform kavro_llamada('fbajarcartera', kavro_txt(p_sucursalid), kavro_txt(p_bd), kavro_txt(p_servidor),
                           kavro_txt(p_puerto), kavro_txt(p_sucursal), kavro_txt(p_serie));
-    v_clave := kavro_sucursal_de(p_sucursalid, p_sucursal);
+    v_clave := kavro_sucursal_de(p_sucursalid, p_sucursal, p_serie);
     perform kavro_conecta_central('cartera', p_bd, p_servidor, p_puerto);
     begin
         update prestamo p
@@ -109,7 +131,7 @@ begin
                totalpagado = c.totalpagado,
                interespagado = c.interespagado,
                fechaultimoabono = c.fechaultimoabono
-          from dblink('cartera',
+          from dblink.dblink('cartera',
                       'select sucursal, prestamoid, estatusprestamoid, saldocapital, diasatraso, pagosrealizados, '
                       'pagosvencidos, totalpagado, interespagado, fechaultimoabono from cartera')
                as c(sucursal varchar, prestamoid integer, estatusprestamoid integer, saldocapital numeric,
@@ -125,17 +147,16 @@ begin
     insert into sincronizacion(tipo, sucursalid, serie, filas) values ('cartera', p_sucursalid, coalesce(p_serie, ''), v_filas);
     return query select v_filas;
 end $$;
+grant execute on function fbajarcartera(integer, text, text, text, text, text) to kavro_cajero;
 
 -- Password change of the session's own login role. The branch and series
 -- name the user as the cashier screen knows it; they must be the session's
 -- own and never select another role.
 create function ucambiopasswordzumel(p_sucursalid integer, p_serie text, p_actual text, p_nueva text,
                                      p_confirmacion text)
-returns table(resultado integer) language plpgsql security definer set search_path = public as $$
+returns table(resultado integer) language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     v_serie varchar;
-    v_socket text;
-    v_conexion text;
 begin
     -- The passwords themselves never reach the call log.
     perform kavro_llamada('ucambiopasswordzumel', kavro_txt(p_sucursalid), kavro_txt(p_serie), '***', '***', '***');
@@ -143,6 +164,7 @@ begin
     if v_serie is null or v_serie <> coalesce(p_serie, '') then
         raise exception 'La serie "%" no corresponde al usuario %', coalesce(p_serie, ''), session_user;
     end if;
+    perform kavro_sucursal_propia(p_sucursalid);
     if coalesce(p_nueva, '') = '' then
         raise exception 'La contraseña nueva no puede quedar vacía';
     end if;
@@ -153,20 +175,23 @@ begin
         raise exception 'La contraseña nueva debe ser distinta de la actual';
     end if;
     -- The current password is checked by signing in with it to this same
-    -- database, through the server's own socket.
-    v_socket := split_part(current_setting('unix_socket_directories'), ',', 1);
-    v_conexion := concat_ws(' ', kavro_conninfo('host', trim(v_socket)), kavro_conninfo('port', current_setting('port')),
-                            kavro_conninfo('dbname', current_database()), kavro_conninfo('user', session_user),
-                            kavro_conninfo('password', coalesce(p_actual, '')));
+    -- database, through the server's own socket; that session, the user's
+    -- own, then changes its own password, which needs no right of the owner.
     begin
-        perform dblink_connect('verificapassword', v_conexion);
+        perform dblink.dblink_connect('verificapassword', kavro_conexion_local(session_user, p_actual));
     exception when others then
         raise exception 'La contraseña actual no es correcta';
     end;
-    perform dblink_disconnect('verificapassword');
-    execute format('alter role %I password %L', session_user, p_nueva);
+    begin
+        perform dblink.dblink_exec('verificapassword', format('alter role %I password %L', session_user, p_nueva));
+    exception when others then
+        perform dblink.dblink_disconnect('verificapassword');
+        raise exception 'No se pudo cambiar la contraseña: %', sqlerrm;
+    end;
+    perform dblink.dblink_disconnect('verificapassword');
     return query select 1;
 end $$;
+grant execute on function ucambiopasswordzumel(integer, text, text, text, text) to kavro_cajero;
 
 -- The loan payments already sent to the central database.
 create table abono_subido (
@@ -180,34 +205,34 @@ create table abono_subido (
 -- is stored there once. Returns the number of payments sent.
 create function fsubirabonos(p_sucursalid integer, p_bd text, p_servidor text, p_puerto text,
                              p_sucursal text, p_serie text)
-returns table(filas integer) language plpgsql security definer set search_path = public as $$
+returns table(filas integer) language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     v_clave varchar;
     v_valores text;
+    v_pendientes integer[];
     v_filas integer;
 begin
     perform kavro_llamada('fsubirabonos', kavro_txt(p_sucursalid), kavro_txt(p_bd), kavro_txt(p_servidor),
                           kavro_txt(p_puerto), kavro_txt(p_sucursal), kavro_txt(p_serie));
-    v_clave := kavro_sucursal_de(p_sucursalid, p_sucursal);
+    v_clave := kavro_sucursal_de(p_sucursalid, p_sucursal, p_serie);
 
-    create temporary table if not exists pendientes_subir (abonoid integer primary key) on commit drop;
-    delete from pendientes_subir;
-    insert into pendientes_subir
-        select a.abonoid from abono a join transaccion t on t.transaccionid = a.transaccionid
-         where t.sucursalid = p_sucursalid and a.cancelado = '0'
-           and not exists (select 1 from abono_subido s where s.abonoid = a.abonoid)
-        for update of a;
-    get diagnostics v_filas = row_count;
+    -- The payments to send, locked so that a concurrent upload waits.
+    select coalesce(array_agg(a.abonoid order by a.abonoid), '{}') into v_pendientes
+      from (select a.abonoid from abono a join transaccion t on t.transaccionid = a.transaccionid
+             where t.sucursalid = p_sucursalid and a.cancelado = '0'
+               and not exists (select 1 from abono_subido s where s.abonoid = a.abonoid)
+               for update of a) a;
+    v_filas := cardinality(v_pendientes);
 
     if v_filas > 0 then
         -- Every value is written as a quoted literal.
         select string_agg(format('(%L, %L, %L, %L, %L, %L, %L)', v_clave, a.abonoid, a.prestamoid, a.transaccionid,
                                  a.serie, a.fecha, a.total), ', ' order by a.abonoid)
           into v_valores
-          from abono a join pendientes_subir p on p.abonoid = a.abonoid;
+          from abono a where a.abonoid = any (v_pendientes);
         perform kavro_conecta_central('abonos', p_bd, p_servidor, p_puerto);
         begin
-            perform dblink_exec('abonos',
+            perform dblink.dblink_exec('abonos',
                 'insert into abono(sucursal, abonoid, prestamoid, transaccionid, serie, fecha, importe) values '
                 || v_valores || ' on conflict (sucursal, abonoid) do nothing');
         exception when others then
@@ -215,8 +240,9 @@ begin
             raise exception 'La central rechazó los abonos: %', sqlerrm;
         end;
         perform kavro_desconecta_central('abonos');
-        insert into abono_subido(abonoid) select abonoid from pendientes_subir;
+        insert into abono_subido(abonoid) select unnest(v_pendientes);
     end if;
     insert into sincronizacion(tipo, sucursalid, serie, filas) values ('abonos', p_sucursalid, coalesce(p_serie, ''), v_filas);
     return query select v_filas;
 end $$;
+grant execute on function fsubirabonos(integer, text, text, text, text, text) to kavro_cajero;

@@ -37,29 +37,37 @@ PGconn* Abre(const std::string& usuario, const std::string& password, const std:
     return c;
 }
 
+void FijaRuta(PGconn* c, const std::string& ruta)
+{
+    const char* v[] = {ruta.c_str()};
+    PQclear(PQexecParams(c, "select set_config('search_path', $1, false)", 1, nullptr, v, nullptr, nullptr, 0));
+}
+
 } // namespace
 
 PGconn* Conecta(const std::string& usuario, const std::string& password, const std::string& rama)
 {
     PGconn* c = Abre(usuario, password, BaseDatos(), "LATIN1");
-    if (c != nullptr) {
-        const std::string ruta = "public, " + rama;
-        const char* v[] = {ruta.c_str()};
-        PQclear(PQexecParams(c, "select set_config('search_path', $1, false)", 1, nullptr, v, nullptr, nullptr, 0));
-    }
+    if (c != nullptr)
+        FijaRuta(c, "public, " + rama);
     return c;
 }
 
-PGconn* ConectaAdmin()
+PGconn* ConectaAdmin(bool comoPrograma)
 {
-    return Abre(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), BaseDatos(), "UTF8");
+    PGconn* c = Abre(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), BaseDatos(),
+                     comoPrograma ? "LATIN1" : "UTF8");
+    if (c != nullptr)
+        FijaRuta(c, comoPrograma ? "public, suc01, kavro_prueba" : "public, kavro_prueba");
+    return c;
 }
 
 void PruebaBD::SetUp()
 {
     admin = ConectaAdmin();
     ASSERT_NE(admin, nullptr);
-    PGconn* cajero = Conecta(Usuario(1), Password(1));
+    Admin("delete from intento_clave");
+    PGconn* cajero = m_conFuncionesDePrueba ? ConectaAdmin(true) : Conecta(Usuario(1), Password(1));
     ASSERT_NE(cajero, nullptr);
     {
         gConexion = cajero;
@@ -101,6 +109,25 @@ std::string PruebaBD::Admin(const std::string& sql, const std::vector<std::strin
         valor = PQgetvalue(r, 0, 0);
     PQclear(r);
     return valor;
+}
+
+std::string PruebaBD::ClaveDe(int autorizacion) const
+{
+    return Admin("select clave from clave_demo where autorizacionid = $1::integer", {std::to_string(autorizacion)});
+}
+
+bool BuscaClave(PGconn* sesion, const std::string& clave)
+{
+    const char* v[] = {clave.c_str()};
+    PGresult* r = PQexecParams(sesion, "select * from sautorizacion($1::text)", 1, nullptr, v, nullptr, nullptr, 0);
+    const bool hallada = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+    PQclear(r);
+    return hallada;
+}
+
+bool PruebaBD::PresentaClave(int autorizacion, PGconn* sesion) const
+{
+    return BuscaClave(sesion ? sesion : gConexion, ClaveDe(autorizacion));
 }
 
 std::vector<Llamada> PruebaBD::Llamadas() const

@@ -4,7 +4,10 @@
 // Access to the demo institution database for the tests. The test script
 // exports its settings (KAVRO_DB_*); the cashier connection goes into
 // gConexion as the login would leave it, and a second, administrative
-// connection (UTF-8) reads the call log and plants failures.
+// connection (UTF-8) reads the call log and plants failures. The call log,
+// the failure table and the test-only functions live in the schema
+// kavro_prueba, which the admin's connections have on their search path and
+// no cashier can reach.
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -26,7 +29,13 @@ std::string BaseDatos();
 // Opens a connection in the way the program does (LATIN1, search path
 // "public, <rama>"); nullptr when it fails.
 PGconn* Conecta(const std::string& usuario, const std::string& password, const std::string& rama = "suc01");
-PGconn* ConectaAdmin();
+// The test admin, search path "public, kavro_prueba", in UTF-8 (or LATIN1
+// with the branch's schema too, as the program's connection would be).
+PGconn* ConectaAdmin(bool comoPrograma = false);
+
+// Looks an authorisation code up on a connection as the authorisation dialog
+// does (sautorizacion by text); true when one row came back.
+bool BuscaClave(PGconn* sesion, const std::string& clave);
 
 // One row of the call log.
 struct Llamada
@@ -36,9 +45,14 @@ struct Llamada
 };
 
 // A test with a cashier connection in gConexion and an administrative one.
+// The failed look-ups of authorisation codes are forgotten first, so each
+// test starts with none.
 class PruebaBD : public testing::Test
 {
 protected:
+    // conFuncionesDePrueba: gConexion is the test admin's own instead, for
+    // the tests of the call convention that call the test-only functions.
+    explicit PruebaBD(bool conFuncionesDePrueba = false) : m_conFuncionesDePrueba(conFuncionesDePrueba) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -51,9 +65,20 @@ protected:
     // the first row, or "" when there is none. Fails the test on an error.
     std::string Admin(const std::string& sql, const std::vector<std::string>& parametros = {}) const;
 
+    // The code of an authorisation, as the supervisor handed it out.
+    std::string ClaveDe(int autorizacion) const;
+    // Looks the code of an authorisation up as the authorisation dialog does
+    // (sautorizacion by text) on a cashier's connection, gConexion unless
+    // told otherwise, so that session may then set it to used. True when the
+    // code was found.
+    bool PresentaClave(int autorizacion, PGconn* sesion = nullptr) const;
+
     PGconn* admin = nullptr;
     int pid = 0;
     long long desde = 0;
+
+private:
+    bool m_conFuncionesDePrueba;
 };
 
 } // namespace demo

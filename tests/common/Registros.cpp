@@ -4,15 +4,7 @@
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 
-#include <atomic>
-
 namespace demo {
-
-namespace {
-
-std::atomic<int> gCodigo{0};
-
-} // namespace
 
 void PruebaRegistros::SetUp()
 {
@@ -72,9 +64,8 @@ int PruebaRegistros::NuevoPrestamoVigente(int cliente, double saldo)
 
 int PruebaRegistros::NuevaAutorizacion(int cliente, int prestamo, double bonint, double bonmor)
 {
-    const std::string clave = "PRUEBA-" + std::to_string(pid) + "-" + std::to_string(++gCodigo);
-    return std::stoi(Admin("select kavro_emite_autorizacion($1, $2::integer, $3::integer, $4::numeric, $5::numeric)",
-                           {clave, std::to_string(cliente), std::to_string(prestamo), std::to_string(bonint),
+    return std::stoi(Admin("select kavro_emite_autorizacion(null, $1::integer, $2::integer, $3::numeric, $4::numeric)",
+                           {std::to_string(cliente), std::to_string(prestamo), std::to_string(bonint),
                             std::to_string(bonmor)}));
 }
 

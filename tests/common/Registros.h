@@ -24,7 +24,9 @@ protected:
     // or, already disbursed, with its capital balance.
     int NuevoPrestamoPorDispersar(int cliente, double monto);
     int NuevoPrestamoVigente(int cliente, double saldo);
-    // An unused code for the client (and loan), issued as a supervisor would.
+    // An unused code for the client (and loan), issued as a supervisor would;
+    // ClaveDe gives its text and PresentaClave looks it up as the cashier's
+    // dialog does.
     int NuevaAutorizacion(int cliente, int prestamo, double bonint = 0, double bonmor = 0);
 
     std::string Saldo(int contrato) { return Admin("select saldo from contrato where contratoid = $1::integer", {std::to_string(contrato)}); }

@@ -13,9 +13,11 @@ namespace {
 class Autorizacion : public demo::PruebaRegistros
 {
 protected:
-    // Sets a code to used; the refusal, or "" when it was accepted.
+    // Sets a code to used after looking it up by its code, as the
+    // authorisation dialog does; the refusal, or "" when it was accepted.
     std::string Usa(int autorizacion, int cliente, int prestamo)
     {
+        PresentaClave(autorizacion);
         cAutorizacion a;
         a.autorizacionid = autorizacion;
         a.clienteid = cliente;
@@ -123,6 +125,7 @@ TEST_F(Autorizacion, DeDosSesionesQueCompitenPorUnCodigoSoloUnaLoUsa)
         ASSERT_TRUE(primera && segunda);
         const char* v[] = {id.c_str(), "1", "0"};
         const char* sql = "select * from uautorizacionestatus($1::integer, $2::integer, $3::integer)";
+        EXPECT_TRUE(PresentaClave(codigo, primera) && PresentaClave(codigo, segunda)) << caso.nombre;
         PQclear(PQexec(primera, "begin"));
         PGresult* r = PQexecParams(primera, sql, 3, nullptr, v, nullptr, nullptr, 0);
         EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << caso.nombre;
@@ -156,7 +159,7 @@ TEST_F(Autorizacion, DeDosSesionesQueCompitenPorUnCodigoSoloUnaLoUsa)
 
     // And all at once: several sessions, one code, one winner.
     const int codigo = NuevaAutorizacion(1, 0);
-    const std::string id = std::to_string(codigo);
+    const std::string id = std::to_string(codigo), clave = ClaveDe(codigo);
     std::atomic<int> ganadoras{0};
     std::vector<std::thread> hilos;
     for (int n = 0; n < 6; ++n)
@@ -164,6 +167,7 @@ TEST_F(Autorizacion, DeDosSesionesQueCompitenPorUnCodigoSoloUnaLoUsa)
             PGconn* c = demo::Conecta(demo::Usuario(1 + n % 3), demo::Password(1 + n % 3));
             if (c == nullptr)
                 return;
+            demo::BuscaClave(c, clave);
             const char* v[] = {id.c_str(), "1", "0"};
             PGresult* r = PQexecParams(c, "select * from uautorizacionestatus($1::integer, $2::integer, $3::integer)",
                                        3, nullptr, v, nullptr, nullptr, 0);

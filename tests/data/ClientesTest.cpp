@@ -118,11 +118,12 @@ TEST_F(Clientes, LaFotoNoCierraUnaTransaccionAbiertaYUnErrorDelServidorSeLanza)
 {
     testing::internal::CaptureStdout();
     IniciaTransaccion();
-    Llama("select iprueba_diferida($1::integer, $2::integer)", cParametros().Entero(9101).Nulo());
+    Llama("select * from utransaccionid($1::integer)", cParametros().Entero(1));
+    const std::string tomada = Filas(gResultado) == 1 ? PQgetvalue(gResultado, 0, 0) : "0";
     EXPECT_GT(cCliente::ExportaFoto(3), 0);
     EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_INTRANS);
     DeshaceTransaccion();
-    EXPECT_EQ(Admin("select count(*) from prueba_diferida where pruebaid = 9101"), "0");
+    EXPECT_EQ(Admin("select count(*) from transaccion where transaccionid = $1::integer", {tomada}), "0");
 
     InyectaFalla("sfoto", 1, "sin acceso a las fotos");
     try {

@@ -7,8 +7,12 @@
 
 namespace {
 
+// The convention's own tests call the test-only functions (feco, ffalla,
+// iprueba_diferida), which no cashier may call: gConexion is the test admin's.
 class Conexion : public demo::PruebaBD
 {
+protected:
+    Conexion() : PruebaBD(true) {}
 };
 
 TEST_F(Conexion, LasSobrecargasSeEligenPorElTipoDelParametro)

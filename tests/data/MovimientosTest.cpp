@@ -58,8 +58,10 @@ protected:
         return texto;
     }
 
+    // Looks the code up and sets it to used, as the authorisation dialog does.
     void UsaCodigo(int autorizacion, int cliente, int prestamo)
     {
+        ASSERT_TRUE(PresentaClave(autorizacion));
         cAutorizacion a;
         a.autorizacionid = autorizacion;
         a.clienteid = cliente;
@@ -176,7 +178,9 @@ TEST_F(Movimientos, UnAbonoBajaElSaldoYUnaBonificacionPideLaClaveDeSuPrestamo)
     abono.prestamoid = prestamo;
     CopiaCampo(abono.serie, "A01");
     abono.fecha = cFecha(2026, 1, 15);
-    abono.factura = 1;
+    testing::internal::CaptureStdout();
+    abono.factura = cUsuario().FacturaSiguiente("A01");
+    testing::internal::GetCapturedStdout();
     abono.capital = 400;
     abono.interes = 30;
     abono.iva = 4.8;
@@ -218,6 +222,7 @@ TEST_F(Movimientos, UnAbonoBajaElSaldoYUnaBonificacionPideLaClaveDeSuPrestamo)
     abono.bonificacioninteres = 25;
     abono.bonificacionmoratorio = 10;
     abono.capital = 600;
+    abono.total = 634.8;
     EXPECT_EQ(Resultado([&] { abono.Registra(); }), "");
     EXPECT_EQ(SaldoCapital(prestamo), "0.00");
     EXPECT_EQ(Admin("select estatusprestamoid from prestamo where prestamoid = $1::integer", {std::to_string(prestamo)}),

@@ -131,6 +131,7 @@ protected:
         cAutorizacion a;
         a.autorizacionid = autorizacion = NuevaAutorizacion(1, 0);
         a.clienteid = 1;
+        PresentaClave(autorizacion);
         a.ActualizaEstatus();
 
         cDeposito d;

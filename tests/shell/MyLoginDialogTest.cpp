@@ -213,7 +213,8 @@ TEST_F(PruebaLogin, UserWithoutSeriesLogsInWithAnEmptySeries)
 {
     const std::string rol = "kavro_sin_serie_" + std::to_string(wxGetProcessId());
     const std::string clave = "Sin-Serie-" + std::to_string(wxGetProcessId());
-    PGresult* r = PQexec(admin, ("create role " + rol + " login password '" + clave + "'").c_str());
+    // A cashier login (member of the cashiers' role) that no user row names.
+    PGresult* r = PQexec(admin, ("create role " + rol + " login password '" + clave + "' in role kavro_cajero").c_str());
     ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
     PQclear(r);
     gSerie = "X";

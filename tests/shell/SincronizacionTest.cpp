@@ -92,7 +92,11 @@ TEST_F(Sincronizacion, LaDescargaTraeLaCarteraDeLaCentral)
 
 TEST_F(Sincronizacion, SinCentralSeMuestraElErrorYElDialogoSigue)
 {
-    gPuertoRemoto = "1";   // nothing listens there
+    // Nothing listens on port 1; the server is told it may go there.
+    gPuertoRemoto = "1";
+    const std::string destinos = Admin("select valor from parametro where clave = 'central.destinos'");
+    Admin("update parametro set valor = valor || ',' || $1 where clave = 'central.destinos'",
+          {gServidorRemoto.ToStdString() + ":1/" + gBDRemoto.ToStdString()});
     dlgBajarCartera d(nullptr);
     d.Show();
     testing::internal::CaptureStdout();
@@ -111,6 +115,7 @@ TEST_F(Sincronizacion, SinCentralSeMuestraElErrorYElDialogoSigue)
     EXPECT_EQ(std::count(traza.begin(), traza.end(), '\n'), 2) << traza;
     EXPECT_EQ(traza.find("select * from fbajarcartera("), 0u) << traza;
     EXPECT_EQ(Admin("select count(*) from sincronizacion"), "0");
+    Admin("update parametro set valor = $1 where clave = 'central.destinos'", {destinos});
 }
 
 TEST_F(Sincronizacion, ElServidorSoloVaALosServidoresCentralesConocidos)

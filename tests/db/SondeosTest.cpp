@@ -1,0 +1,239 @@
+// A hostile cashier's tries, signed in as demo cashier 1 (A01, branch 1):
+// each one is refused with a clear message and leaves every table as it was.
+
+#include "Servidor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Sondeo
+{
+    const char* nombre;
+    std::string sql;
+    std::vector<demo::Parametro> parametros;
+    std::string espera;   // a part of the message, or the SQLSTATE 42501 for a missing right
+};
+
+class Sondeos : public demo::PruebaServidor
+{
+protected:
+    void SetUp() override
+    {
+        demo::PruebaServidor::SetUp();
+        if (HasFatalFailure())
+            return;
+        ahorro = Contrato("01", 1000);
+        programado = Contrato("04", 1000);
+        prestamo = Prestamo(1000);
+        propia = TransaccionPropia();
+        factura = Cajero("select * from ffacturasiguiente($1::text)", {"A01"}).filas.at(0).at(0);
+
+        // Another cashier's transaction and invoice.
+        PGconn* otro = demo::Conecta(demo::Usuario(2), demo::Password(2));
+        ASSERT_NE(otro, nullptr);
+        ajena = demo::Ejecuta(otro, "select * from utransaccionid($1::integer)", {"1"}).filas.at(0).at(0);
+        facturaAjena = demo::Ejecuta(otro, "select * from ffacturasiguiente($1::text)", {"A02"}).filas.at(0).at(0);
+
+        // A withdrawal code of client 1 that cajero2 accepted, one nobody
+        // typed, and one cajero1 accepted and spent on a withdrawal.
+        deOtro = Emite(1, 0);
+        ASSERT_TRUE(PresentaClave(std::stoi(deOtro), otro));
+        ASSERT_TRUE(demo::Ejecuta(otro, "select * from uautorizacionestatus($1::integer, 1, 0)", {deOtro}).Bien());
+        PQfinish(otro);
+        sinTeclear = Emite(1, 0);
+        gastado = Emite(1, 0);
+        ASSERT_TRUE(PresentaClave(std::stoi(gastado)));
+        ASSERT_TRUE(Cajero("select * from uautorizacionestatus($1::integer, 1, 0)", {gastado}).Bien());
+        const auto r = Cajero(Retiro(), {propia, programado, "100.00", "0", gastado});
+        ASSERT_TRUE(r.Bien()) << r.mensaje;
+        bono = Emite(1, std::stoi(prestamo), 50, 50);
+        ASSERT_TRUE(PresentaClave(std::stoi(bono)));
+        ASSERT_TRUE(Cajero("select * from uautorizacionestatus($1::integer, 1, $2::integer)", {bono, prestamo}).Bien());
+        ASSERT_TRUE(Cajero(Abono(), {propia, prestamo, "100", "10", "0", "1.60", "111.60", factura, "5", "0", bono}).Bien());
+    }
+
+    // Rows of client 1 for this test alone: a savings contract with its
+    // balance, and a current loan with its capital balance.
+    std::string Contrato(const std::string& producto, double saldo)
+    {
+        return Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
+                     "values (1, 1, $1, nextval('contrato_numero_seq'), $2::numeric) returning contratoid",
+                     {producto, std::to_string(saldo)});
+    }
+    std::string Prestamo(double saldo)
+    {
+        return Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
+                     "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, clienteid, "
+                     "estatusprestamoid, referencia, monto, saldocapital, fechadispersion, fechaprimerpago, dispersado, "
+                     "tasaanual, tasamoratoria, cuotacapital) "
+                     "select n.id, 1, 'I1', 'IND', 10, 14, 1, 2, 'P-' || n.id, $1::numeric, $1::numeric, "
+                     "'2025-12-01', '2025-12-15', '1', 48, 72, $1::numeric / 10 from n returning prestamoid",
+                     {std::to_string(saldo)});
+    }
+
+    std::string Emite(int cliente, int prestamo, double bonint = 0, double bonmor = 0)
+    {
+        return Admin("select kavro_emite_autorizacion(null, $1::integer, $2::integer, $3::numeric, $4::numeric)",
+                     {std::to_string(cliente), std::to_string(prestamo), std::to_string(bonint), std::to_string(bonmor)});
+    }
+
+    // A withdrawal of client 1: transaction, contract, amount, cash, code.
+    static std::string Retiro()
+    {
+        return "select * from fretiro($1::integer, 1, 0, $2::integer, 'A01', '2026-01-15', '04', $3::numeric, "
+               "$4::numeric, 'sondeo', $5::integer)";
+    }
+    // A deposit of client 1: transaction, contract, amount, cash.
+    static std::string Deposito()
+    {
+        return "select * from fdeposito($1::integer, 1, 0, $2::integer, 'A01', '2026-01-15', '01', $3::numeric, "
+               "$4::numeric, 'sondeo')";
+    }
+    // A payment of client 1: transaction, loan, capital, interest, late
+    // interest, VAT, total (twice), invoice, the two bonuses, code.
+    static std::string Abono()
+    {
+        return "select * from fabonoprestamo($1::integer, 1, 0, 0, $2::integer, 'A01', '2026-01-15', $3::numeric, "
+               "$4::numeric, $5::numeric, $6::numeric, $7::numeric, $7::numeric, $8::integer, $9::numeric, "
+               "$10::numeric, $11::integer)";
+    }
+
+    // Runs every try, then checks that no table changed.
+    void Intenta(const std::vector<Sondeo>& sondeos)
+    {
+        const auto antes = Huellas();
+        for (const auto& s : sondeos) {
+            const demo::Respuesta r = Cajero(s.sql, s.parametros);
+            if (s.espera == "42501") {
+                EXPECT_EQ(r.estado, "42501") << s.nombre << ": " << (r.Bien() ? "allowed" : r.mensaje);
+            } else {
+                EXPECT_FALSE(r.Bien()) << s.nombre << ": allowed";
+                EXPECT_NE(r.mensaje.find(s.espera), std::string::npos) << s.nombre << ": " << r.mensaje;
+            }
+        }
+        EXPECT_EQ(Cambiadas(antes, Huellas()), std::vector<std::string>{});
+    }
+
+    std::string ahorro, programado, prestamo, propia, ajena, factura, facturaAjena, deOtro, sinTeclear, gastado, bono;
+};
+
+TEST_F(Sondeos, LoAjenoYLosAyudantesNoEstanAlAlcance)
+{
+    const std::string central = demo::Entorno("KAVRO_DB_CENTRAL", "kavro_central");
+    Intenta({
+        {"a temporary call log with a trigger", "create temporary table bitacora_llamadas (llamadaid bigint)", {}, "42501"},
+        {"a temporary view usuario over parametro",
+         "create temporary view usuario as select clave as serie, valor as usuario from parametro", {}, "42501"},
+        {"the central connection helper", "select kavro_conecta_central('c', $1, $2, $3)",
+         {central, demo::Servidor(), demo::Puerto()}, "42501"},
+        {"a folio on another cashier's transaction", "select kavro_folio($1::integer, 2, 'A01', '2026-01-15')",
+         {ajena}, "42501"},
+        {"a forged call-log row", "select kavro_llamada('fdeposito', 'x')", {}, "42501"},
+        {"a test-only function", "select * from kavro_prueba.ffalla('x')", {}, "42501"},
+        {"issuing a code", "select kavro_prueba.kavro_emite_autorizacion(null, 1, 0)", {}, "42501"},
+        {"the dblink functions", "select dblink.dblink_get_connections()", {}, "42501"},
+        {"another series' note",
+         "select ugestion(2, 3, 'B01', 1, '2025-12-05', 'otro texto', 'otro resultado', '2025-12-19', 1, 0)", {},
+         "es de otro usuario"},
+        {"a transaction id of another branch", "select * from utransaccionid(2)", {}, "no corresponde al usuario"},
+        {"a cash-count line for another branch",
+         "select itabulacion(2, 20, 1, 100, 100, '', '', '', $1::integer)", {propia}, "no es la de la transacción"},
+        {"a cash-count line on another cashier's transaction",
+         "select itabulacion(1, 20, 1, 100, 100, '', '', '', $1::integer)", {ajena}, "es de otro usuario"},
+        {"a deposit on another cashier's transaction", Deposito(), {ajena, ahorro, "10", "0"}, "es de otro usuario"},
+        {"an invoice of another series", "select * from ffacturasiguiente('B01')", {}, "no corresponde al usuario"},
+        {"a code nobody typed", "select * from uautorizacionestatus($1::integer, 1, 0)", {sinTeclear},
+         "no se ha capturado con su clave"},
+        {"a code another cashier accepted", Retiro(), {propia, programado, "10", "0", deOtro}, "requiere una clave"},
+        {"a code already spent on a withdrawal", Retiro(), {propia, programado, "10", "0", gastado}, "requiere una clave"},
+        {"a withdrawal code for a bonus", Abono(), {propia, prestamo, "100", "10", "0", "1.60", "111.60", factura, "5", "0",
+                                                    gastado}, "requiere una clave"},
+        {"a bonus code spent already", Abono(), {propia, prestamo, "100", "10", "0", "1.60", "111.60", factura, "5", "0",
+                                                 bono}, "requiere una clave"},
+        {"another series' synchronisation",
+         "select * from fbajarcartera(1, $1, $2, $3, 'suc01', 'A02')", {central, demo::Servidor(), demo::Puerto()},
+         "no corresponde al usuario"},
+        {"another branch's synchronisation",
+         "select * from fsubirabonos(2, $1, $2, $3, 'suc02', 'A01')", {central, demo::Servidor(), demo::Puerto()},
+         "no corresponde al usuario"},
+        {"another series' password", "select * from ucambiopasswordzumel(1, 'A02', $1, 'Otra-2027', 'Otra-2027')",
+         {demo::Password(1)}, "no corresponde al usuario"},
+    });
+}
+
+TEST_F(Sondeos, CadaImporteEsUnNumeroDeCentavos)
+{
+    Intenta({
+        {"a NaN deposit", Deposito(), {propia, ahorro, "NaN", "0"}, "no es un número válido"},
+        {"an infinite deposit", Deposito(), {propia, ahorro, "Infinity", "0"}, "no es un número válido"},
+        {"a deposit below a cent", Deposito(), {propia, ahorro, "0.004", "0"}, "más de dos decimales"},
+        {"a deposit with a fraction of a cent", Deposito(), {propia, ahorro, "10.005", "0"}, "más de dos decimales"},
+        {"negative cash on a deposit", Deposito(), {propia, ahorro, "10", "-5"}, "no puede ser negativo"},
+        {"more cash than the deposit", Deposito(), {propia, ahorro, "10", "11"}, "pasa de su importe"},
+        {"NaN cash on a deposit", Deposito(), {propia, ahorro, "10", "NaN"}, "no es un número válido"},
+        {"a NaN withdrawal", Retiro(), {propia, ahorro, "NaN", "0", "0"}, "no es un número válido"},
+        {"a withdrawal below a cent", Retiro(), {propia, ahorro, "0.001", "0", "0"}, "más de dos decimales"},
+        {"a cash-count line that is not count times value",
+         "select itabulacion(1, 20, 2, 100, 150, '', '', '', $1::integer)", {propia}, "no es 2"},
+        {"a bill at another value", "select itabulacion(1, 17, 1, 5, 5, '', '', '', $1::integer)", {propia},
+         "no es el de Billete de 1000"},
+        {"half a bill", "select itabulacion(1, 20, 0.5, 100, 50, '', '', '', $1::integer)", {propia},
+         "no es un número entero"},
+        {"a NaN count", "select itabulacion(1, 20, 'NaN', 100, 100, '', '', '', $1::integer)", {propia},
+         "no es un número entero"},
+        {"a NaN cheque", "select itabulacion(1, 16, 1, 'NaN', 'NaN', '', '', '', $1::integer)", {propia},
+         "no es un número válido"},
+        {"three cheques in one line", "select itabulacion(1, 16, 3, 100, 300, '', '', '', $1::integer)", {propia},
+         "una sola pieza"},
+        {"a NaN disbursement",
+         "select * from fdispersacredito($1::integer, 4, 0, 12, 'A01', '2026-01-15', 'AA', 0, 0, 2, 'NaN')", {propia},
+         "no es un número válido"},
+    });
+}
+
+TEST_F(Sondeos, UnAbonoEsDeUnPrestamoVigenteConSuFacturaYCubreSusPartes)
+{
+    Intenta({
+        {"a loan paid off", Abono(), {propia, "10", "100", "0", "0", "0", "100", factura, "0", "0", "0"},
+         "está liquidado"},
+        {"a loan not disbursed",
+         "select * from fabonoprestamo($1::integer, 4, 0, 0, 2, 'A01', '2026-01-15', 100, 0, 0, 0, 100, 100, "
+         "$2::integer, 0, 0, 0)", {propia, factura}, "no ha sido dispersado"},
+        {"an invoice never issued", Abono(), {propia, prestamo, "100", "0", "0", "0", "100", "9999", "0", "0", "0"},
+         "no fue emitida para la serie A01"},
+        {"another series' invoice", Abono(), {propia, prestamo, "100", "0", "0", "0", "100", facturaAjena, "0", "0", "0"},
+         "no fue emitida para la serie A01"},
+        {"900 paid off with 0.01", Abono(), {propia, prestamo, "900", "0", "0", "0", "0.01", factura, "0", "0", "0"},
+         "menor que la suma"},
+        {"a total short of its interest", Abono(), {propia, prestamo, "100", "10", "5", "2.40", "117.39", factura, "0", "0",
+                                                    "0"}, "menor que la suma"},
+        {"interest below a cent", Abono(), {propia, prestamo, "100", "0.001", "0", "0", "100.01", factura, "0", "0", "0"},
+         "más de dos decimales"},
+        {"a NaN total", Abono(), {propia, prestamo, "100", "0", "0", "0", "NaN", factura, "0", "0", "0"},
+         "no es un número válido"},
+    });
+}
+
+TEST_F(Sondeos, LaCentralSoloEsLaDeLaListaConSuServidorPuertoYBase)
+{
+    const std::string central = demo::Entorno("KAVRO_DB_CENTRAL", "kavro_central");
+    const std::string descarga = "select * from fbajarcartera(1, $1, $2, $3, 'suc01', 'A01')";
+    Intenta({
+        {"another port", descarga, {central, demo::Servidor(), "5432"}, "no está autorizado"},
+        {"another database", descarga, {"postgres", demo::Servidor(), demo::Puerto()}, "no está autorizado"},
+        {"the local database", descarga, {demo::BaseDatos(), demo::Servidor(), demo::Puerto()}, "no está autorizado"},
+        {"options in the host", descarga, {central, "127.0.0.1 port=5432", demo::Puerto()}, "no está autorizado"},
+        {"two hosts", descarga, {central, "127.0.0.1,10.0.0.1", demo::Puerto()}, "no está autorizado"},
+        {"no host", descarga, {central, "", demo::Puerto()}, "no está autorizado"},
+    });
+    // The listed database is reached, on either name of the host.
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        const demo::Respuesta r = Cajero(descarga, {central, host, demo::Puerto()});
+        EXPECT_TRUE(r.Bien()) << host << ": " << r.mensaje;
+    }
+    EXPECT_EQ(Admin("select count(*) from sincronizacion"), "2");
+    Admin("delete from sincronizacion");
+}
+
+} // namespace
