@@ -39,27 +39,10 @@ select 2, 1, '03', date '2025-12-05', 4, 9.00, 120, nextval('contrato_numero_seq
 insert into contrato(clienteid, sucursalid, productopid, fechaapertura, estatuscontratoid, tasa, numero, saldo)
 select 2, 1, '04', date '2023-04-17', 1, 4.50, nextval('contrato_numero_seq'), 6200.00;
 
--- The demo authorisation codes, issued as a supervisor would: long random
--- texts, one per client and purpose, with the bonuses a loan code allows.
--- The server keeps only their digests; the codes themselves are kept here so
--- that the demo and the tests can hand them to the cashier. No cashier can
--- read this table.
-create table clave_demo (
-    autorizacionid integer primary key references autorizacion,
-    clave text not null unique
-);
-revoke all on clave_demo from public;
-
-do $$
-declare
-    c record;
-    clave text;
-begin
-    for c in select * from (values
-                 (1, 0, 0.00, 0.00), (1, 0, 0.00, 0.00), (2, 0, 0.00, 0.00), (2, 0, 0.00, 0.00),
-                 (1, 1, 150.00, 80.00), (2, 3, 200.00, 0.00)) as v(cliente, prestamo, bonint, bonmor) loop
-        clave := upper(substr(md5(gen_random_uuid()::text), 1, 10) || '-' || substr(md5(gen_random_uuid()::text), 1, 10));
-        insert into clave_demo(autorizacionid, clave)
-        values (kavro_emite_autorizacion(clave, c.cliente, c.prestamo, c.bonint, c.bonmor, 'Sofía Ibáñez'), clave);
-    end loop;
-end $$;
+-- More demo authorisation codes, issued as a supervisor would: random texts,
+-- one per client and purpose, with the bonuses a loan code allows. The server
+-- keeps only their digests; the codes themselves are in the test schema, out
+-- of every cashier's reach.
+select kavro_prueba.kavro_emite_autorizacion(null, c.cliente, c.prestamo, c.bonint, c.bonmor, 'Sofía Ibáñez')
+  from (values (1, 0, 0.00, 0.00), (1, 0, 0.00, 0.00), (2, 0, 0.00, 0.00), (2, 0, 0.00, 0.00),
+               (1, 1, 150.00, 80.00), (2, 3, 200.00, 0.00)) as c(cliente, prestamo, bonint, bonmor);

@@ -42,10 +42,10 @@ int PruebaCaptura::NuevoCliente()
 
 std::string PruebaCaptura::NuevaClave(int clienteid, int prestamo)
 {
-    const std::string clave = Admin("select upper(md5(gen_random_uuid()::text))");
-    Admin("select kavro_emite_autorizacion($1, $2::integer, $3::integer)",
-          {clave, std::to_string(clienteid), std::to_string(prestamo)});
-    return clave;
+    // The server draws the code, as a supervisor's issue would.
+    const std::string id = Admin("select kavro_emite_autorizacion(null, $1::integer, $2::integer)",
+                                 {std::to_string(clienteid), std::to_string(prestamo)});
+    return Admin("select clave from clave_demo where autorizacionid = $1::integer", {id});
 }
 
 std::string PruebaCaptura::Estatus(const std::string& clave)
