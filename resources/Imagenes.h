@@ -18,6 +18,8 @@ enum class Imagen
     IniciarSesion,      // padlock
     Preferencias,       // folder holding a page
     Guardar,            // tray with a downward arrow: the save tool of every dialog
+    Reimprimir,         // printer with a page: reprinting and the text receipts
+    Pdf,                // page marked PDF: every tool that makes a PDF file
     BotonNormal,        // drop button of the lists: normal, pressed, hover
     BotonPresionado,
     BotonEncima,

@@ -90,6 +90,20 @@ boton preferencias -fill '#e0a526' -stroke "$AZUL_OSCURO" -strokewidth 2 \
 boton guardar -fill none -stroke white -strokewidth 9 -draw 'polyline 18,62 18,88 90,88 90,62' \
   -fill white -strokewidth 1 -draw 'polygon 44,14 64,14 64,44 78,44 54,72 30,44 44,44'
 
+# Receipt tools: a printer with a page coming out (the cashier screen's
+# "Reimprimir" and the text receipts), and a page marked PDF (every tool that
+# makes a PDF file).
+boton reimprimir -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 \
+  -draw 'polygon 32,12 68,12 78,22 78,44 32,44' \
+  -fill '#d9d9d9' -draw 'roundrectangle 12,40 96,80 8,8' \
+  -fill white -draw 'polygon 30,66 78,66 78,98 30,98' -stroke '#7a9cc6' -strokewidth 3 \
+  -draw 'line 38,76 70,76' -draw 'line 38,86 70,86' \
+  -stroke none -fill "$VERDE" -draw 'circle 84,52 84,47'
+boton pdf -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 \
+  -draw 'polygon 26,10 66,10 84,28 84,98 26,98' -fill '#cfe3ff' -draw 'polygon 66,10 66,28 84,28' \
+  -stroke none -fill '#c62828' -draw 'roundrectangle 14,50 94,82 6,6' \
+  -font "$FUENTE" -pointsize 28 -fill white -annotate +22+76 'PDF'
+
 # Drop buttons of the lists, 14 x 15 on a clear ground: normal, pressed, hover.
 flecha() {
   convert -size 14x15 xc:none -fill "$2" -draw "polygon 3,$((5 + $3)) 11,$((5 + $3)) 7,$((10 + $3))" \
