@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -153,6 +154,12 @@ void PruebaRecibos::QuitaPdftkFalso()
     setenv("PATH", m_path.c_str(), 1);
 }
 
+std::string NumeroFolio(int folio)
+{
+    const std::string n = std::to_string(folio);
+    return "A01-" + std::string(n.size() < 6 ? 6 - n.size() : 0, '0') + n;
+}
+
 std::vector<std::map<std::string, std::string>> CamposPorPagina(const std::string& pdf, int paginas)
 {
     std::vector<std::map<std::string, std::string>> campos(paginas);
@@ -176,22 +183,35 @@ std::vector<std::map<std::string, std::string>> CamposPorPagina(const std::strin
     return campos;
 }
 
+// Where a tool lies on the bar, which on GTK only GTK itself tells (the
+// toolkit's FindToolForPosition is not there): its calls are looked up in
+// the GTK library the toolkit has loaded.
+struct cRectanguloGtk
+{
+    int x, y, width, height;
+};
+using cItemGtk = void* (*)(void*, int);
+using cTamanoGtk = void (*)(void*, cRectanguloGtk*);
+using cTraslada = int (*)(void*, void*, int, int, int*, int*);
+using cHijo = void* (*)(void*);
+
 void ClicHerramienta(wxToolBar& barra, int id)
 {
-    // The tool's place on the bar, found by asking the bar what lies under
-    // each point of its middle line.
-    const wxSize tam = barra.GetClientSize();
-    int desde = -1, hasta = -1;
-    for (int x = 0; x < tam.x; ++x) {
-        const wxToolBarToolBase* herramienta = barra.FindToolForPosition(x, tam.y / 2);
-        if (herramienta != nullptr && herramienta->GetId() == id) {
-            if (desde < 0)
-                desde = x;
-            hasta = x;
-        }
-    }
-    ASSERT_GE(desde, 0) << "tool " << id << " is not on the bar";
-    const wxPoint punto = barra.ClientToScreen(wxPoint((desde + hasta) / 2, tam.y / 2));
+    const int posicion = barra.GetToolPos(id);
+    ASSERT_GE(posicion, 0) << "tool " << id << " is not on the bar";
+    const auto item = reinterpret_cast<cItemGtk>(dlsym(RTLD_DEFAULT, "gtk_toolbar_get_nth_item"));
+    const auto tamano = reinterpret_cast<cTamanoGtk>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
+    const auto traslada = reinterpret_cast<cTraslada>(dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates"));
+    const auto hijo = reinterpret_cast<cHijo>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+    ASSERT_TRUE(item && tamano && traslada && hijo) << "GTK is not loaded";
+    // The toolkit's window is a box around the GTK tool bar.
+    void* herramienta = item(hijo(barra.GetHandle()), posicion);
+    ASSERT_NE(herramienta, nullptr);
+    cRectanguloGtk r{};
+    tamano(herramienta, &r);
+    int x = 0, y = 0;
+    ASSERT_TRUE(traslada(herramienta, barra.GetHandle(), r.width / 2, r.height / 2, &x, &y));
+    const wxPoint punto = barra.GetScreenPosition() + wxPoint(x, y);
     wxUIActionSimulator sim;
     sim.MouseMove(punto);
     teclado::Espera(50);

@@ -65,6 +65,9 @@ private:
     lectura::CarpetaTemporal m_programas;
 };
 
+// The folio as the receipts show it: "A01-001234".
+std::string NumeroFolio(int folio);
+
 // The fields of every page of a PDF as pdftk reads them: page n (from 1) ->
 // field name -> value. pdftk names the fields of the second and later copies
 // of the form "<n-1>.<name>".

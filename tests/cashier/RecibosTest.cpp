@@ -190,7 +190,7 @@ TEST_F(Recibos, LasClavesCincoCincoSieteCincoDanTresPaginasConLosDatosDelFolio)
     ASSERT_EQ(lectura::Paginas(Archivo("recibot.pdf")), 3);
     EXPECT_EQ(escritorio.abiertos, std::vector<wxString>{Archivo("recibot.pdf")});
 
-    const std::string numero = "A01-" + std::string(6 - std::to_string(folio).size(), '0') + std::to_string(folio);
+    const std::string numero = NumeroFolio(folio);
     const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 3);
     const char* nombres[] = {"Rosa María Jiménez Cruz", "Ángel Ibáñez Peña", "Rosa María Jiménez Cruz"};
     const char* totales[] = {"1,271.50", "300.00", "1,271.50"};
