@@ -440,3 +440,60 @@ TEST_F(Recibos, UnaCarpetaConComillasYEspaciosNoCambiaLosProgramas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Recibos, ElImporteConLetraComoLoEscribeUnReciboMexicano)
+{
+    struct Caso
+    {
+        const char* importe;
+        const char* letra;
+    };
+    const Caso casos[] = {
+        {"0", "CERO PESOS 00/100 M.N."},
+        {"0.005", "CERO PESOS 01/100 M.N."},
+        {"1", "UN PESO 00/100 M.N."},
+        {"1.5", "UN PESO 50/100 M.N."},
+        {"16", "DIECISÉIS PESOS 00/100 M.N."},
+        {"21", "VEINTIÚN PESOS 00/100 M.N."},
+        {"31", "TREINTA Y UN PESOS 00/100 M.N."},
+        {"100", "CIEN PESOS 00/100 M.N."},
+        {"101", "CIENTO UN PESOS 00/100 M.N."},
+        {"1000", "MIL PESOS 00/100 M.N."},
+        {"21000", "VEINTIÚN MIL PESOS 00/100 M.N."},
+        {"100100", "CIEN MIL CIEN PESOS 00/100 M.N."},
+        {"1000000", "UN MILLÓN DE PESOS 00/100 M.N."},
+        {"2500000", "DOS MILLONES QUINIENTOS MIL PESOS 00/100 M.N."},
+        {"1001001", "UN MILLÓN MIL UN PESOS 00/100 M.N."},
+        {"999999.99", "NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE PESOS 99/100 M.N."},
+        {"-45.1", "CUARENTA Y CINCO PESOS 10/100 M.N."},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Admin("select kavro_importe_letra($1::numeric)", {c.importe}), c.letra) << c.importe;
+}
+
+// The form has ten movement lines: the tenth gathers whatever does not fit,
+// so the lines still add up to the total.
+TEST_F(Recibos, UnReciboDeMasDeDiezMovimientosNoPierdeNinguno)
+{
+    std::vector<cDepositoPrueba> depositos;
+    for (int i = 1; i <= 12; ++i)
+        depositos.push_back({2, 0, 5, static_cast<double>(i)});
+    const int folio = RegistraDepositos(depositos);
+    ASSERT_TRUE(Pdf(folio));
+    const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 1);
+    EXPECT_EQ(campos[0].at("importe9"), "9.00");
+    EXPECT_EQ(campos[0].at("tipo10"), "Otros 3 movimientos");
+    EXPECT_EQ(campos[0].at("importe10"), "33.00");
+    EXPECT_EQ(campos[0].at("total"), "78.00");
+
+    // The printer gets every one of them.
+    const std::string texto = TextoDelServidor("rfoliot", folio, 2);
+    EXPECT_EQ(lectura::Cuenta(texto, "Dep\xF3sito\r\n"), 12);
+    EXPECT_NE(texto.find("\r\n" + std::string(19, ' ') + "TOTAL:" + std::string(10, ' ') + "78.00\r\n"),
+              std::string::npos)
+        << texto;
+}
+
+} // namespace
