@@ -497,3 +497,27 @@ TEST_F(Recibos, UnReciboDeMasDeDiezMovimientosNoPierdeNinguno)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Recibos, UnFolioSinMovimientosNoImprimeYElPdfAvisaDelError)
+{
+    const std::string folio =
+        Admin("with t as (insert into transaccion(transaccionid, sucursalid, usuario, serie, fecha) "
+              "values (nextval('transaccion_seq'), 1, 'cajero1', 'A01', current_date) returning transaccionid) "
+              "insert into folio(serie, fecha, tipo, referenciaid) select 'A01', current_date, 2, transaccionid from t "
+              "returning folio");
+    CapturaDialogos captura;
+    testing::internal::CaptureStdout();
+    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), folio, "A01");
+    EXPECT_TRUE(captura.titulos.empty()) << "the printer was asked for with nothing to print";
+    EXPECT_FALSE(ImprimeRecibosPdf(nullptr, Dia(cFecha::Hoy()), folio, "A01"));
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.cajas[0].mensaje, "Error al generar formato, Verifique !!!");
+    EXPECT_TRUE(escritorio.abiertos.empty());
+    EXPECT_FALSE(Existe("recibot.pdf"));
+    EXPECT_EQ(NombresLlamados(), (std::vector<std::string>{"ftipodefolio", "smovimiento", "ftipodefolio", "smovimiento"}));
+}
+
+} // namespace
