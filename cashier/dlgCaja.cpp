@@ -2,6 +2,8 @@
 
 #include "dlgBusqueda.h"
 #include "dlgDepositoi.h"
+#include "dlgImprimirF.h"
+#include "dlgReimprimir.h"
 #include "dlgRetiroi.h"
 #include "data/Autorizacion.h"
 #include "data/Catalogos.h"
@@ -674,12 +676,14 @@ void dlgCaja::AbreFoto(int)
     // The client's photo (dlgConsultaFoto) opens here.
 }
 
-void dlgCaja::AbreRecibo(int, const cFecha&)
+void dlgCaja::AbreRecibo(int folio, const cFecha& fecha)
 {
-    // The receipt of the first folio (dlgImprimirF) opens here.
+    dlgImprimirF dialogo(this, folio, fecha);
+    dialogo.ShowModal();
 }
 
 void dlgCaja::AbreReimpresion()
 {
-    // The reprint of a folio (dlgReimprimir) opens here.
+    dlgReimprimir dialogo(this);
+    dialogo.ShowModal();
 }

@@ -9,8 +9,10 @@
 #include "imagenes/gestion.xpm"
 #include "imagenes/guardar.xpm"
 #include "imagenes/iniciar_sesion.xpm"
+#include "imagenes/pdf.xpm"
 #include "imagenes/preferencias.xpm"
 #include "imagenes/registro_abonos.xpm"
+#include "imagenes/reimprimir.xpm"
 #include "imagenes/splash.xpm"
 #include "imagenes/subir_abonos.xpm"
 #include "imagenes/buscar.xpm"
@@ -19,7 +21,6 @@
 #include "imagenes/cancelar.xpm"
 #include "imagenes/ver_prestamos.xpm"
 #include "imagenes/ver_haberes.xpm"
-#include "imagenes/reimprimir.xpm"
 #include "imagenes/foto.xpm"
 #include "imagenes/registrar.xpm"
 #include "imagenes/actualizar.xpm"
@@ -36,6 +37,7 @@ wxBitmap ImagenIncorporada(Imagen imagen)
     case Imagen::IniciarSesion: return wxBitmap(iniciar_sesion_xpm);
     case Imagen::Preferencias: return wxBitmap(preferencias_xpm);
     case Imagen::Guardar: return wxBitmap(guardar_xpm);
+    case Imagen::Pdf: return wxBitmap(pdf_xpm);
     case Imagen::BotonNormal: return wxBitmap(boton_normal_xpm);
     case Imagen::BotonPresionado: return wxBitmap(boton_presionado_xpm);
     case Imagen::BotonEncima: return wxBitmap(boton_encima_xpm);

@@ -18,6 +18,7 @@ enum class Imagen
     IniciarSesion,      // padlock
     Preferencias,       // folder holding a page
     Guardar,            // tray with a downward arrow: the save tool of every dialog
+    Pdf,                // page marked PDF: every tool that makes a PDF file
     BotonNormal,        // drop button of the lists: normal, pressed, hover
     BotonPresionado,
     BotonEncima,
@@ -28,7 +29,7 @@ enum class Imagen
     Cancelar,           // red cross over a page
     VerPrestamos,       // bank note
     VerHaberes,         // pile of coins
-    Reimprimir,         // printer with a page
+    Reimprimir,         // printer with a page: reprinting and the text receipts
     Foto,               // camera
     Registrar,          // page with a green tick
     Actualizar          // circular arrow: the search tool

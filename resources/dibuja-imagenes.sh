@@ -123,6 +123,11 @@ boton registrar -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'rectang
 # Circular arrow.
 boton actualizar -fill none -stroke white -strokewidth 10 -draw 'arc 24,24 84,84 40,320' \
   -fill white -strokewidth 1 -draw 'polygon 70,16 92,40 62,46'
+# Page marked PDF: every tool that makes a PDF file.
+boton pdf -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 \
+  -draw 'polygon 26,10 66,10 84,28 84,98 26,98' -fill '#cfe3ff' -draw 'polygon 66,10 66,28 84,28' \
+  -stroke none -fill '#c62828' -draw 'roundrectangle 14,50 94,82 6,6' \
+  -font "$FUENTE" -pointsize 28 -fill white -annotate +22+76 'PDF'
 
 # Drop buttons of the lists, 14 x 15 on a clear ground: normal, pressed, hover.
 flecha() {

@@ -3,6 +3,7 @@
 #include "LibroAyuda.h"
 #include "Teclado.h"
 #include "cashier/dlgCaja.h"
+#include "cashier/dlgImprimirF.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -482,7 +483,13 @@ TEST_F(PruebaCaja, RegistroCompletoDesdeLaPantalla)
     Captura("caja-registro");
 
     MarcaInicio();
-    CapturaDialogos cajas(wxID_YES);
+    // The receipt dialog opens on the transaction's first folio.
+    wxString folioDelRecibo;
+    CapturaDialogos cajas(wxID_YES, [&](wxDialog* dialogo) {
+        if (auto* recibo = dynamic_cast<dlgImprimirF*>(dialogo))
+            folioDelRecibo = recibo->Folio()->GetValue();
+        return wxID_NONE;
+    });
     testing::internal::CaptureStdout();
     teclado::Pulsa(d, WXK_F10);
     const std::string traza = testing::internal::GetCapturedStdout();
@@ -521,6 +528,7 @@ TEST_F(PruebaCaja, RegistroCompletoDesdeLaPantalla)
     EXPECT_EQ(Vistas(cajas)[0], (std::pair<wxString, wxString>{"Pregunta", "Registrar ?"}));
     EXPECT_EQ(cajas.cajas[1].titulo, "Mensaje");
     EXPECT_EQ(cajas.cajas[1].mensaje, wxString::Format("Folio A01-%06d", std::stoi(folio)));
+    EXPECT_EQ(folioDelRecibo, folio);
     EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1550);
     EXPECT_DOUBLE_EQ(std::stod(Saldo(c02)), 200);
     EXPECT_EQ(Admin("select count(*) from tabulacion where transaccionid = $1::integer", {transaccion}), "3");

@@ -1,0 +1,103 @@
+#include "DialogoFolio.h"
+
+#include "Recibos.h"
+#include "data/Conexion.h"
+#include "resources/Imagenes.h"
+#include "shell/DialogoGuardar.h"
+#include "shell/Dialogos.h"
+#include "shell/TopFrame.h"
+
+#include <wx/datectrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+const wxColour kFondoFijo(237, 236, 235);
+const wxColour kTextoFijo(0, 0, 255);
+
+// A field of exactly ancho characters' width.
+void FijaAncho(wxWindow* control, int ancho)
+{
+    const int pixeles = ancho * gAnchoCaracter;
+    control->SetMinSize(wxSize(pixeles, -1));
+    control->SetMaxSize(wxSize(pixeles, -1));
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(DialogoFolio, wxDialog)
+    EVT_MENU(ID_IMPRIMIR_TEXTO, DialogoFolio::OnImprimirTexto)
+    EVT_MENU(ID_IMPRIMIR_PDF, DialogoFolio::OnImprimirPdf)
+wxEND_EVENT_TABLE()
+
+DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const wxDateTime& fecha,
+                           const wxString& folio)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(diseno.titulo), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+{
+    auto* principal = new wxBoxSizer(wxVERTICAL);
+
+    wxToolBar* barra = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT | diseno.estiloBarra);
+    barra->SetToolBitmapSize(wxSize(27, 27));
+    barra->AddTool(ID_IMPRIMIR_TEXTO, " Texto", ImagenIncorporada(Imagen::Reimprimir), " Imprimir en texto");
+    barra->AddSeparator();
+    barra->AddTool(ID_IMPRIMIR_PDF, " PDF", ImagenIncorporada(Imagen::Pdf), " Imprimir en pdf");
+    barra->Realize();
+    principal->Add(barra, 0, wxEXPAND);
+
+    m_fecha = new wxDatePickerCtrl(this, wxID_ANY, fecha, wxDefaultPosition, wxDefaultSize,
+                                   wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    m_fecha->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxInvalidDateTime);
+    FijaAncho(m_fecha, 14);
+    m_fecha->Enable(diseno.editable);
+
+    const long soloLectura = diseno.editable ? 0 : wxTE_READONLY;
+    m_folio = new wxTextCtrl(this, wxID_ANY, folio, wxDefaultPosition, wxDefaultSize, soloLectura);
+    m_folio->SetMaxLength(10);
+    FijaAncho(m_folio, diseno.anchoFolio);
+    m_serie = new wxTextCtrl(this, wxID_ANY, gSerie, wxDefaultPosition, wxDefaultSize, soloLectura);
+    m_serie->SetMaxLength(5);
+    FijaAncho(m_serie, diseno.anchoSerie);
+    for (wxTextCtrl* campo : {m_folio, m_serie}) {
+        if (diseno.editable) {
+            campo->SetFont(LetraDialogo());
+        } else {
+            campo->SetBackgroundColour(kFondoFijo);
+            campo->SetForegroundColour(kTextoFijo);
+        }
+    }
+
+    // Two columns, the labels' growing; an empty row above each line.
+    auto* rejilla = new wxFlexGridSizer(2, 0, 0);
+    rejilla->AddGrowableCol(0);
+    const int filaVacia = (diseno.editable ? LetraDialogo() : GetFont()).GetPixelSize().GetHeight() / 2;
+    auto linea = [&](const char* etiqueta, wxWindow* control) {
+        rejilla->AddSpacer(filaVacia);
+        rejilla->AddSpacer(filaVacia);
+        wxStaticText* texto = diseno.editable ? EtiquetaDialogo(this, wxID_ANY, etiqueta)
+                                              : new wxStaticText(this, wxID_ANY, etiqueta);
+        rejilla->Add(texto, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+        rejilla->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    };
+    linea("Fecha:", m_fecha);
+    linea("Folio:", m_folio);
+    linea("Serie:", m_serie);
+    AgregaCaja(this, principal, rejilla);
+
+    AjustaDialogo(this, principal);
+}
+
+void DialogoFolio::OnImprimirTexto(wxCommandEvent&)
+{
+    m_fechaElegida = m_fecha->GetValue();
+    ImprimeRecibosTexto(this, m_fechaElegida, m_folio->GetValue(), m_serie->GetValue());
+}
+
+void DialogoFolio::OnImprimirPdf(wxCommandEvent&)
+{
+    m_fechaElegida = m_fecha->GetValue();
+    ImprimeRecibosPdf(this, m_fechaElegida, m_folio->GetValue(), m_serie->GetValue());
+}

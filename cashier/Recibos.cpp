@@ -1,0 +1,270 @@
+#include "Recibos.h"
+
+#include "Impresion.h"
+#include "data/Conexion.h"
+#include "data/Valores.h"
+#include "platform/Escritorio.h"
+#include "platform/Programas.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/file.h>
+#include <wx/msgdlg.h>
+
+#include <cstdlib>
+
+namespace {
+
+const cFuncionesRecibo kDispersion = {
+    "select * from rfichadisperciont($1::integer, $2::text, $3::integer)",
+    "select * from rfichadispercion($1::integer, $2::text, $3::integer)"};
+const cFuncionesRecibo kFolio = {
+    "select * from rfoliot($1::integer, $2::text, $3::integer)",
+    "select * from rfolio($1::integer, $2::text, $3::integer)"};
+const cFuncionesRecibo kPrestamo = {
+    "select * from rfichaprestamot($1::integer, $2::text, $3::integer)",
+    "select * from rfichaprestamo($1::integer, $2::text, $3::integer)"};
+
+const char* const kForma = "recibo.pdf";
+const char* const kFdf = "recibo.fdf";
+const char* const kUnion = "recibot.pdf";
+
+// A file of the working folder by its absolute path, so that pdftk and the
+// desktop get the same file whatever they take a relative name against.
+wxString EnTrabajo(const wxString& nombre)
+{
+    return wxFileName(wxGetCwd(), nombre).GetFullPath();
+}
+
+std::string Ruta(const wxString& ruta)
+{
+    return std::string(ruta.fn_str());
+}
+
+// The text of column 0 of row 0 of gResultado, freed afterwards; false when
+// no row came back.
+bool TomaTexto(wxString& texto)
+{
+    const bool hay = Filas(gResultado) >= 1;
+    texto = hay ? DeLatin1(cLectorFila(gResultado, 0).Valor(0)) : wxString();
+    LimpiaResultado();
+    return hay;
+}
+
+// Runs the receipt function for one receipt key of the folio.
+void LlamaRecibo(const char* sentencia, const cFolioRecibo& folio, int clave)
+{
+    Llama(sentencia, cParametros().Entero(folio.referencia).Texto(folio.serie).Entero(clave), Traza::Simple);
+}
+
+// Deletes a file when it is there; false when it stays.
+bool Quita(const wxString& ruta)
+{
+    return !wxFileExists(ruta) || wxRemoveFile(ruta);
+}
+
+// A page file pdftk has just written: there and not empty.
+bool Escrito(const wxString& ruta)
+{
+    return wxFileExists(ruta) && wxFileName::GetSize(ruta) > 0;
+}
+
+// Fills one page per receipt and joins them; false at the first failure.
+bool GeneraRecibot(const cFolioRecibo& folio, const cFuncionesRecibo& funciones)
+{
+    const wxString forma = EnTrabajo(kForma), fdf = EnTrabajo(kFdf), salida = EnTrabajo(kUnion);
+    // The FDF text of an earlier print must not fill this one's pages.
+    if (!Quita(fdf))
+        return false;
+    if (!wxFileExists(forma))
+        return false;
+
+    const std::vector<int> claves = ClavesDeMovimientos();
+    std::vector<wxString> paginas;
+    for (const int fila : FilasDeRecibo(claves)) {
+        LlamaRecibo(funciones.fdf, folio, claves[fila]);
+        wxString texto;
+        if (!TomaTexto(texto) || texto.empty())
+            return false;
+        if (!EscribeFdf(fdf, texto))
+            return false;
+        const wxString pagina = EnTrabajo(NombrePagina(fila));
+        if (!Quita(pagina) || EjecutaPrograma(ArgumentosLlenado(forma, fdf, pagina)) != 0 || !Escrito(pagina))
+            return false;
+        paginas.push_back(pagina);
+    }
+    if (paginas.empty())
+        return false;
+
+    // Deleted first, so that a join that fails cannot leave the previous
+    // folio's receipts to be taken for this one's.
+    if (!Quita(salida))
+        return false;
+    return EjecutaPrograma(ArgumentosUnion(paginas, salida)) == 0 && Escrito(salida);
+}
+
+} // namespace
+
+const cFuncionesRecibo* FuncionesRecibo(int tipo)
+{
+    switch (tipo) {
+    case 1: return &kDispersion;
+    case 2: return &kFolio;
+    case 3: return &kPrestamo;
+    }
+    return nullptr;
+}
+
+cFolioRecibo LeeFolioRecibo(const wxDateTime& fecha, const wxString& folio, const wxString& serie)
+{
+    EscribeTraza("Reimprimiendo folio");
+    cFolioRecibo leido;
+    cFecha dia;
+    if (fecha.IsValid()) {
+        const wxDateTime::Tm tm = fecha.GetTm(wxDateTime::Local);
+        dia = cFecha(tm.year, tm.mon + 1, tm.mday);
+    }
+    leido.serie = serie;
+    // Only the leading digits count: a field with none asks for folio 0.
+    const long numero = std::strtol(ALatin1(folio).c_str(), nullptr, 10);
+
+    Llama("select * from ftipodefolio($1::integer, $2::text, $3::date)",
+          cParametros().Entero(numero).Texto(serie).Fecha(dia), Traza::Simple);
+    if (Filas(gResultado) >= 1) {
+        const cLectorFila fila(gResultado, 0);
+        fila(0, leido.tipo);
+        fila(1, leido.referencia);
+    }
+    LimpiaResultado();
+    if (FuncionesRecibo(leido.tipo) == nullptr)
+        return leido;
+
+    Llama("select * from smovimiento($1::integer, $2::text)", cParametros().Entero(leido.referencia).Texto(serie),
+          Traza::Simple);
+    // The movements stay in their own result while the receipts go through
+    // gResultado.
+    FijaResultado(gResultadoMovimientos, gResultado);
+    gResultado = nullptr;
+    return leido;
+}
+
+std::vector<int> FilasDeRecibo(const std::vector<int>& claves)
+{
+    std::vector<int> filas;
+    int anterior = 0;
+    for (size_t i = 0; i < claves.size(); ++i) {
+        if (claves[i] != anterior)
+            filas.push_back(static_cast<int>(i));
+        anterior = claves[i];
+    }
+    return filas;
+}
+
+std::vector<int> ClavesDeMovimientos()
+{
+    std::vector<int> claves;
+    const int n = Filas(gResultadoMovimientos);
+    claves.reserve(n);
+    for (int i = 0; i < n; ++i)
+        claves.push_back(EnteroDe(cLectorFila(gResultadoMovimientos, i).Valor(4)));
+    return claves;
+}
+
+void BorraRecibos()
+{
+    const wxString carpeta = wxGetCwd();
+    wxDir dir(carpeta);
+    if (!dir.IsOpened())
+        return;
+    // The listing first, so that deleting does not disturb the walk.
+    std::vector<wxString> nombres;
+    wxString nombre;
+    for (bool hay = dir.GetFirst(&nombre, "recibo-*.pdf", wxDIR_FILES); hay; hay = dir.GetNext(&nombre))
+        nombres.push_back(nombre);
+    for (const wxString& n : nombres) {
+        const wxString ruta = wxFileName(carpeta, n).GetFullPath();
+        if (!wxFileExists(ruta))
+            continue;
+        if (!wxRemoveFile(ruta))
+            return;
+        EscribeTraza(ruta);
+    }
+}
+
+wxString NombrePagina(int fila)
+{
+    return wxString::Format("recibo-%02i.pdf", fila);
+}
+
+bool EscribeFdf(const wxString& ruta, const wxString& texto)
+{
+    // Written beside the final file and renamed over it only when complete.
+    const wxString temporal = ruta + ".tmp";
+    const std::string bytes = texto.utf8_string() + "\r\n";
+    {
+        wxFile archivo;
+        if (!archivo.Create(temporal, true) || archivo.Write(bytes.data(), bytes.size()) != bytes.size() ||
+            !archivo.Flush() || !archivo.Close()) {
+            wxRemoveFile(temporal);
+            return false;
+        }
+    }
+    if (!wxRenameFile(temporal, ruta, true)) {
+        wxRemoveFile(temporal);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ArgumentosLlenado(const wxString& forma, const wxString& fdf, const wxString& pagina)
+{
+    return {"pdftk", Ruta(forma), "fill_form", Ruta(fdf), "output", Ruta(pagina), "dont_ask"};
+}
+
+std::vector<std::string> ArgumentosUnion(const std::vector<wxString>& paginas, const wxString& salida)
+{
+    std::vector<std::string> argumentos{"pdftk"};
+    for (const wxString& p : paginas)
+        argumentos.push_back(Ruta(p));
+    argumentos.insert(argumentos.end(), {"cat", "output", Ruta(salida), "dont_ask"});
+    return argumentos;
+}
+
+void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxString& folio, const wxString& serie)
+{
+    const cFolioRecibo leido = LeeFolioRecibo(fecha, folio, serie);
+    const cFuncionesRecibo* funciones = FuncionesRecibo(leido.tipo);
+    if (funciones == nullptr)
+        return;
+    const std::vector<int> claves = ClavesDeMovimientos();
+    for (const int fila : FilasDeRecibo(claves)) {
+        LlamaRecibo(funciones->texto, leido, claves[fila]);
+        wxString texto;
+        TomaTexto(texto);
+        // The printer is asked for each receipt, once its text is at hand.
+        const wxString impresora = EligeImpresora(padre);
+        ImprimeRaw(texto, impresora);
+    }
+}
+
+bool ImprimeRecibosPdf(wxWindow* padre, const wxDateTime& fecha, const wxString& folio, const wxString& serie)
+{
+    // Three passes, as a page file that resisted one may go in the next.
+    BorraRecibos();
+    BorraRecibos();
+    BorraRecibos();
+    const cFolioRecibo leido = LeeFolioRecibo(fecha, folio, serie);
+    const cFuncionesRecibo* funciones = FuncionesRecibo(leido.tipo);
+    if (funciones == nullptr)
+        return false;
+
+    if (!GeneraRecibot(leido, *funciones)) {
+        LimpiaResultado();
+        wxMessageDialog caja(padre, "Error al generar formato, Verifique !!!", "Error",
+                             wxOK | wxCANCEL | wxICON_ERROR);
+        caja.ShowModal();
+        return false;
+    }
+    return AbreEnEscritorio(EnTrabajo(kUnion));
+}

@@ -1,0 +1,11 @@
+#include "dlgReimprimir.h"
+
+#include <wx/toolbar.h>
+
+namespace {
+
+const cDisenoFolio kReimprimir = {"Reimpresión de folios", wxNO_BORDER, true, 21, 10};
+
+} // namespace
+
+dlgReimprimir::dlgReimprimir(wxWindow* parent) : DialogoFolio(parent, kReimprimir, wxDateTime::Today(), wxString()) {}

@@ -1,0 +1,22 @@
+#ifndef KAVRO_PLATFORM_ESCRITORIO_H
+#define KAVRO_PLATFORM_ESCRITORIO_H
+
+// The desktop's "open" action: a generated file (PDF, CSV) is shown with the
+// application the desktop associates with it, without waiting for it. Tests
+// put a recorder in place of the desktop so that no viewer starts.
+
+#include <wx/string.h>
+
+#include <functional>
+
+// Opens the file with its associated application; the path is made absolute
+// first. False when the desktop could not start one.
+bool AbreEnEscritorio(const wxString& ruta);
+
+// What AbreEnEscritorio does with the absolute path: the desktop's launcher
+// unless replaced. Returns the one it replaces; an empty function puts the
+// desktop's own back.
+using cAperturaEscritorio = std::function<bool(const wxString& rutaAbsoluta)>;
+cAperturaEscritorio FijaAperturaEscritorio(cAperturaEscritorio apertura);
+
+#endif

@@ -1,0 +1,523 @@
+#include "CapturaDialogos.h"
+#include "ColaDePrueba.h"
+#include "PruebaRecibos.h"
+#include "cashier/Recibos.h"
+#include "data/Conexion.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/listctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(FilasDeRecibo, UnReciboPorCadaCambioDeClave)
+{
+    struct Caso
+    {
+        std::vector<int> claves;
+        std::vector<int> filas;
+    };
+    const Caso casos[] = {
+        {{5, 5, 7, 5}, {0, 2, 3}},   // a key that comes back gives a further receipt
+        {{0, 5, 5}, {1}},            // key 0 at the start gives none
+        {{0, 0}, {}},
+        {{}, {}},
+        {{7, 7, 7}, {0}},
+        {{5, 7, 5, 7}, {0, 1, 2, 3}},
+        {{3, 0, 3}, {0, 1, 2}},      // a 0 after another key is a change too
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::PrintToString(c.claves));
+        EXPECT_EQ(FilasDeRecibo(c.claves), c.filas);
+    }
+}
+
+TEST(FuncionesRecibo, CadaTipoDeFolioTieneLasSuyasYLosDemasNinguna)
+{
+    struct Caso
+    {
+        int tipo;
+        const char* texto;
+        const char* fdf;
+    };
+    const Caso casos[] = {
+        {1, "rfichadisperciont(", "rfichadispercion("},
+        {2, "rfoliot(", "rfolio("},
+        {3, "rfichaprestamot(", "rfichaprestamo("},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const cFuncionesRecibo* f = FuncionesRecibo(c.tipo);
+        ASSERT_NE(f, nullptr);
+        EXPECT_NE(std::string(f->texto).find(c.texto), std::string::npos) << f->texto;
+        EXPECT_NE(std::string(f->fdf).find(c.fdf), std::string::npos) << f->fdf;
+    }
+    for (int tipo : {0, 4, -1, 99})
+        EXPECT_EQ(FuncionesRecibo(tipo), nullptr) << tipo;
+}
+
+TEST(NombrePagina, ElNumeroDeFilaConDosCifrasAlMenos)
+{
+    EXPECT_EQ(NombrePagina(0), "recibo-00.pdf");
+    EXPECT_EQ(NombrePagina(3), "recibo-03.pdf");
+    EXPECT_EQ(NombrePagina(100), "recibo-100.pdf");
+}
+
+TEST(ArgumentosPdftk, RutasComoArgumentosYPaginasEnElOrdenDado)
+{
+    EXPECT_EQ(ArgumentosLlenado("/t/recibo.pdf", "/t/recibo.fdf", "/t/recibo-02.pdf"),
+              (std::vector<std::string>{"pdftk", "/t/recibo.pdf", "fill_form", "/t/recibo.fdf", "output",
+                                        "/t/recibo-02.pdf", "dont_ask"}));
+    // Row order, which a sort of the names would break (recibo-100 before recibo-11).
+    EXPECT_EQ(ArgumentosUnion({"/t/recibo-11.pdf", "/t/recibo-99.pdf", "/t/recibo-100.pdf"}, "/t/recibot.pdf"),
+              (std::vector<std::string>{"pdftk", "/t/recibo-11.pdf", "/t/recibo-99.pdf", "/t/recibo-100.pdf", "cat",
+                                        "output", "/t/recibot.pdf", "dont_ask"}));
+}
+
+TEST(EscribeFdf, UnaLineaUtf8SinBomConCrLfQueReemplazaLaAnterior)
+{
+    lectura::CarpetaTemporal carpeta;
+    const wxString ruta = carpeta.Archivo("recibo.fdf");
+    ASSERT_TRUE(EscribeFdf(ruta, "anterior, mucho más larga que la nueva"));
+    ASSERT_TRUE(EscribeFdf(ruta, wxString::FromUTF8("%FDF-1.2\n<FEFF00C1> Ñ")));
+    std::ifstream archivo(carpeta.Archivo("recibo.fdf"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "%FDF-1.2\n<FEFF00C1> \xC3\x91\r\n");
+    // Only the file itself is left: the temporary one was renamed over it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta.Ruta()), {}), 1);
+
+    EXPECT_FALSE(EscribeFdf(carpeta.Archivo("no-existe/recibo.fdf"), "x"));
+}
+
+TEST(BorraRecibos, SoloLasPaginasDeLaCarpetaDeTrabajo)
+{
+    lectura::CarpetaTemporal carpeta;
+    const wxString anterior = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(carpeta.Ruta()));
+    std::filesystem::create_directory(carpeta.Archivo("anterior"));
+    const std::vector<std::string> borrados = {"recibo-00.pdf", "recibo-7.pdf", "recibo-100.pdf", "recibo-x.pdf"};
+    const std::vector<std::string> quedan = {"recibot.pdf", "recibo.pdf", "recibo.fdf", "recibo-01.txt",
+                                             "mi-recibo-02.pdf", "anterior/recibo-03.pdf", "Recibo-04.pdf"};
+    for (const auto& n : borrados)
+        std::ofstream(carpeta.Archivo(n)) << "x";
+    for (const auto& n : quedan)
+        std::ofstream(carpeta.Archivo(n)) << "x";
+
+    testing::internal::CaptureStdout();
+    BorraRecibos();
+    const std::string traza = testing::internal::GetCapturedStdout();
+    wxSetWorkingDirectory(anterior);
+
+    for (const auto& n : borrados) {
+        EXPECT_FALSE(std::filesystem::exists(carpeta.Archivo(n))) << n;
+        EXPECT_NE(traza.find(carpeta.Archivo(n) + "\n"), std::string::npos) << n << " not traced in\n" << traza;
+    }
+    for (const auto& n : quedan)
+        EXPECT_TRUE(std::filesystem::exists(carpeta.Archivo(n))) << n;
+    EXPECT_EQ(lectura::Cuenta(traza, "\n"), 4);
+}
+
+wxListView* Lista(wxDialog* dialogo)
+{
+    for (wxWindow* hijo : dialogo->GetChildren())
+        if (auto* lista = dynamic_cast<wxListView*>(hijo))
+            return lista;
+    return nullptr;
+}
+
+// Chooses the queue by name in the printer chooser.
+std::function<int(wxDialog*)> EligeCola(const std::string& nombre)
+{
+    return [nombre](wxDialog* dialogo) {
+        if (wxListView* lista = Lista(dialogo)) {
+            for (long i = 0; i < lista->GetItemCount(); ++i)
+                if (lista->GetItemText(i) == wxString(nombre))
+                    lista->Select(i);
+        }
+        return wxID_NONE;
+    };
+}
+
+class Recibos : public PruebaRecibos
+{
+protected:
+    // Four deposits of a group payment: two members, the first one's coming
+    // back after the second's, so the receipt keys are 5, 5, 7, 5.
+    int FolioDeGrupo()
+    {
+        return RegistraDepositos({{5, 2, 13, 1000}, {5, 2, 13, 250.5}, {7, 1, 17, 300}, {5, 2, 13, 21}});
+    }
+
+    bool Pdf(int folio, const cFecha& fecha = cFecha::Hoy())
+    {
+        testing::internal::CaptureStdout();
+        const bool hecho = ImprimeRecibosPdf(nullptr, Dia(fecha), wxString::Format("%d", folio), "A01");
+        traza = testing::internal::GetCapturedStdout();
+        return hecho;
+    }
+
+    static wxDateTime Dia(const cFecha& f)
+    {
+        return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(f.dia), static_cast<wxDateTime::Month>(f.mes - 1),
+                          f.anio);
+    }
+
+    std::string traza;
+};
+
+TEST_F(Recibos, LasClavesCincoCincoSieteCincoDanTresPaginasConLosDatosDelFolio)
+{
+    const int folio = FolioDeGrupo();
+    ASSERT_GT(folio, 0);
+    // Pages of an earlier print go; other files of the folder stay.
+    Escribe("recibo-09.pdf", "hoja vieja");
+    Escribe("notas.pdf", "del cajero");
+
+    CapturaDialogos captura;
+    ASSERT_TRUE(Pdf(folio));
+    EXPECT_TRUE(captura.titulos.empty()) << captura.titulos[0];
+
+    EXPECT_TRUE(Existe("recibo-00.pdf"));
+    EXPECT_FALSE(Existe("recibo-01.pdf"));
+    EXPECT_TRUE(Existe("recibo-02.pdf"));
+    EXPECT_TRUE(Existe("recibo-03.pdf"));
+    EXPECT_FALSE(Existe("recibo-09.pdf"));
+    EXPECT_EQ(Lee("notas.pdf"), "del cajero");
+    ASSERT_EQ(lectura::Paginas(Archivo("recibot.pdf")), 3);
+    EXPECT_EQ(escritorio.abiertos, std::vector<wxString>{Archivo("recibot.pdf")});
+
+    const std::string numero = NumeroFolio(folio);
+    const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 3);
+    const char* nombres[] = {"Rosa María Jiménez Cruz", "Ángel Ibáñez Peña", "Rosa María Jiménez Cruz"};
+    const char* totales[] = {"1,271.50", "300.00", "1,271.50"};
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        EXPECT_EQ(campos[p].at("folio"), numero);
+        EXPECT_EQ(campos[p].at("nombre"), nombres[p]);
+        EXPECT_EQ(campos[p].at("total"), totales[p]);
+        EXPECT_EQ(campos[p].at("titulo"), "FICHA DE PAGO DE CRÉDITO GRUPAL");
+        EXPECT_EQ(campos[p].at("cajero"), "A01 María Fernanda Núñez Peña");
+        EXPECT_EQ(campos[p].at("sucursal").rfind("Sucursal Centro · Av. Juárez 120", 0), 0u);
+        EXPECT_EQ(campos[p].at("tipo1"), "Depósito");
+        EXPECT_EQ(campos[p].at("fecha").substr(0, 10), std::string(cFecha::Hoy().textoDma));
+    }
+    EXPECT_EQ(campos[0].at("importe2"), "250.50");
+    EXPECT_EQ(campos[0].at("importe3"), "21.00");
+    EXPECT_EQ(campos[0].at("letra"), "(MIL DOSCIENTOS SETENTA Y UN PESOS 50/100 M.N.)");
+    EXPECT_EQ(campos[1].at("contrato1"), "Ahorro a la vista 000053");
+    EXPECT_EQ(campos[1].at("importe2"), "");
+
+    // The last receipt's FDF text, pure ASCII, as one line with its CR LF.
+    const std::string fdf = Lee("recibo.fdf");
+    EXPECT_EQ(fdf, TextoDelServidor("rfichaprestamo", folio, 5) + "\r\n");
+    EXPECT_TRUE(std::all_of(fdf.begin(), fdf.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+
+    const auto llamadas = Llamadas();
+    std::vector<std::string> vistas;
+    for (const auto& l : llamadas)
+        if (l.funcion != "rfichaprestamo" || l.argumentos.size() == 3)
+            vistas.push_back(l.funcion + "(" + testing::PrintToString(l.argumentos) + ")");
+    const std::string f = std::to_string(folio), hoy = cFecha::Hoy().textoAmd;
+    const std::vector<std::string> esperadas = {
+        "ftipodefolio(" + testing::PrintToString(std::vector<std::string>{f, "A01", hoy}) + ")",
+        "smovimiento(" + testing::PrintToString(std::vector<std::string>{f, "A01"}) + ")",
+        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "5"}) + ")",
+        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "7"}) + ")",
+        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "5"}) + ")",
+        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "5"}) + ")",   // TextoDelServidor
+    };
+    EXPECT_EQ(vistas, esperadas);
+    // The old page's deletion, then the folio and its receipts.
+    const std::string llamada = "('" + f + "'::integer, 'A01'::text, '";
+    EXPECT_EQ(traza, Archivo("recibo-09.pdf") + "\nReimprimiendo folio\nselect * from ftipodefolio('" + f +
+                         "'::integer, 'A01'::text, '" + hoy + "'::date)\nselect * from smovimiento('" + f +
+                         "'::integer, 'A01'::text)\nselect * from rfichaprestamo" + llamada +
+                         "5'::integer)\nselect * from rfichaprestamo" + llamada +
+                         "7'::integer)\nselect * from rfichaprestamo" + llamada + "5'::integer)\n");
+}
+
+TEST_F(Recibos, CadaTipoDeFolioUsaSusFuncionesYSuTitulo)
+{
+    struct Caso
+    {
+        int folio;
+        const char* texto;
+        const char* fdf;
+        const char* titulo;
+        const char* nombre;
+    };
+    const Caso casos[] = {
+        {RegistraDispersion(), "rfichadisperciont", "rfichadispercion", "FICHA DE DISPERSIÓN DE CRÉDITO",
+         "Juan Carlos Pérez Ortiz"},
+        {RegistraDepositos({{2, 0, 5, 80}}), "rfoliot", "rfolio", "RECIBO DE CAJA", "José Luis Martínez Ramírez"},
+        {RegistraDepositos({{7, 1, 17, 15}}), "rfichaprestamot", "rfichaprestamo", "FICHA DE PAGO DE CRÉDITO GRUPAL",
+         "Ángel Ibáñez Peña"},
+    };
+    desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+    cColaDePrueba cola;
+    ASSERT_TRUE(cola.Lista());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fdf);
+        ASSERT_GT(c.folio, 0);
+        CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
+        ASSERT_TRUE(Pdf(c.folio));
+        const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 1);
+        EXPECT_EQ(campos[0].at("titulo"), c.titulo);
+        EXPECT_EQ(campos[0].at("nombre"), c.nombre);
+
+        testing::internal::CaptureStdout();
+        ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", c.folio), "A01");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(captura.titulos, std::vector<wxString>{"Imprimir"});
+    }
+    std::vector<std::string> recibos;
+    for (const auto& l : Llamadas())
+        if (l.funcion[0] == 'r')
+            recibos.push_back(l.funcion);
+    EXPECT_EQ(recibos, (std::vector<std::string>{"rfichadispercion", "rfichadisperciont", "rfolio", "rfoliot",
+                                                 "rfichaprestamo", "rfichaprestamot"}));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const auto recibido = cola.Recibido(i);
+        ASSERT_TRUE(recibido.has_value());
+        EXPECT_NE(recibido->find(ALatin1(wxString::FromUTF8(casos[i].titulo))), std::string::npos);
+    }
+}
+
+TEST_F(Recibos, ElTextoSaleComoTrabajosRawConLosBytesDelServidor)
+{
+    const int folio = FolioDeGrupo();
+    ASSERT_GT(folio, 0);
+    cColaDePrueba cola;
+    ASSERT_TRUE(cola.Lista());
+    const int antes = UltimoTrabajo();
+
+    CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
+    testing::internal::CaptureStdout();
+    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", folio), "A01");
+    const std::string traza = testing::internal::GetCapturedStdout();
+    // The chooser once per receipt, after that receipt's text was fetched.
+    EXPECT_EQ(captura.titulos, (std::vector<wxString>{"Imprimir", "Imprimir", "Imprimir"}));
+    EXPECT_EQ(lectura::Cuenta(traza, "se mando a la impresora correctamente\n"), 3);
+    const size_t texto7 =
+        traza.find("rfichaprestamot('" + std::to_string(folio) + "'::integer, 'A01'::text, '7'::integer)");
+    ASSERT_NE(texto7, std::string::npos) << traza;
+    EXPECT_EQ(lectura::Cuenta(traza.substr(0, texto7), "Impresora Seleccionada"), 1);
+
+    const int claves[] = {5, 7, 5};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto recibido = cola.Recibido(i);
+        ASSERT_TRUE(recibido.has_value());
+        const std::string esperado = TextoDelServidor("rfichaprestamot", folio, claves[i]);
+        EXPECT_EQ(*recibido, esperado + std::string(1, '\0'));
+    }
+    // ISO-8859-1 on the wire: one byte per accented letter.
+    EXPECT_NE(cola.Recibido(1)->find("\xC1ngel Ib\xE1\xF1" "ez Pe\xF1" "a"), std::string::npos);
+    std::vector<std::string> titulos;
+    for (const auto& t : TrabajosDelPlanificador())
+        if (t.id > antes)
+            titulos.push_back(t.titulo);
+    EXPECT_EQ(titulos, (std::vector<std::string>{"Recibo", "Recibo", "Recibo"}));
+}
+
+TEST_F(Recibos, CancelarLaImpresoraNoImprimeYElSiguienteReciboPreguntaOtraVez)
+{
+    const int folio = FolioDeGrupo();
+    const int antes = UltimoTrabajo();
+    CapturaDialogos captura(wxID_CANCEL);
+    testing::internal::CaptureStdout();
+    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", folio), "A01");
+    const std::string traza = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(captura.titulos.size(), 3u);
+    EXPECT_EQ(lectura::Cuenta(traza, "no se pudo abrir impresora\n"), 3);
+    EXPECT_EQ(UltimoTrabajo(), antes);
+}
+
+// Each failure shows the error box and opens nothing, above all not the
+// receipts of the folio printed before, which stay in "recibot.pdf".
+TEST_F(Recibos, CadaFallaMuestraElErrorYNoAbreElRecibotAnterior)
+{
+    const int folio = FolioDeGrupo();
+    const int otro = RegistraDepositos({{2, 0, 5, 45}});
+    ASSERT_TRUE(Pdf(otro));
+    ASSERT_EQ(escritorio.abiertos.size(), 1u);
+    const std::string anterior = Lee("recibot.pdf");
+
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void()> prepara;
+        bool recibotQueda;   // the failure came before the join
+    };
+    const Caso casos[] = {
+        {"no form", [&] { std::filesystem::remove(Archivo("recibo.pdf")); }, true},
+        {"second receipt without a row", [&] { InyectaFalla("rfichaprestamo", 2); }, true},
+        {"last receipt without a row", [&] { InyectaFalla("rfichaprestamo", 3); }, true},
+        {"pdftk fails", [&] { PdftkFalso("exit 1"); }, true},
+        {"pdftk writes nothing", [&] { PdftkFalso("exit 0"); }, true},
+        // Pages filled, the join fails: the old file was deleted before it.
+        {"join fails", [&] { PdftkFalso("case \"$*\" in *' cat '*) exit 1;; esac; exec /usr/bin/pdftk \"$@\""); },
+         false},
+        {"join writes nothing", [&] { PdftkFalso("case \"$*\" in *' cat '*) exit 0;; esac; exec /usr/bin/pdftk \"$@\""); },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::filesystem::copy_file(KAVRO_SOURCE_DIR "/resources/recibo.pdf", Archivo("recibo.pdf"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        Escribe("recibot.pdf", anterior);
+        c.prepara();
+        escritorio.abiertos.clear();
+        CapturaDialogos captura(wxID_OK);
+        EXPECT_FALSE(Pdf(folio));
+        ASSERT_EQ(captura.cajas.size(), 1u);
+        EXPECT_EQ(captura.cajas[0].titulo, "Error");
+        EXPECT_EQ(captura.cajas[0].mensaje, "Error al generar formato, Verifique !!!");
+        EXPECT_EQ(captura.cajas[0].estilo & (wxOK | wxCANCEL | wxICON_ERROR), wxOK | wxCANCEL | wxICON_ERROR);
+        EXPECT_TRUE(escritorio.abiertos.empty());
+        EXPECT_EQ(Existe("recibot.pdf"), c.recibotQueda);
+        Admin("delete from fallas_inyectadas where pid = $1::integer", {std::to_string(pid)});
+        QuitaPdftkFalso();
+    }
+}
+
+TEST_F(Recibos, UnFolioQueNoExisteOQueNoEsDeLaSucursalNoImprimeNiMuestraNada)
+{
+    const int folio = RegistraDepositos({{2, 0, 5, 12}});
+    // A folio of branch 2, registered by its own cashier.
+    const std::string ajeno =
+        Admin("with t as (insert into transaccion(transaccionid, sucursalid, usuario, serie, fecha) "
+              "values (nextval('transaccion_seq'), 2, 'cajero3', 'B01', current_date) returning transaccionid) "
+              "insert into folio(serie, fecha, tipo, referenciaid) select 'B01', current_date, 2, transaccionid from t "
+              "returning folio");
+    struct Caso
+    {
+        const char* nombre;
+        wxString folio;
+        wxString serie;
+        cFecha fecha;
+    };
+    const Caso casos[] = {
+        {"no digits", "abc", "A01", cFecha::Hoy()},
+        {"another date", wxString::Format("%d", folio), "A01", cFecha(2001, 1, 1)},
+        {"another series", wxString::Format("%d", folio), "A02", cFecha::Hoy()},
+        {"another branch", wxString(ajeno), "B01", cFecha::Hoy()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+        CapturaDialogos captura;
+        testing::internal::CaptureStdout();
+        ImprimeRecibosTexto(nullptr, Dia(c.fecha), c.folio, c.serie);
+        EXPECT_FALSE(ImprimeRecibosPdf(nullptr, Dia(c.fecha), c.folio, c.serie));
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(captura.titulos.empty());
+        EXPECT_EQ(NombresLlamados(), (std::vector<std::string>{"ftipodefolio", "ftipodefolio"}));
+        EXPECT_FALSE(Existe("recibot.pdf"));
+        EXPECT_FALSE(Existe("recibo.fdf"));
+    }
+    EXPECT_EQ(Llamadas()[0].argumentos[0], std::string(ajeno));
+}
+
+TEST_F(Recibos, UnaCarpetaConComillasYEspaciosNoCambiaLosProgramas)
+{
+    // pdftk gets the paths as arguments: nothing in them is read as a command.
+    const std::string rara = Archivo("Caja 1; touch pwned $(touch pwned2) 'x'");
+    std::filesystem::create_directory(rara);
+    std::filesystem::copy_file(Archivo("recibo.pdf"), rara + "/recibo.pdf");
+    ASSERT_TRUE(wxSetWorkingDirectory(rara));
+    const int folio = RegistraDepositos({{2, 0, 5, 33}});
+    ASSERT_TRUE(Pdf(folio));
+    EXPECT_EQ(lectura::Paginas(rara + "/recibot.pdf"), 1);
+    EXPECT_EQ(escritorio.abiertos, std::vector<wxString>{wxString::FromUTF8(rara + "/recibot.pdf")});
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned2"));
+    EXPECT_FALSE(Existe("pwned"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Recibos, ElImporteConLetraComoLoEscribeUnReciboMexicano)
+{
+    struct Caso
+    {
+        const char* importe;
+        const char* letra;
+    };
+    const Caso casos[] = {
+        {"0", "CERO PESOS 00/100 M.N."},
+        {"0.005", "CERO PESOS 01/100 M.N."},
+        {"1", "UN PESO 00/100 M.N."},
+        {"1.5", "UN PESO 50/100 M.N."},
+        {"16", "DIECISÉIS PESOS 00/100 M.N."},
+        {"21", "VEINTIÚN PESOS 00/100 M.N."},
+        {"31", "TREINTA Y UN PESOS 00/100 M.N."},
+        {"100", "CIEN PESOS 00/100 M.N."},
+        {"101", "CIENTO UN PESOS 00/100 M.N."},
+        {"1000", "MIL PESOS 00/100 M.N."},
+        {"21000", "VEINTIÚN MIL PESOS 00/100 M.N."},
+        {"100100", "CIEN MIL CIEN PESOS 00/100 M.N."},
+        {"1000000", "UN MILLÓN DE PESOS 00/100 M.N."},
+        {"2500000", "DOS MILLONES QUINIENTOS MIL PESOS 00/100 M.N."},
+        {"1001001", "UN MILLÓN MIL UN PESOS 00/100 M.N."},
+        {"999999.99", "NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE PESOS 99/100 M.N."},
+        {"-45.1", "CUARENTA Y CINCO PESOS 10/100 M.N."},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Admin("select kavro_importe_letra($1::numeric)", {c.importe}), c.letra) << c.importe;
+}
+
+// The form has ten movement lines: the tenth gathers whatever does not fit,
+// so the lines still add up to the total.
+TEST_F(Recibos, UnReciboDeMasDeDiezMovimientosNoPierdeNinguno)
+{
+    std::vector<cDepositoPrueba> depositos;
+    for (int i = 1; i <= 12; ++i)
+        depositos.push_back({2, 0, 5, static_cast<double>(i)});
+    const int folio = RegistraDepositos(depositos);
+    ASSERT_TRUE(Pdf(folio));
+    const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 1);
+    EXPECT_EQ(campos[0].at("importe9"), "9.00");
+    EXPECT_EQ(campos[0].at("tipo10"), "Otros 3 movimientos");
+    EXPECT_EQ(campos[0].at("importe10"), "33.00");
+    EXPECT_EQ(campos[0].at("total"), "78.00");
+
+    // The printer gets every one of them.
+    const std::string texto = TextoDelServidor("rfoliot", folio, 2);
+    EXPECT_EQ(lectura::Cuenta(texto, "Dep\xF3sito\r\n"), 12);
+    EXPECT_NE(texto.find("\r\n" + std::string(19, ' ') + "TOTAL:" + std::string(10, ' ') + "78.00\r\n"),
+              std::string::npos)
+        << texto;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Recibos, UnFolioSinMovimientosNoImprimeYElPdfAvisaDelError)
+{
+    const std::string folio =
+        Admin("with t as (insert into transaccion(transaccionid, sucursalid, usuario, serie, fecha) "
+              "values (nextval('transaccion_seq'), 1, 'cajero1', 'A01', current_date) returning transaccionid) "
+              "insert into folio(serie, fecha, tipo, referenciaid) select 'A01', current_date, 2, transaccionid from t "
+              "returning folio");
+    CapturaDialogos captura;
+    testing::internal::CaptureStdout();
+    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), folio, "A01");
+    EXPECT_TRUE(captura.titulos.empty()) << "the printer was asked for with nothing to print";
+    EXPECT_FALSE(ImprimeRecibosPdf(nullptr, Dia(cFecha::Hoy()), folio, "A01"));
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.cajas[0].mensaje, "Error al generar formato, Verifique !!!");
+    EXPECT_TRUE(escritorio.abiertos.empty());
+    EXPECT_FALSE(Existe("recibot.pdf"));
+    EXPECT_EQ(NombresLlamados(), (std::vector<std::string>{"ftipodefolio", "smovimiento", "ftipodefolio", "smovimiento"}));
+}
+
+} // namespace

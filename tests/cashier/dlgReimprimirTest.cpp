@@ -1,0 +1,98 @@
+#include "CapturaDialogos.h"
+#include "PruebaRecibos.h"
+#include "Teclado.h"
+#include "cashier/dlgReimprimir.h"
+#include "data/Conexion.h"
+#include "shell/TopFrame.h"
+
+#include <gtest/gtest.h>
+#include <wx/datectrl.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+class Reimprimir : public PruebaRecibos
+{
+protected:
+    // Empties a field and types the text into it, key by key.
+    void Teclea(dlgReimprimir& d, wxTextCtrl* campo, const wxString& texto)
+    {
+        ASSERT_TRUE(teclado::Activa(d));
+        teclado::Clic(*campo);
+        teclado::Pulsa(*campo, 'A', wxMOD_CONTROL);
+        teclado::Pulsa(*campo, WXK_DELETE);
+        teclado::Escribe(texto);
+    }
+};
+
+TEST_F(Reimprimir, EmpiezaHoyConLaSerieDelCajeroYCamposEditables)
+{
+    dlgReimprimir d(nullptr);
+    EXPECT_EQ(d.GetTitle(), wxString::FromUTF8("Reimpresión de folios"));
+    EXPECT_TRUE(d.Fecha()->IsEnabled());
+    EXPECT_EQ(d.Fecha()->GetValue().Format("%Y-%m-%d"), wxDateTime::Today().Format("%Y-%m-%d"));
+    EXPECT_EQ(d.Folio()->GetValue(), "");
+    EXPECT_EQ(d.Serie()->GetValue(), "A01");
+    EXPECT_EQ(d.Folio()->GetFont().GetPointSize(), 18);
+    EXPECT_EQ(d.Folio()->GetMinSize().x, 21 * gAnchoCaracter);
+    EXPECT_EQ(d.Serie()->GetMaxSize().x, 10 * gAnchoCaracter);
+
+    // At most ten digits of folio and five characters of series.
+    Teclea(d, d.Folio(), "12345678901");
+    EXPECT_EQ(d.Folio()->GetValue(), "1234567890");
+    Teclea(d, d.Serie(), "ABCDEF");
+    EXPECT_EQ(d.Serie()->GetValue(), "ABCDE");
+}
+
+TEST_F(Reimprimir, ElFolioTecleadoSeImprimeConElClicEnPdf)
+{
+    const int folio = RegistraDepositos({{7, 1, 17, 410}, {8, 2, 18, 390}});
+    ASSERT_GT(folio, 0);
+    dlgReimprimir d(nullptr);
+    Teclea(d, d.Folio(), wxString::Format("%d", folio));
+
+    CapturaDialogos captura;
+    testing::internal::CaptureStdout();
+    ClicHerramienta(*BarraDe(&d), ID_IMPRIMIR_PDF);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(captura.titulos.empty());
+    ASSERT_EQ(escritorio.abiertos, std::vector<wxString>{Archivo("recibot.pdf")});
+    ASSERT_EQ(lectura::Paginas(Archivo("recibot.pdf")), 2);
+    const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 2);
+    EXPECT_EQ(campos[0].at("nombre"), "Ángel Ibáñez Peña");
+    EXPECT_EQ(campos[1].at("nombre"), "Lucía Cortés Mendoza");
+    EXPECT_EQ(campos[1].at("folio"), NumeroFolio(folio));
+    EXPECT_TRUE(Existe("recibo-00.pdf"));
+    EXPECT_TRUE(Existe("recibo-01.pdf"));
+
+    // Printed again the next day's date: no such folio, nothing happens.
+    d.Fecha()->SetValue(wxDateTime::Today() + wxDateSpan::Day());
+    escritorio.abiertos.clear();
+    testing::internal::CaptureStdout();
+    ClicHerramienta(*BarraDe(&d), ID_IMPRIMIR_PDF);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(escritorio.abiertos.empty());
+    EXPECT_TRUE(captura.titulos.empty());
+    EXPECT_EQ(Llamadas().back().argumentos[2],
+              (wxDateTime::Today() + wxDateSpan::Day()).Format("%Y-%m-%d").utf8_string());
+}
+
+TEST_F(Reimprimir, UnFolioSinCifrasPreguntaPorElFolioCero)
+{
+    dlgReimprimir d(nullptr);
+    Teclea(d, d.Folio(), "abc");
+    testing::internal::CaptureStdout();
+    for (int herramienta : {ID_IMPRIMIR_TEXTO, ID_IMPRIMIR_PDF})
+        ClicHerramienta(*BarraDe(&d), herramienta);
+    testing::internal::GetCapturedStdout();
+    const auto llamadas = Llamadas();
+    ASSERT_EQ(llamadas.size(), 2u);
+    for (const auto& l : llamadas) {
+        EXPECT_EQ(l.funcion, "ftipodefolio");
+        EXPECT_EQ(l.argumentos[0], "0");
+        EXPECT_EQ(l.argumentos[1], "A01");
+    }
+    EXPECT_TRUE(escritorio.abiertos.empty());
+}
+
+} // namespace
