@@ -4,6 +4,7 @@
 #include "imagenes/boton_normal.xpm"
 #include "imagenes/boton_presionado.xpm"
 #include "imagenes/cambiar_password.xpm"
+#include "imagenes/cancelar.xpm"
 #include "imagenes/corte_caja.xpm"
 #include "imagenes/descargar_cartera.xpm"
 #include "imagenes/gestion.xpm"
@@ -11,6 +12,7 @@
 #include "imagenes/iniciar_sesion.xpm"
 #include "imagenes/preferencias.xpm"
 #include "imagenes/registro_abonos.xpm"
+#include "imagenes/seleccionar.xpm"
 #include "imagenes/splash.xpm"
 #include "imagenes/subir_abonos.xpm"
 
@@ -26,6 +28,8 @@ wxBitmap ImagenIncorporada(Imagen imagen)
     case Imagen::IniciarSesion: return wxBitmap(iniciar_sesion_xpm);
     case Imagen::Preferencias: return wxBitmap(preferencias_xpm);
     case Imagen::Guardar: return wxBitmap(guardar_xpm);
+    case Imagen::Cancelar: return wxBitmap(cancelar_xpm);
+    case Imagen::Seleccionar: return wxBitmap(seleccionar_xpm);
     case Imagen::BotonNormal: return wxBitmap(boton_normal_xpm);
     case Imagen::BotonPresionado: return wxBitmap(boton_presionado_xpm);
     case Imagen::BotonEncima: return wxBitmap(boton_encima_xpm);

@@ -18,6 +18,8 @@ enum class Imagen
     IniciarSesion,      // padlock
     Preferencias,       // folder holding a page
     Guardar,            // tray with a downward arrow: the save tool of every dialog
+    Cancelar,           // red disc with a white cross
+    Seleccionar,        // ruled page with a pointing arrow
     BotonNormal,        // drop button of the lists: normal, pressed, hover
     BotonPresionado,
     BotonEncima,

@@ -90,6 +90,16 @@ boton preferencias -fill '#e0a526' -stroke "$AZUL_OSCURO" -strokewidth 2 \
 boton guardar -fill none -stroke white -strokewidth 9 -draw 'polyline 18,62 18,88 90,88 90,62' \
   -fill white -strokewidth 1 -draw 'polygon 44,14 64,14 64,44 78,44 54,72 30,44 44,44'
 
+# Cashier dialogs.
+# Red disc with a white cross: the cancel tool.
+boton cancelar -fill '#d23a3a' -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'circle 54,54 54,16' \
+  -fill none -stroke white -strokewidth 12 -draw 'line 38,38 70,70' -draw 'line 70,38 38,70'
+# Ruled page with a pointing arrow: choosing a file or spreading an amount.
+boton seleccionar -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 \
+  -draw 'polygon 30,12 66,12 80,26 80,94 30,94' -fill '#cfe3ff' -draw 'polygon 66,12 66,26 80,26' \
+  -stroke '#7a9cc6' -strokewidth 3 -draw 'line 40,38 70,38' -draw 'line 40,50 70,50' -draw 'line 40,62 70,62' \
+  -fill "$VERDE" -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'polygon 10,58 34,58 34,48 54,68 34,88 34,78 10,78'
+
 # Drop buttons of the lists, 14 x 15 on a clear ground: normal, pressed, hover.
 flecha() {
   convert -size 14x15 xc:none -fill "$2" -draw "polygon 3,$((5 + $3)) 11,$((5 + $3)) 7,$((10 + $3))" \
