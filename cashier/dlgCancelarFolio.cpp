@@ -107,7 +107,6 @@ dlgCancelarFolio::dlgCancelarFolio(wxWindow* parent)
 
     m_concepto = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(500, -1), wxTE_MULTILINE);
     m_concepto->SetFont(fuente);
-    m_concepto->SetMaxLength(kLargoConcepto);
     m_concepto->Bind(wxEVT_TEXT, &dlgCancelarFolio::OnConcepto, this);
     fila("Concepto:", m_concepto, 5);
 
