@@ -47,6 +47,8 @@ dlgDispercionGrupal::dlgDispercionGrupal(wxWindow* parent, long clienteid_, cTra
 
     for (const cPrestamoPorDispersar& p : LeePrestamosPorDispersar(clienteid))
         m_grupos->Append(DeLatin1(p.referencia.c_str()));
+    // Wide enough for the items it now holds.
+    m_grupos->InvalidateBestSize();
     AjustaDialogo(this, principal);
 }
 

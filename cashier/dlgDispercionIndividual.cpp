@@ -68,6 +68,9 @@ dlgDispercionIndividual::dlgDispercionIndividual(wxWindow* parent, long clientei
     for (const cContratoCliente& c : LeeContratosCliente(clienteid))
         if (c.producto == "AA")
             m_contratos->Append(ElementoContrato(DeLatin1(c.producto.c_str()), c.numero));
+    // Wide enough for the items they now hold.
+    m_prestamos->InvalidateBestSize();
+    m_contratos->InvalidateBestSize();
     AjustaDialogo(this, principal);
 
     dispersion.clienteid = static_cast<int>(clienteid);
