@@ -42,6 +42,7 @@ create function kavro_texto_moneda(p numeric) returns text language sql immutabl
 set search_path = pg_catalog, public, pg_temp as $$
     select to_char(p, 'FM999,999,999,990.00')
 $$;
+revoke execute on function kavro_texto_moneda(numeric) from public;
 
 -- The client's loans of the session's branch with a part of their schedule
 -- still to be paid out: loan id, reference (for a group loan the group's
