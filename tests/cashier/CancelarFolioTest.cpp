@@ -231,6 +231,43 @@ TEST_F(CancelarFolio, LasDispersionesYLosAbonosGrupalesVanAFcanceladispercion)
     EXPECT_DOUBLE_EQ(pendientes[0].monto, 2500);
 }
 
+TEST_F(CancelarFolio, UnAbonoCanceladoDevuelveElCapitalYLoPagadoAlPrestamo)
+{
+    const std::string clave = Unico("CA");
+    const int cliente = NuevoCliente(clave);
+    const std::string prestamo =
+        Admin("insert into prestamo(sucursalid, productoaid, tipo, clienteid, estatusprestamoid, referencia, monto, "
+              "saldocapital, fechadispersion, dispersado) values (1, 'I1', 'IND', $1::integer, 2, $2, 3000, 3000, "
+              "'2025-12-01', '1') returning prestamoid",
+              {std::to_string(cliente), Unico("PA")});
+    const std::string antes = "select saldocapital || '/' || totalpagado || '/' || interespagado || '/' || "
+                              "pagosrealizados || '/' || estatusprestamoid || '/' || "
+                              "coalesce(fechaultimoabono::text, '-') from prestamo where prestamoid = $1::integer";
+    const std::string inicial = Valor(antes, prestamo);
+
+    testing::internal::CaptureStdout();
+    cAbonoPrestamo a;
+    testing::internal::GetCapturedStdout();
+    a.clienteid = cliente;
+    a.prestamoid = std::stoi(prestamo);
+    CopiaCampo(a.serie, "A01");
+    a.capital = 3000;   // pays the loan off
+    a.interes = 120;
+    a.iva = 19.2;
+    a.total = 3139.2;
+    AgregaPendiente(gAbonos, a);
+    const int folio = Registra(2);
+    ASSERT_EQ(Valor("select estatusprestamoid from prestamo where prestamoid = $1::integer", prestamo), "3");
+
+    dlgCancelarFolio d(nullptr);
+    CapturaDialogos captura(wxID_YES);
+    Cancela(d, std::to_string(folio), "Abono mal aplicado");
+    ASSERT_EQ(captura.cajas.size(), 2u);
+    EXPECT_EQ(captura.cajas[1].mensaje, "Registro Exitoso") << captura.cajas[1].mensaje;
+    EXPECT_EQ(Valor(antes, prestamo), inicial);
+    EXPECT_EQ(Valor("select fechaliquidacion is null from prestamo where prestamoid = $1::integer", prestamo), "t");
+}
+
 TEST_F(CancelarFolio, NoNoEnviaNadaMasYUnFolioSinDigitosEsElCero)
 {
     const std::string clave = Unico("CN");
