@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -165,18 +166,29 @@ void BucleLibpq(PGconn* c, int lineas)
     Envia(c, "commit", {});
 }
 
-double Segundos(const std::function<void()>& trabajo)
+double CpuSegundos()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// Wall-clock seconds of the work, and the seconds of this process's CPU
+// added to cpu: the program's own cost, apart from the server's.
+double Segundos(const std::function<void()>& trabajo, double& cpu)
 {
     const auto inicio = std::chrono::steady_clock::now();
+    const double cpuInicio = CpuSegundos();
     trabajo();
+    cpu += CpuSegundos() - cpuInicio;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
 // Each iteration runs both sides on the same file, the program first in one
 // and the bare loop first in the next, so that a busy moment of the shared
 // server weighs on both alike. The counters give the mean seconds of each
-// side and their ratio.
-std::map<int, double> gPrograma, gBucle;
+// side (wall clock, and CPU of this process) and their ratio.
+std::map<int, double> gPrograma, gBucle, gProgramaCpu, gBucleCpu;
 
 void BM_CargaDepositos(benchmark::State& state)
 {
@@ -185,13 +197,15 @@ void BM_CargaDepositos(benchmark::State& state)
     gSerie = "A01";
     PGconn* bare = Cajero();
     const int lineas = static_cast<int>(state.range(0));
-    double programa = 0, bucle = 0;
+    double programa = 0, bucle = 0, programaCpu = 0, bucleCpu = 0;
     int vueltas = 0;
     for (auto _ : state) {
         std::string error;
         bool bien = true;
-        auto ladoPrograma = [&] { programa += Segundos([&] { bien = CargaYRegistra(lineas, error); }); };
-        auto ladoBucle = [&] { bucle += Segundos([&] { BucleLibpq(bare, lineas); }); };
+        auto ladoPrograma = [&] {
+            programa += Segundos([&] { bien = CargaYRegistra(lineas, error); }, programaCpu);
+        };
+        auto ladoBucle = [&] { bucle += Segundos([&] { BucleLibpq(bare, lineas); }, bucleCpu); };
         if (vueltas % 2 == 0) {
             ladoPrograma();
             ladoBucle();
@@ -209,8 +223,12 @@ void BM_CargaDepositos(benchmark::State& state)
         state.counters["programa_s"] = programa / vueltas;
         state.counters["bucle_s"] = bucle / vueltas;
         state.counters["razon"] = programa / bucle;
+        state.counters["programa_cpu_s"] = programaCpu / vueltas;
+        state.counters["bucle_cpu_s"] = bucleCpu / vueltas;
         gPrograma[lineas] = programa / vueltas;
         gBucle[lineas] = bucle / vueltas;
+        gProgramaCpu[lineas] = programaCpu / vueltas;
+        gBucleCpu[lineas] = bucleCpu / vueltas;
     }
     PQfinish(bare);
     PQfinish(gConexion);
@@ -240,11 +258,14 @@ int main(int argc, char** argv)
         return 2;
     benchmark::RunSpecifiedBenchmarks(&reportero);
     for (const auto& [lineas, programa] : gPrograma)
-        std::fprintf(stderr, "%d lines: import and registration %.2f s, bare libpq loop %.2f s, ratio %.3f\n", lineas,
-                     programa, gBucle[lineas], programa / gBucle[lineas]);
+        std::fprintf(stderr,
+                     "%d lines: import and registration %.2f s (CPU %.2f s), bare libpq loop %.2f s (CPU %.2f s), "
+                     "ratio %.3f\n",
+                     lineas, programa, gProgramaCpu[lineas], gBucle[lineas], gBucleCpu[lineas], programa / gBucle[lineas]);
     if (gPrograma.count(2000) && gPrograma.count(20000))
-        std::fprintf(stderr, "20,000 lines / 2,000 lines: program %.2f, bare loop %.2f\n",
-                     gPrograma[20000] / gPrograma[2000], gBucle[20000] / gBucle[2000]);
+        std::fprintf(stderr, "20,000 lines / 2,000 lines: program %.2f (CPU %.2f), bare loop %.2f (CPU %.2f)\n",
+                     gPrograma[20000] / gPrograma[2000], gProgramaCpu[20000] / gProgramaCpu[2000],
+                     gBucle[20000] / gBucle[2000], gBucleCpu[20000] / gBucleCpu[2000]);
     wxEntryCleanup();
     benchmark::Shutdown();
     return 0;
