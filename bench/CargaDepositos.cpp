@@ -67,31 +67,29 @@ std::string Envia(PGconn* c, const char* sql, const std::vector<std::string>& va
     return primera;
 }
 
-// Fifty clients of their own, each with a savings contract, and the two
-// files that deposit to them, one line per deposit.
+// Two thousand clients of their own, each with a savings contract, and the
+// two files that deposit to them, one line per deposit: once to every
+// client in the short file, ten times in the long one.
 std::map<int, std::string> gArchivos;
 
 void Prepara()
 {
     PGconn* admin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
     const std::string prefijo = "BC" + std::to_string(PQbackendPID(admin)) + "-";
-    std::vector<std::string> claves;
-    for (int i = 0; i < 50; ++i) {
-        const std::string clave = prefijo + std::to_string(i);
-        const std::string id = Envia(admin, "insert into cliente(sucursalid, clave, nombre, paterno, materno) "
-                                            "values (1, $1, 'Cliente', 'De', 'Carga') returning clienteid",
-                                     {clave});
-        Envia(admin, "insert into contrato(clienteid, sucursalid, productopid, numero) "
-                     "values ($1::integer, 1, '01', nextval('contrato_numero_seq'))",
-              {id});
-        claves.push_back(clave);
-    }
+    const int clientes = 2000;
+    Envia(admin, "insert into cliente(sucursalid, clave, nombre, paterno, materno) "
+                 "select 1, $1 || n, 'Cliente', 'De', 'Carga' from generate_series(0, $2::integer - 1) n",
+          {prefijo, std::to_string(clientes)});
+    Envia(admin, "insert into contrato(clienteid, sucursalid, productopid, numero) "
+                 "select clienteid, 1, '01', nextval('contrato_numero_seq') from cliente where clave like $1 || '%' "
+                 "order by clienteid",
+          {prefijo});
     PQfinish(admin);
     for (int n : {2000, 20000}) {
         const std::string ruta = "/tmp/kavro-bench-carga-" + std::to_string(n) + ".txt";
         std::ofstream archivo(ruta, std::ios::binary);
         for (int i = 0; i < n; ++i)
-            archivo << claves[i % claves.size()] << "|01|" << (100 + i % 900) << ".25|15/01/2026|Deposito " << i
+            archivo << prefijo << (i % clientes) << "|01|" << (100 + i % 900) << ".25|15/01/2026|Deposito " << i
                     << "\r\n";
         gArchivos[n] = ruta;
     }
