@@ -7,7 +7,10 @@
 
 #include <wx/app.h>
 
+#include <memory>
+
 class wxHtmlHelpController;
+class wxLocale;
 
 // The help controller on the book "ayuda.zip" of the working folder; the
 // dialogs show their sections through it.
@@ -21,9 +24,12 @@ class Kavro : public wxApp
 public:
     ~Kavro() override;
     bool OnInit() override;
-    // The help controller goes before the toolkit deletes the configuration
-    // store it keeps its window settings in.
+    // The help controller goes before the store it keeps its window
+    // settings in.
     int OnExit() override;
+
+private:
+    std::unique_ptr<wxLocale> m_idioma;
 };
 
 #endif

@@ -81,7 +81,7 @@ void IniciaSesion(const wxString& usuario, const wxString& password)
 
     try {
         if (PQstatus(gConexion) == CONNECTION_BAD)
-            throw cExcepcion::DelServidor(PQerrorMessage(gConexion));
+            throw cExcepcion::DelCliente(PQerrorMessage(gConexion));
         const std::string ruta = ALatin1("public, " + gSucursal);
         Prepara("BEGIN;");
         Prepara("select set_config('search_path'::varchar, $1::varchar, false)", ruta.c_str());
