@@ -1,5 +1,6 @@
 #include "Kavro.h"
 
+#include "Dialogos.h"
 #include "Idioma.h"
 #include "TopFrame.h"
 #include "data/Conexion.h"
@@ -73,18 +74,24 @@ bool Kavro::OnInit()
                                                   ventana, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                                   wxSIMPLE_BORDER | wxSTAY_ON_TOP);
     ventana->Show(true);
+    CentraEnPantalla(ventana);
     // On a desktop without a window manager "on top" means nothing: the
     // splash is raised over the main window that came up with it.
     pantalla->Raise();
     return true;
 }
 
-int Kavro::OnExit()
+void TerminaAyuda()
 {
     // The controller writes its window settings into its store as it goes.
     delete gAyuda;
     gAyuda = nullptr;
     delete gAjustesAyuda;
     gAjustesAyuda = nullptr;
+}
+
+int Kavro::OnExit()
+{
+    TerminaAyuda();
     return wxApp::OnExit();
 }
