@@ -200,6 +200,11 @@ PGresult* Comando(const char* comando)
 
 } // namespace
 
+void ComandoSinTraza(const char* comando)
+{
+    PQclear(Comando(comando));
+}
+
 void IniciaTransaccion()
 {
     if (gNivelTransaccion == 0)

@@ -98,6 +98,10 @@ bool ResultadoCorrecto(const PGresult* r);
 // The server's error text of a result, or of the connection when there is none.
 cExcepcion ErrorDe(const PGresult* r);
 
+// Sends a command with a result of its own that is neither traced nor
+// examined (the commands around the photo export).
+void ComandoSinTraza(const char* comando);
+
 // Nested transactions: BEGIN on the step from 0 to 1, COMMIT on the step
 // back to 0. A COMMIT the server refuses throws its text (the depth is 0
 // afterwards: the server has ended the transaction).
