@@ -38,25 +38,34 @@ void CierraConEscape(wxDialog* dialogo)
 
 void CentraEnPantalla(wxTopLevelWindow* ventana)
 {
-    const wxRect area = wxDisplay(ventana).GetClientArea();
+    // Moving or sizing a window while the window manager places it can leave
+    // it at a size of the window manager's, and until then the toolkit may
+    // not know the window's size either: it is taken now, and the window
+    // goes to the centre once the window manager has placed it and made it
+    // the active window.
     const wxSize tam = ventana->GetSize();
-    const wxSize cabe(std::min(tam.GetWidth(), area.GetWidth()), std::min(tam.GetHeight(), area.GetHeight()));
-    const wxPoint centro(area.GetX() + (area.GetWidth() - cabe.GetWidth()) / 2,
-                         area.GetY() + (area.GetHeight() - cabe.GetHeight()) / 2);
-    // Moving or sizing it now, while the window manager is placing it, can
-    // leave it at a size of the window manager's. Once the window manager
-    // has placed it, it makes it the active window; it goes to the centre
-    // then, at its own size.
+    auto centra = [ventana, tam] {
+        const wxRect area = wxDisplay(ventana).GetClientArea();
+        const wxSize cabe(std::min(tam.GetWidth(), area.GetWidth()), std::min(tam.GetHeight(), area.GetHeight()));
+        const wxRect centrada(area.GetX() + (area.GetWidth() - cabe.GetWidth()) / 2,
+                              area.GetY() + (area.GetHeight() - cabe.GetHeight()) / 2, cabe.GetWidth(),
+                              cabe.GetHeight());
+        if (ventana->GetScreenRect() != centrada)
+            ventana->SetSize(centrada);
+    };
+    // Made active already (the toolkit may have let the window manager do it
+    // while it filled the window): it goes now.
+    if (ventana->IsActive()) {
+        ventana->CallAfter(centra);
+        return;
+    }
     auto colocada = std::make_shared<bool>(false);
-    ventana->Bind(wxEVT_ACTIVATE, [ventana, colocada, centro, cabe](wxActivateEvent& evento) {
+    ventana->Bind(wxEVT_ACTIVATE, [ventana, colocada, centra](wxActivateEvent& evento) {
         evento.Skip();
         if (*colocada || !evento.GetActive())
             return;
         *colocada = true;
-        ventana->CallAfter([ventana, centro, cabe] {
-            if (ventana->GetScreenRect() != wxRect(centro, cabe))
-                ventana->SetSize(wxRect(centro, cabe));
-        });
+        ventana->CallAfter(centra);
     });
 }
 
