@@ -1,14 +1,17 @@
 #include "Imagenes.h"
 
+#include "imagenes/actualizar.xpm"
 #include "imagenes/boton_encima.xpm"
 #include "imagenes/boton_normal.xpm"
 #include "imagenes/boton_presionado.xpm"
 #include "imagenes/cambiar_password.xpm"
 #include "imagenes/corte_caja.xpm"
+#include "imagenes/csv.xpm"
 #include "imagenes/descargar_cartera.xpm"
 #include "imagenes/gestion.xpm"
 #include "imagenes/guardar.xpm"
 #include "imagenes/iniciar_sesion.xpm"
+#include "imagenes/pdf.xpm"
 #include "imagenes/preferencias.xpm"
 #include "imagenes/registro_abonos.xpm"
 #include "imagenes/splash.xpm"
@@ -26,6 +29,9 @@ wxBitmap ImagenIncorporada(Imagen imagen)
     case Imagen::IniciarSesion: return wxBitmap(iniciar_sesion_xpm);
     case Imagen::Preferencias: return wxBitmap(preferencias_xpm);
     case Imagen::Guardar: return wxBitmap(guardar_xpm);
+    case Imagen::Actualizar: return wxBitmap(actualizar_xpm);
+    case Imagen::Pdf: return wxBitmap(pdf_xpm);
+    case Imagen::Csv: return wxBitmap(csv_xpm);
     case Imagen::BotonNormal: return wxBitmap(boton_normal_xpm);
     case Imagen::BotonPresionado: return wxBitmap(boton_presionado_xpm);
     case Imagen::BotonEncima: return wxBitmap(boton_encima_xpm);

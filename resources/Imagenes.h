@@ -18,6 +18,9 @@ enum class Imagen
     IniciarSesion,      // padlock
     Preferencias,       // folder holding a page
     Guardar,            // tray with a downward arrow: the save tool of every dialog
+    Actualizar,         // two curved arrows: refresh of a report
+    Pdf,                // page marked PDF: export as PDF
+    Csv,                // page marked CSV: export as CSV
     BotonNormal,        // drop button of the lists: normal, pressed, hover
     BotonPresionado,
     BotonEncima,

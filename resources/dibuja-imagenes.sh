@@ -90,6 +90,23 @@ boton preferencias -fill '#e0a526' -stroke "$AZUL_OSCURO" -strokewidth 2 \
 boton guardar -fill none -stroke white -strokewidth 9 -draw 'polyline 18,62 18,88 90,88 90,62' \
   -fill white -strokewidth 1 -draw 'polygon 44,14 64,14 64,44 78,44 54,72 30,44 44,44'
 
+# Report tools of the queries and the cash cut.
+# Two curved arrows chasing each other: refresh.
+boton actualizar -fill none -stroke white -strokewidth 9 \
+  -draw 'arc 24,24 84,84 200,330' -draw 'arc 24,24 84,84 20,150' \
+  -fill white -strokewidth 1 -draw 'polygon 70,14 92,38 64,44' -draw 'polygon 38,94 16,70 44,64'
+# Page with a red band marked PDF.
+boton pdf -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 \
+  -draw 'polygon 26,12 66,12 82,28 82,96 26,96' -fill '#cfe3ff' -draw 'polygon 66,12 66,28 82,28' \
+  -stroke none -fill '#d22f2f' -draw 'rectangle 16,50 92,80' \
+  -font "$FUENTE" -pointsize 26 -fill white -annotate +21+75 'PDF'
+# Page with a green ruled table marked CSV.
+boton csv -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 \
+  -draw 'polygon 26,12 66,12 82,28 82,96 26,96' -fill '#cfe3ff' -draw 'polygon 66,12 66,28 82,28' \
+  -stroke '#7a9cc6' -strokewidth 3 -draw 'line 34,34 74,34' -draw 'line 34,44 74,44' \
+  -stroke none -fill "$VERDE" -draw 'rectangle 16,50 92,80' \
+  -font "$FUENTE" -pointsize 26 -fill white -annotate +20+75 'CSV'
+
 # Drop buttons of the lists, 14 x 15 on a clear ground: normal, pressed, hover.
 flecha() {
   convert -size 14x15 xc:none -fill "$2" -draw "polygon 3,$((5 + $3)) 11,$((5 + $3)) 7,$((10 + $3))" \
