@@ -7,6 +7,7 @@
 #include "wxImagePanel.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "reports/dlgCorteCaja.h"
 #include "resources/Imagenes.h"
 
 #include <wx/config.h>
@@ -179,6 +180,8 @@ void TopFrame::OnRegistroAbonos(wxCommandEvent&)
 
 void TopFrame::OnCorteCaja(wxCommandEvent&)
 {
+    dlgCorteCaja dialogo(this);
+    dialogo.ShowModal();
 }
 
 void TopFrame::OnSubirAbonos(wxCommandEvent&)
