@@ -41,8 +41,8 @@ bool ReemplazaArchivo(const wxString& nombre, const std::string& bytes, wxString
 // when it is there and cannot be removed.
 bool QuitaArchivo(const wxString& nombre, wxString& error);
 
-// The entry whose text equals the login branch's name in capitals, whatever
-// the case of either; -1 when none does.
+// The entry whose text equals the login branch's name, both in capitals
+// (accented letters too, whatever the locale); -1 when none does.
 int EntradaDeSucursal(const wxArrayString& entradas, const wxString& nombreSucursal);
 
 #endif

@@ -174,7 +174,7 @@ dlgCorteCaja::dlgCorteCaja(wxWindow* parent)
     for (const wxString& e : entradas)
         ancho = std::max(ancho, m_sucursal->GetTextExtent(e).GetWidth());
     m_sucursal->SetMinSize(wxSize(ancho + 48, -1));
-    const int inicial = EntradaDeSucursal(entradas, gNombreSucursal.Upper());
+    const int inicial = EntradaDeSucursal(entradas, gNombreSucursal);
     if (inicial >= 0)
         m_sucursal->SetSelection(inicial);
     filtro->Add(m_sucursal, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
