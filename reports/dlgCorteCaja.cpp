@@ -195,7 +195,7 @@ dlgCorteCaja::dlgCorteCaja(wxWindow* parent)
     cajaFiltro->Add(filtro);
     principal->Add(cajaFiltro, 0, wxALIGN_CENTER | wxALL, 5);
 
-    wxToolBar* barra = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT);
+    wxToolBar* barra = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT);
     barra->AddTool(ID_ACTUALIZAR, " F2-Actualizar", ImagenIncorporada(Imagen::Actualizar), "Actualizar");
     barra->AddSeparator();
     barra->AddTool(ID_PDF, " PDF", ImagenIncorporada(Imagen::Pdf), "PDF");
