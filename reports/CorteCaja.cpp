@@ -49,16 +49,19 @@ cFilaCorte FilaTabulacion(const wxString& instrumento, const wxString& cantidad,
 
 namespace {
 
+// The row's texts in ISO-8859-1, in one pass over their characters: '?'
+// for one outside it (as ALatin1 does), a blank for "|".
 void AgregaLinea(std::string& texto, const cFilaCorte& fila)
 {
     for (size_t i = 0; i < fila.size(); ++i) {
         if (i > 0)
             texto += '|';
-        const size_t inicio = texto.size();
-        texto += ALatin1(fila[i]);
-        for (size_t k = inicio; k < texto.size(); ++k)
-            if (texto[k] == '|')
-                texto[k] = ' ';
+        const wxString& campo = fila[i];
+        const wchar_t* c = campo.wc_str();
+        for (size_t k = 0, n = campo.length(); k < n; ++k) {
+            const wchar_t v = c[k];
+            texto += v == L'|' ? ' ' : (v >= 1 && v <= 0xFF) ? static_cast<char>(v) : '?';
+        }
     }
     texto += "\r\n";
 }
