@@ -600,6 +600,17 @@ TEST_F(CorteCaja, LasFallasSeAvisanYNoSeAbreNingunArchivo)
     EXPECT_EQ(captura.cajas[0].mensaje, "La serie ZZ no existe");
     EXPECT_EQ(Control<wxGrid>(d, "resumen")->GetNumberRows(), 0);
     EXPECT_EQ(d.FilasResumen().size(), 4u) << "titles and separators only";
+
+    // A desktop with nothing to open the file with: the file stays and the
+    // manager is told where.
+    ASSERT_TRUE(wxRmdir(carpeta.Archivo("cortecaja.csv")));
+    FijaAbreEnEscritorio([](const wxString&) { return false; });
+    CapturaDialogos informe;
+    ClicHerramienta(d, dlgCorteCaja::ID_CSV);
+    ASSERT_EQ(informe.cajas.size(), 1u);
+    EXPECT_EQ(informe.cajas[0].titulo, wxString::FromUTF8("Información"));
+    EXPECT_NE(informe.cajas[0].mensaje.Find("cortecaja.csv"), wxNOT_FOUND);
+    EXPECT_TRUE(wxFileExists(carpeta.Archivo("cortecaja.csv")));
 }
 
 TEST_F(CorteCaja, F1AbreLaPaginaDelCorteYEnterSoloSeAnota)
