@@ -159,7 +159,7 @@ revoke execute on function kavro_corte_tabulacion(integer, date, text) from publ
 
 create function rcortecajaresumen(p_sucursal integer, p_fecha text, p_serie text)
 returns table(tp text, descripcion text, deposito numeric, retiro numeric, saldo numeric)
-language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     f date;
 begin
@@ -172,7 +172,7 @@ grant execute on function rcortecajaresumen(integer, text, text) to kavro_cajero
 
 create function rcortecajatabulacion(p_sucursal integer, p_fecha text, p_serie text)
 returns table(instrumento text, cantidad text, total numeric)
-language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     f date;
 begin
@@ -187,7 +187,7 @@ create function rcortecajadetalle(p_sucursal integer, p_fecha text, p_serie text
 returns table(tp text, clave text, serie text, folio text, factura text, poliza text,
               deposito numeric, retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric,
               ide numeric, total numeric, nombre text)
-language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     f date;
 begin
@@ -206,7 +206,7 @@ grant execute on function rcortecajadetalle(integer, text, text) to kavro_cajero
 -- key can change the markup.
 create function fcortecajaxml(p_sucursal integer, p_fecha text, p_serie text)
 returns table(sucursalid integer, fecha date, serie text, xml text)
-language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     f date;
     sucursal text;
