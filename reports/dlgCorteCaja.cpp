@@ -329,10 +329,12 @@ void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
         MuestraError(ErrorDe(r).Texto());
         return;
     }
+    // The layout of a busy day runs to megabytes: converted at once, not
+    // letter by letter.
     wxString xml;
     if (Filas(r) >= 1)
-        xml = DeLatin1(cLectorFila(r, 0).Valor(3));
-    if (xml.Strip(wxString::both).empty()) {
+        xml = wxString(cLectorFila(r, 0).Valor(3), wxConvISO8859_1);
+    if (xml.find_first_not_of(" \t\r\n") == wxString::npos) {
         MuestraError(wxString::FromUTF8("El servidor no devolvió el corte de caja; no se generó el PDF"));
         return;
     }
