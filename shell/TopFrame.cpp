@@ -8,6 +8,7 @@
 #include "cashier/dlgCaja.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "reports/dlgCorteCaja.h"
 #include "resources/Imagenes.h"
 
 #include <wx/config.h>
@@ -182,6 +183,8 @@ void TopFrame::OnRegistroAbonos(wxCommandEvent&)
 
 void TopFrame::OnCorteCaja(wxCommandEvent&)
 {
+    dlgCorteCaja dialogo(this);
+    dialogo.ShowModal();
 }
 
 void TopFrame::OnSubirAbonos(wxCommandEvent&)

@@ -153,6 +153,15 @@ TEST_F(PruebaVentana, WindowToolsAndStatusBar)
     EXPECT_NE(dynamic_cast<wxImagePanel*>(panel), nullptr);
 }
 
+TEST_F(PruebaVentana, ToolThreeOpensTheCashCut)
+{
+    Construye([](wxDialog*) { AjustesDemo(); });
+    CapturaDialogos dialogos(wxID_CANCEL);
+    Herramienta(ventana, 3);
+    EXPECT_EQ(dialogos.titulos, std::vector<wxString>{"Corte de caja"});
+    EXPECT_TRUE(dialogos.cajas.empty());
+}
+
 TEST_F(PruebaVentana, ExitCommandWritesTheEightKeysAndCloses)
 {
     Construye([](wxDialog*) { AjustesDemo(); });
