@@ -331,3 +331,9 @@ insert into autorizacion(autorizacionid, prestamoid, serie, bonificacioninteres,
 values
  (500, 503, 'B01', 50.00, 0, 2, 'Sofía Ibáñez', 'BONIFICA', 503, kavro_digest_clave('BONO-503')),
  (501, 502, 'B01', 0, 10.00, 2, 'Sofía Ibáñez', 'BONIFICA', 502, kavro_digest_clave('BONO-502'));
+
+-- Rows made later by the sequences must never take the ids of the rows above.
+select setval('cliente_clienteid_seq', greatest((select last_value from cliente_clienteid_seq), 599));
+select setval('contrato_contratoid_seq', greatest((select last_value from contrato_contratoid_seq), 599));
+select setval('prestamo_prestamoid_seq', greatest((select last_value from prestamo_prestamoid_seq), 599));
+select setval('autorizacion_autorizacionid_seq', greatest((select last_value from autorizacion_autorizacionid_seq), 599));
