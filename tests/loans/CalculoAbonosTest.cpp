@@ -30,10 +30,11 @@ TEST(DistribuyeMonto, CubreLosSubTotalesEnOrdenYComparaEnCentavos)
             debido += s;   // summed as the grid load sums them, unrounded
         std::vector<double> pagos = {-1};
         EXPECT_EQ(DistribuyeMonto(c.monto, debido, c.subtotales, pagos), c.aceptada) << c.nombre;
-        if (c.aceptada)
+        if (c.aceptada) {
             EXPECT_EQ(pagos, c.pagos) << c.nombre;
-        else
+        } else {
             EXPECT_EQ(pagos, std::vector<double>{-1}) << c.nombre << ": refused, untouched";
+        }
     }
 }
 
@@ -67,8 +68,9 @@ TEST(LeeImporteCapturado, SoloImportesDeCeroOMas)
     for (const auto& c : casos) {
         double valor = -1;
         EXPECT_EQ(LeeImporteCapturado(wxString::FromUTF8(c.texto), valor), c.valido) << c.texto;
-        if (c.valido)
+        if (c.valido) {
             EXPECT_DOUBLE_EQ(valor, c.valor) << c.texto;
+        }
     }
 }
 
