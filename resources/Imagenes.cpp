@@ -1,6 +1,5 @@
 #include "Imagenes.h"
 
-#include "imagenes/actualizar.xpm"
 #include "imagenes/boton_encima.xpm"
 #include "imagenes/boton_normal.xpm"
 #include "imagenes/boton_presionado.xpm"
