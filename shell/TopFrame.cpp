@@ -8,6 +8,7 @@
 #include "cashier/dlgCaja.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "loans/dlgGGestion.h"
 #include "resources/Imagenes.h"
 
 #include <wx/config.h>
@@ -192,6 +193,8 @@ void TopFrame::OnSubirAbonos(wxCommandEvent&)
 
 void TopFrame::OnGestionCobranza(wxCommandEvent&)
 {
+    dlgGGestion dialogo(this);
+    dialogo.ShowModal();
 }
 
 void TopFrame::OnCambiarPassword(wxCommandEvent&)
