@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kAnchoLista = 350;
-constexpr int kLargoCaptura = 2000;   // what the two text fields take
 
 // A read-only drop-down of the dialog's lists with the entries given, none
 // chosen, in the 18-point font and with the built-in drop button.
@@ -48,11 +47,12 @@ wxDatePickerCtrl* CreaFecha(wxWindow* padre, int id)
     return fecha;
 }
 
+// A multi-line text field. GTK sets no maximum length on these: the note's
+// setters cut what is typed to the note's widths when it is saved.
 wxTextCtrl* CreaTexto(wxWindow* padre)
 {
     auto* texto = new wxTextCtrl(padre, ID_GESTION_TEXTO, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
     texto->SetFont(LetraDialogo());
-    texto->SetMaxLength(kLargoCaptura);
     const wxSize tam(71 * gAnchoCaracter, 3 * texto->GetCharHeight() + 12);
     texto->SetMinSize(tam);
     texto->SetMaxSize(tam);
