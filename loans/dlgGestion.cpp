@@ -189,9 +189,12 @@ void dlgGestion::MuestraPrestamo()
             m_prestamo->SetSelection(static_cast<int>(i));
             return;
         }
-    // A loan that is no longer current is not in the list: its reference
-    // says which loan the note keeps.
-    m_prestamo->SetValue(DeLatin1(prestamo.referencia));
+    // A loan that is no longer current is not among the entries: its
+    // reference is added at the end to say which loan the note keeps.
+    // Choosing it again gives the note its own loan back.
+    m_referenciaNota = DeLatin1(prestamo.referencia);
+    if (!m_referenciaNota.empty())
+        m_prestamo->SetSelection(m_prestamo->Append(m_referenciaNota));
 }
 
 void dlgGestion::OnGestor(wxCommandEvent& event)
@@ -220,6 +223,8 @@ void dlgGestion::OnPrestamo(wxCommandEvent& event)
             prestamoid = p.prestamoid;
             return;
         }
+    if (!m_referenciaNota.empty() && elegido == m_referenciaNota)
+        prestamoid = gestion.prestamoid;
 }
 
 void dlgGestion::OnEvento(wxCommandEvent& event)

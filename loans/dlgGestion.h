@@ -73,6 +73,7 @@ private:
     wxTextCtrl* m_resultado;
     wxDatePickerCtrl* m_fechaVigencia;
     std::vector<cPrestamoVigente> m_prestamos;
+    wxString m_referenciaNota;   // the note's loan when it is not a current one
 
     wxDECLARE_EVENT_TABLE();
 };
