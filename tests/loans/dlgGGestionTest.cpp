@@ -48,6 +48,19 @@ void ClicCelda(wxGrid& rejilla, int fila, int columna)
     teclado::Espera(150);
 }
 
+// The jobs the scheduler took on one queue (other tests print at the same
+// time on queues of their own).
+size_t TrabajosEn(const std::string& cola)
+{
+    size_t n = 0;
+    for (const cTrabajoVisto& t : TrabajosDelPlanificador())
+        if (t.cola == cola) {
+            EXPECT_EQ(t.titulo, "Recibo");
+            ++n;
+        }
+    return n;
+}
+
 wxListView* ListaDe(wxDialog* dialogo)
 {
     for (wxWindow* hijo : dialogo->GetChildren())
@@ -310,7 +323,6 @@ TEST_F(PruebaGGestion, ImprimirMandaElTextoDelServidorEnUnSoloTrabajo)
                     lista->Select(i);
         return wxID_NONE;
     };
-    const int antes = UltimoTrabajo();
     {
         CapturaDialogos impresora(wxID_OK, eligeCola);
         testing::internal::CaptureStdout();
@@ -322,7 +334,7 @@ TEST_F(PruebaGGestion, ImprimirMandaElTextoDelServidorEnUnSoloTrabajo)
     const auto recibido = cola.Recibido(0);
     ASSERT_TRUE(recibido.has_value());
     EXPECT_EQ(*recibido, esperado);
-    EXPECT_EQ(UltimoTrabajo(), antes + 1);
+    EXPECT_EQ(TrabajosEn(cola.Nombre()), 1u);
     const auto llamadas = Llamadas();
     ASSERT_EQ(Nombres(), std::vector<std::string>{"rgestiontexto"});
     EXPECT_EQ(llamadas[0].argumentos, std::vector<std::string>{std::to_string(nota2)});
@@ -332,9 +344,11 @@ TEST_F(PruebaGGestion, ImprimirMandaElTextoDelServidorEnUnSoloTrabajo)
         CapturaDialogos impresora(wxID_CANCEL);
         testing::internal::CaptureStdout();
         ASSERT_TRUE(ClicHerramienta(*d.Barra(), ID_GGESTION_IMPRIMIR));
-        testing::internal::GetCapturedStdout();
+        const std::string traza = testing::internal::GetCapturedStdout();
+        EXPECT_NE(traza.find("no se pudo abrir impresora"), std::string::npos) << traza;
     }
-    EXPECT_EQ(UltimoTrabajo(), antes + 1);
+    EXPECT_EQ(TrabajosEn(cola.Nombre()), 1u);
+    EXPECT_EQ(cola.Recibidos(), 1u);
 
     // A note the server no longer has prints as one zero byte.
     Admin("delete from gestion where gestionid = $1::integer", {std::to_string(nota2)});
@@ -348,6 +362,7 @@ TEST_F(PruebaGGestion, ImprimirMandaElTextoDelServidorEnUnSoloTrabajo)
     ASSERT_TRUE(vacio.has_value());
     EXPECT_EQ(*vacio, std::string(1, '\0'));
     EXPECT_EQ(cola.Recibidos(), 2u);
+    EXPECT_EQ(TrabajosEn(cola.Nombre()), 2u);
 }
 
 TEST_F(PruebaGGestion, F1AbreLaSeccion25)
