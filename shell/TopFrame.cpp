@@ -8,6 +8,7 @@
 #include "cashier/dlgCaja.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "loans/dlgGGestion.h"
 #include "reports/dlgCorteCaja.h"
 #include "resources/Imagenes.h"
 
@@ -195,6 +196,8 @@ void TopFrame::OnSubirAbonos(wxCommandEvent&)
 
 void TopFrame::OnGestionCobranza(wxCommandEvent&)
 {
+    dlgGGestion dialogo(this);
+    dialogo.ShowModal();
 }
 
 void TopFrame::OnCambiarPassword(wxCommandEvent&)
