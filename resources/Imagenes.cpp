@@ -23,6 +23,8 @@
 #include "imagenes/foto.xpm"
 #include "imagenes/registrar.xpm"
 #include "imagenes/actualizar.xpm"
+#include "imagenes/pdf.xpm"
+#include "imagenes/csv.xpm"
 
 wxBitmap ImagenIncorporada(Imagen imagen)
 {
@@ -50,6 +52,8 @@ wxBitmap ImagenIncorporada(Imagen imagen)
     case Imagen::Foto: return wxBitmap(foto_xpm);
     case Imagen::Registrar: return wxBitmap(registrar_xpm);
     case Imagen::Actualizar: return wxBitmap(actualizar_xpm);
+    case Imagen::Pdf: return wxBitmap(pdf_xpm);
+    case Imagen::Csv: return wxBitmap(csv_xpm);
     }
     return wxBitmap();
 }

@@ -31,7 +31,9 @@ enum class Imagen
     Reimprimir,         // printer with a page
     Foto,               // camera
     Registrar,          // page with a green tick
-    Actualizar          // circular arrow: the search tool
+    Actualizar,         // circular arrow: the search tool
+    Pdf,                // page marked PDF: the analytics' exports
+    Csv                 // ruled sheet marked CSV
 };
 
 wxBitmap ImagenIncorporada(Imagen imagen);

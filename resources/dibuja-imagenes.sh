@@ -123,6 +123,15 @@ boton registrar -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'rectang
 # Circular arrow.
 boton actualizar -fill none -stroke white -strokewidth 10 -draw 'arc 24,24 84,84 40,320' \
   -fill white -strokewidth 1 -draw 'polygon 70,16 92,40 62,46'
+# Page marked PDF in red: the analytics' PDF export.
+boton pdf -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'polygon 24,12 66,12 84,30 84,96 24,96' \
+  -fill '#cfe3ff' -draw 'polygon 66,12 66,30 84,30' -stroke none -fill '#d83b3b' -draw 'rectangle 18,50 90,78' \
+  -fill white -font "$FUENTE" -pointsize 24 -gravity center -annotate +0+10 'PDF' -gravity northwest
+# Ruled sheet marked CSV in green: the analytics' CSV export.
+boton csv -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'rectangle 20,14 88,94' \
+  -stroke '#7a9cc6' -strokewidth 2 -draw 'line 20,30 88,30' -draw 'line 42,14 42,94' -draw 'line 66,14 66,94' \
+  -stroke none -fill "$VERDE" -draw 'rectangle 14,50 94,78' \
+  -fill white -font "$FUENTE" -pointsize 24 -gravity center -annotate +0+10 'CSV' -gravity northwest
 
 # Drop buttons of the lists, 14 x 15 on a clear ground: normal, pressed, hover.
 flecha() {

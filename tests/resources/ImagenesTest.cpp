@@ -19,7 +19,7 @@ TEST(ImagenIncorporada, EveryPictureDecodesAtItsSize)
         {Imagen::SubirAbonos, 27, 27},      {Imagen::Gestion, 27, 27},        {Imagen::CambiarPassword, 27, 27},
         {Imagen::IniciarSesion, 27, 27},    {Imagen::Preferencias, 27, 27},   {Imagen::Guardar, 27, 27},
         {Imagen::BotonNormal, 14, 15},      {Imagen::BotonPresionado, 14, 15}, {Imagen::BotonEncima, 14, 15},
-        {Imagen::Splash, 800, 394},
+        {Imagen::Splash, 800, 394},         {Imagen::Pdf, 27, 27},            {Imagen::Csv, 27, 27},
     };
     for (const Tamano& t : tamanos) {
         SCOPED_TRACE(static_cast<int>(t.imagen));
