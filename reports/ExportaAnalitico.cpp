@@ -39,11 +39,12 @@ const cDefinicionAnalitico kAnaliticoPrestamos = {
      {"SALDO", 25, wxPDF_ALIGN_RIGHT}},
 };
 
-wxString CampoCsv(const wxString& texto)
+void AgregaCampoCsv(std::string& destino, const wxString& texto)
 {
-    wxString campo = texto;
-    campo.Replace("|", " ");
-    return campo;
+    // In UTF-8 the byte of "|" never occurs inside another character.
+    const wxScopedCharBuffer utf8 = texto.utf8_str();
+    for (const char* p = utf8.data(); *p != '\0'; ++p)
+        destino += *p == '|' ? ' ' : *p;
 }
 
 std::string TextoCsv(const cDefinicionAnalitico& definicion, const cFilasReporte& tabla)
@@ -62,7 +63,7 @@ std::string TextoCsv(const cDefinicionAnalitico& definicion, const cFilasReporte
             if (i > 0)
                 texto += '|';
             if (i < fila.GetCount())
-                texto += CampoCsv(fila[i]).utf8_string();
+                AgregaCampoCsv(texto, fila[i]);
         }
         texto += "\r\n";
     }

@@ -31,9 +31,9 @@ struct cDefinicionAnalitico
 extern const cDefinicionAnalitico kAnaliticoHaberes;
 extern const cDefinicionAnalitico kAnaliticoPrestamos;
 
-// A field as the CSV holds it: a "|" inside it becomes a blank, so that the
-// line keeps its number of fields.
-wxString CampoCsv(const wxString& texto);
+// Adds a field as the CSV holds it, in UTF-8: a "|" inside it becomes a
+// blank, so that the line keeps its number of fields.
+void AgregaCampoCsv(std::string& destino, const wxString& texto);
 
 // The whole CSV file in UTF-8 without signature bytes: the column titles,
 // then one line per table row, fields joined with "|", every line ended by
