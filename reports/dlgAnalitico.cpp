@@ -29,6 +29,7 @@ dlgAnalitico::dlgAnalitico(wxWindow* parent, const wxString& titulo, const cDefi
     m_barra->Realize();
 
     m_grid = CreaRejillaConsulta(this, tamRejilla, columnas, filasCompletas);
+    CierraConEscape(this);
 
     m_sizer = new wxBoxSizer(wxVERTICAL);
     m_sizer->Add(m_barra, 0, wxEXPAND, 0);

@@ -2,10 +2,12 @@
 
 #include "Clientes.h"
 #include "Conexion.h"
+#include "Consultas.h"
 
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -23,9 +25,12 @@ dlgConsultaFoto::dlgConsultaFoto(wxWindow* parent, long clienteid_)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* caja = new wxStaticBoxSizer(wxVERTICAL, this, wxEmptyString);
-    m_foto = new wxStaticBitmap(caja->GetStaticBox(), wxID_STATIC, wxNullBitmap, wxDefaultPosition, wxSize(320, 240));
-    m_foto->SetMinSize(wxSize(320, 240));
-    caja->Add(m_foto, 1, wxEXPAND, 0);
+    // The picture sits on a panel of its own size, which takes the keyboard
+    // (nothing else in the dialog does), so that Escape reaches the dialog.
+    auto* fondo = new wxPanel(caja->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxSize(320, 240));
+    m_foto = new wxStaticBitmap(fondo, wxID_STATIC, wxNullBitmap, wxPoint(0, 0), wxSize(320, 240));
+    fondo->SetMinSize(wxSize(320, 240));
+    caja->Add(fondo, 1, wxEXPAND, 0);
     sizer->Add(caja, 1, 0, 0);
 
     // Another client's photo from before must never show for this one.
@@ -34,6 +39,7 @@ dlgConsultaFoto::dlgConsultaFoto(wxWindow* parent, long clienteid_)
     if (clienteid > 0)
         MuestraFoto();
 
+    CierraConEscape(this);
     SetSizerAndFit(sizer);
     SetMinSize(GetSize());
     CentreOnScreen();

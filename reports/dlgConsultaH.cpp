@@ -33,6 +33,7 @@ dlgConsultaH::dlgConsultaH(wxWindow* parent, long clienteid_)
       clienteid(clienteid_)
 {
     m_grid = CreaRejillaConsulta(this, wxSize(730, 400), kColumnas, true);
+    CierraConEscape(this);
     LlenaGrid();
     AjustaAConsulta(this, m_grid);
 }

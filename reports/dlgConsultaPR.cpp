@@ -41,6 +41,7 @@ dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long clienteid_)
       clienteid(clienteid_)
 {
     m_grid = CreaRejillaConsulta(this, wxSize(930, 200), kColumnas, true);
+    CierraConEscape(this);
     LlenaGrid();
     AjustaAConsulta(this, m_grid);
 }
