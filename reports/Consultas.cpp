@@ -120,13 +120,3 @@ wxString NombreCompleto(const cCliente& cliente)
 {
     return DeLatin1(cliente.nombre) + " " + DeLatin1(cliente.paterno) + " " + DeLatin1(cliente.materno);
 }
-
-void CierraConEscape(wxDialog* dialogo)
-{
-    dialogo->Bind(wxEVT_CHAR_HOOK, [dialogo](wxKeyEvent& evento) {
-        if (evento.GetKeyCode() == WXK_ESCAPE)
-            dialogo->Close();
-        else
-            evento.Skip();
-    });
-}

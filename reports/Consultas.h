@@ -65,10 +65,6 @@ void LlenaRejillaSaldos(wxGrid* rejilla, const PGresult* resultado, const std::v
 // (also its minimal size) and centred on the screen.
 void AjustaAConsulta(wxDialog* dialogo, wxGrid* rejilla);
 
-// Escape closes the dialog, as its close box does: these dialogs have no
-// Cancel button for the toolkit to press.
-void CierraConEscape(wxDialog* dialogo);
-
 // "NOMBRE:" of the analytics' key/value blocks: name and both surnames.
 wxString NombreCompleto(const cCliente& cliente);
 

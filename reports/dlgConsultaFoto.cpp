@@ -3,6 +3,7 @@
 #include "Clientes.h"
 #include "Conexion.h"
 #include "Consultas.h"
+#include "shell/Dialogos.h"
 
 #include <wx/filefn.h>
 #include <wx/image.h>

@@ -2,6 +2,7 @@
 
 #include "Conexion.h"
 #include "Consultas.h"
+#include "shell/Dialogos.h"
 #include "Valores.h"
 #include "dlgConsultaHD.h"
 
