@@ -10,7 +10,6 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -181,42 +180,6 @@ std::vector<std::map<std::string, std::string>> CamposPorPagina(const std::strin
         }
     }
     return campos;
-}
-
-// Where a tool lies on the bar, which on GTK only GTK itself tells (the
-// toolkit's FindToolForPosition is not there): its calls are looked up in
-// the GTK library the toolkit has loaded.
-struct cRectanguloGtk
-{
-    int x, y, width, height;
-};
-using cItemGtk = void* (*)(void*, int);
-using cTamanoGtk = void (*)(void*, cRectanguloGtk*);
-using cTraslada = int (*)(void*, void*, int, int, int*, int*);
-using cHijo = void* (*)(void*);
-
-void ClicHerramienta(wxToolBar& barra, int id)
-{
-    const int posicion = barra.GetToolPos(id);
-    ASSERT_GE(posicion, 0) << "tool " << id << " is not on the bar";
-    const auto item = reinterpret_cast<cItemGtk>(dlsym(RTLD_DEFAULT, "gtk_toolbar_get_nth_item"));
-    const auto tamano = reinterpret_cast<cTamanoGtk>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
-    const auto traslada = reinterpret_cast<cTraslada>(dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates"));
-    const auto hijo = reinterpret_cast<cHijo>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
-    ASSERT_TRUE(item && tamano && traslada && hijo) << "GTK is not loaded";
-    // The toolkit's window is a box around the GTK tool bar.
-    void* herramienta = item(hijo(barra.GetHandle()), posicion);
-    ASSERT_NE(herramienta, nullptr);
-    cRectanguloGtk r{};
-    tamano(herramienta, &r);
-    int x = 0, y = 0;
-    ASSERT_TRUE(traslada(herramienta, barra.GetHandle(), r.width / 2, r.height / 2, &x, &y));
-    const wxPoint punto = barra.GetScreenPosition() + wxPoint(x, y);
-    wxUIActionSimulator sim;
-    sim.MouseMove(punto);
-    teclado::Espera(50);
-    sim.MouseClick();
-    teclado::Espera(200);
 }
 
 wxToolBar* BarraDe(wxWindow* dialogo)

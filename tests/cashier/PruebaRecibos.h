@@ -73,9 +73,6 @@ std::string NumeroFolio(int folio);
 // of the form "<n-1>.<name>".
 std::vector<std::map<std::string, std::string>> CamposPorPagina(const std::string& pdf, int paginas);
 
-// Clicks the tool of a tool bar with the pointer, as the cashier would.
-void ClicHerramienta(wxToolBar& barra, int id);
-
 // The tool bar of a dialog.
 wxToolBar* BarraDe(wxWindow* dialogo);
 

@@ -1,6 +1,7 @@
 #include "CapturaDialogos.h"
 #include "ColaDePrueba.h"
 #include "PruebaRecibos.h"
+#include "Raton.h"
 #include "Teclado.h"
 #include "cashier/dlgImprimirF.h"
 #include "data/Conexion.h"
@@ -61,7 +62,7 @@ TEST_F(ImprimirF, ElClicEnPdfDaElReciboDeLaRegistracion)
 
     CapturaDialogos captura;
     testing::internal::CaptureStdout();
-    ClicHerramienta(*BarraDe(&d), ID_IMPRIMIR_PDF);
+    ASSERT_TRUE(ClicHerramienta(*BarraDe(&d), ID_IMPRIMIR_PDF));
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(captura.titulos.empty());
     ASSERT_EQ(escritorio.abiertos, std::vector<wxString>{Archivo("recibot.pdf")});
@@ -94,7 +95,7 @@ TEST_F(ImprimirF, ElClicEnTextoPideLaImpresoraEImprimeElRecibo)
         return wxID_NONE;
     });
     testing::internal::CaptureStdout();
-    ClicHerramienta(*BarraDe(&d), ID_IMPRIMIR_TEXTO);
+    ASSERT_TRUE(ClicHerramienta(*BarraDe(&d), ID_IMPRIMIR_TEXTO));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(captura.titulos, std::vector<wxString>{"Imprimir"});
     EXPECT_EQ(padre, &d);

@@ -1,5 +1,6 @@
 #include "CapturaDialogos.h"
 #include "PruebaRecibos.h"
+#include "Raton.h"
 #include "Teclado.h"
 #include "cashier/dlgReimprimir.h"
 #include "data/Conexion.h"
@@ -53,7 +54,7 @@ TEST_F(Reimprimir, ElFolioTecleadoSeImprimeConElClicEnPdf)
 
     CapturaDialogos captura;
     testing::internal::CaptureStdout();
-    ClicHerramienta(*BarraDe(&d), ID_IMPRIMIR_PDF);
+    ASSERT_TRUE(ClicHerramienta(*BarraDe(&d), ID_IMPRIMIR_PDF));
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(captura.titulos.empty());
     ASSERT_EQ(escritorio.abiertos, std::vector<wxString>{Archivo("recibot.pdf")});
@@ -69,7 +70,7 @@ TEST_F(Reimprimir, ElFolioTecleadoSeImprimeConElClicEnPdf)
     d.Fecha()->SetValue(wxDateTime::Today() + wxDateSpan::Day());
     escritorio.abiertos.clear();
     testing::internal::CaptureStdout();
-    ClicHerramienta(*BarraDe(&d), ID_IMPRIMIR_PDF);
+    ASSERT_TRUE(ClicHerramienta(*BarraDe(&d), ID_IMPRIMIR_PDF));
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(escritorio.abiertos.empty());
     EXPECT_TRUE(captura.titulos.empty());
@@ -83,7 +84,7 @@ TEST_F(Reimprimir, UnFolioSinCifrasPreguntaPorElFolioCero)
     Teclea(d, d.Folio(), "abc");
     testing::internal::CaptureStdout();
     for (int herramienta : {ID_IMPRIMIR_TEXTO, ID_IMPRIMIR_PDF})
-        ClicHerramienta(*BarraDe(&d), herramienta);
+        ASSERT_TRUE(ClicHerramienta(*BarraDe(&d), herramienta));
     testing::internal::GetCapturedStdout();
     const auto llamadas = Llamadas();
     ASSERT_EQ(llamadas.size(), 2u);
