@@ -1,6 +1,7 @@
 #include "dlgCaja.h"
 
 #include "dlgBusqueda.h"
+#include "dlgCancelarFolio.h"
 #include "dlgDepositoi.h"
 #include "dlgImprimirF.h"
 #include "dlgReimprimir.h"
@@ -658,7 +659,8 @@ void dlgCaja::AbreRetiro(const char* clave)
 
 void dlgCaja::AbreCancelacion()
 {
-    // The folio cancellation (dlgCancelarFolio) opens here.
+    dlgCancelarFolio dialogo(this);
+    dialogo.ShowModal();
 }
 
 void dlgCaja::AbreConsultaPrestamos()

@@ -1,6 +1,9 @@
 #include "dlgDepositoi.h"
 
+#include "dlgCargaDepositos.h"
 #include "dlgDepositoNormal.h"
+#include "dlgDispercionGrupal.h"
+#include "dlgDispercionIndividual.h"
 #include "dlgInversion.h"
 
 #include "data/Conexion.h"
@@ -137,12 +140,14 @@ void dlgDepositoi::OnCargaDepositos(wxCommandEvent&)
 
 void dlgDepositoi::AbreDispersionIndividual()
 {
-    // dlgDispercionIndividual(this, clienteid, transaccion, clave), once it is built.
+    dlgDispercionIndividual dialogo(this, clienteid, transaccion, clave);
+    dialogo.ShowModal();
 }
 
 void dlgDepositoi::AbreDispersionGrupal()
 {
-    // dlgDispercionGrupal(this, clienteid, transaccion, clave), once it is built.
+    dlgDispercionGrupal dialogo(this, clienteid, transaccion, clave);
+    dialogo.ShowModal();
 }
 
 void dlgDepositoi::AbreAbonoIndividual()
@@ -157,5 +162,6 @@ void dlgDepositoi::AbreAbonoGrupal()
 
 void dlgDepositoi::AbreCargaDepositos()
 {
-    // dlgCargaDepositos(this, clienteid, clave), once it is built.
+    dlgCargaDepositos dialogo(this, clienteid, clave);
+    dialogo.ShowModal();
 }

@@ -117,11 +117,18 @@ int cCliente::ExportaFoto(int clienteid)
     // at the photo query) is not ended here.
     const bool propia = PQtransactionStatus(gConexion) == PQTRANS_IDLE;
     if (propia)
-        PQclear(PQexec(gConexion, "begin"));
-    const int i = lo_export(gConexion, static_cast<Oid>(foto), "foto.jpg");
-    EscribeTraza(wxString::Format("Resultado %d", i));
+        ComandoSinTraza("begin");
+    const bool exportada = lo_export(gConexion, static_cast<Oid>(foto), "foto.jpg") == 1;
+    // Taken before "end", which replaces the connection's message.
+    const cExcepcion error = exportada ? cExcepcion(wxString()) : ErrorDe(nullptr);
+    EscribeTraza("Resultado i ");
     if (propia)
-        PQclear(PQexec(gConexion, "end"));
+        ComandoSinTraza("end");
+    if (!exportada) {
+        // A half-written file is no photo.
+        std::remove("foto.jpg");
+        throw error;
+    }
     return foto;
 }
 

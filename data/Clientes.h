@@ -60,7 +60,8 @@ public:
 
     // Writes the client's photo into "foto.jpg" in the working folder and
     // returns the photo's large-object id, 0 when the client has none (the
-    // old file is gone either way). Throws the server's text on a failed call.
+    // old file is gone either way). Throws the server's text on a failed call
+    // and libpq's text when the export fails (no file is left then).
     static int ExportaFoto(int clienteid);
 };
 

@@ -34,6 +34,14 @@ cExcepcion cExcepcion::DelServidor(const char* latin1)
     return cExcepcion(DeLatin1(texto.c_str()));
 }
 
+cExcepcion cExcepcion::DelCliente(const char* local)
+{
+    std::string texto = local ? local : "";
+    while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r'))
+        texto.pop_back();
+    return cExcepcion(DeLocal(texto.c_str()));
+}
+
 cParametros& cParametros::Entero(long long valor)
 {
     m_valores.emplace_back(std::to_string(valor));
@@ -72,8 +80,16 @@ cParametros& cParametros::Nulo()
 
 void EscribeTraza(const wxString& linea)
 {
-    const std::string utf8 = linea.utf8_string();
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::string bytes;
+    for (const char c : ALatin1(linea)) {
+        if (c == '\n')
+            bytes += "\\n";
+        else if (c == '\r')
+            bytes += "\\r";
+        else
+            bytes += c;
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
@@ -154,12 +170,14 @@ cExcepcion ErrorDe(const PGresult* r)
             texto += std::string("\n") + detalle;
         return cExcepcion::DelServidor(texto.c_str());
     }
+    // Without the server's fields the text is libpq's own, written in the
+    // locale's language and encoding.
     const char* texto = r ? PQresultErrorMessage(r) : "";
     if ((texto == nullptr || texto[0] == '\0') && gConexion != nullptr)
         texto = PQerrorMessage(gConexion);
     if (texto == nullptr || texto[0] == '\0')
         return cExcepcion(wxString::FromUTF8("Sin conexión con el servidor"));
-    return cExcepcion::DelServidor(texto);
+    return cExcepcion::DelCliente(texto);
 }
 
 PGresult* LlamaEscritura(const char* sentencia, const cParametros& parametros, Traza traza)
@@ -181,6 +199,11 @@ PGresult* Comando(const char* comando)
 }
 
 } // namespace
+
+void ComandoSinTraza(const char* comando)
+{
+    PQclear(Comando(comando));
+}
 
 void IniciaTransaccion()
 {
@@ -248,6 +271,16 @@ wxString DeLatin1(const char* latin1)
     texto.reserve(largo);
     for (size_t i = 0; i < largo; ++i)
         texto += wxUniChar(static_cast<wxUint32>(static_cast<unsigned char>(latin1[i])));
+    return texto;
+}
+
+wxString DeLocal(const char* bytes)
+{
+    if (bytes == nullptr)
+        return wxString();
+    const wxString texto(bytes, wxConvLibc);
+    if (texto.empty() && bytes[0] != '\0')
+        return DeLatin1(bytes);
     return texto;
 }
 

@@ -36,6 +36,8 @@ public:
     explicit cExcepcion(const wxString& texto);
     // A server text, in ISO-8859-1 bytes.
     static cExcepcion DelServidor(const char* latin1);
+    // A text of the client library itself, in the locale's encoding.
+    static cExcepcion DelCliente(const char* local);
 
     const wxString& Texto() const { return m_texto; }
     const char* what() const noexcept override { return m_utf8.c_str(); }
@@ -71,7 +73,9 @@ enum class Traza
     Query      // written after "query "
 };
 
-// Writes one line of the trace to standard output (UTF-8).
+// Writes one line of the trace to standard output, in ISO-8859-1. A line
+// break inside the text is written as \n (or \r), so every call stays one
+// line.
 void EscribeTraza(const wxString& linea);
 
 // The trace line of a statement: its text with the arguments put in place.
@@ -94,6 +98,10 @@ bool ResultadoCorrecto(const PGresult* r);
 // The server's error text of a result, or of the connection when there is none.
 cExcepcion ErrorDe(const PGresult* r);
 
+// Sends a command with a result of its own that is neither traced nor
+// examined (the commands around the photo export).
+void ComandoSinTraza(const char* comando);
+
 // Nested transactions: BEGIN on the step from 0 to 1, COMMIT on the step
 // back to 0. A COMMIT the server refuses throws its text (the depth is 0
 // afterwards: the server has ended the transaction).
@@ -110,6 +118,9 @@ void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");
 std::string ALatin1(const wxString& texto);
 // A text from ISO-8859-1 bytes.
 wxString DeLatin1(const char* latin1);
+// A text from bytes in the locale's multibyte encoding (the messages libpq
+// writes itself); bytes that are not valid there are read as ISO-8859-1.
+wxString DeLocal(const char* bytes);
 // The bytes without their trailing white space; the first byte always stays.
 std::string RecortaDerecha(const char* texto);
 

@@ -165,7 +165,9 @@ double LeeMonedaTexto(const char* texto)
     auto r = std::from_chars(primero, ultimo, valor, std::chars_format::general);
     if (r.ec != std::errc() || !std::isfinite(valor))
         return 0.0;
-    return RedondeaCentavos(valor);
+    // An amount so large that its cents overflow is no amount either.
+    const double centavos = RedondeaCentavos(valor);
+    return std::isfinite(centavos) ? centavos : 0.0;
 }
 
 void LeeMoneda(double& destino, const wxString& texto)

@@ -57,7 +57,8 @@ public:
 
 // Reads an amount from a text after dropping its commas; the leading number
 // is taken and whatever follows it is ignored. A text with no number in it
-// (the empty text of a NULL column above all) gives 0.
+// (the empty text of a NULL column above all), or with one that is not a
+// finite amount in cents, gives 0.
 void LeeMoneda(double& destino, const wxString& texto);
 
 // The same reading from bytes (a result column).

@@ -775,6 +775,7 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
     std::vector<double> yFila;   // top of each row of the group, from the group's top
     cLienzo& salida = renglones.Salida();
     const double grosor = 0.567 / m_doc.m_k;
+    const double altoUtil = std::max(0.0, m_doc.m_altoPagina - m_doc.m_margenSup - m_doc.m_margenInf);
     size_t siguiente = 0;   // first cell not yet placed (cells are in row order)
     for (size_t inicio = 0; inicio < filas.size();) {
         size_t fin = inicio;
@@ -791,6 +792,7 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
             const double ancho = xColumna[celda.columna + celda.colspan] - xColumna[celda.columna];
             lienzo.prims.clear();
             lienzo.bandas.clear();
+            lienzo.cortes.clear();
             {
                 cRenglones sub(*this, x0 + xColumna[celda.columna] + relleno, ancho - 2 * relleno, 0, lienzo);
                 sub.alineacion = Alineacion(Atributo(*celda.td, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
@@ -810,12 +812,12 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
         --m_nivelCeldas;
 
         // Row heights: the tallest cell of the row, or the row's own least
-        // height; a spanning cell taller than its rows makes its last row
-        // taller.
+        // height (a page at most); a spanning cell taller than its rows makes
+        // its last row taller.
         const size_t n = fin - inicio + 1;
         yFila.assign(n + 1, 0);
         for (size_t f = 0; f < n; ++f)
-            yFila[f + 1] = std::max(0.0, Medida(Atributo(*filas[inicio + f].tr, cAtributoXml::Height), 0));
+            yFila[f + 1] = std::clamp(Medida(Atributo(*filas[inicio + f].tr, cAtributoXml::Height), 0), 0.0, altoUtil);
         for (size_t i = siguiente; i < hasta; ++i) {
             const cCeldaTabla& c = celdas[i];
             if (c.rowspan == 1)
@@ -842,6 +844,9 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
         banda.tabla = tabla;
         banda.cabecera = filas[inicio].cabecera;
         banda.desde = static_cast<uint32_t>(salida.prims.size());
+        banda.cortesDesde = static_cast<uint32_t>(salida.cortes.size());
+        salida.cortes.insert(salida.cortes.end(), yFila.begin() + 1, yFila.begin() + n);
+        banda.cortesHasta = static_cast<uint32_t>(salida.cortes.size());
         for (size_t i = siguiente; i < hasta; ++i) {
             const cCeldaTabla& c = celdas[i];
             const cFilaTabla& fila = filas[c.fila];
@@ -896,21 +901,163 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
     }
 }
 
+namespace {
+
+// The height a line of text takes above and below its baseline.
+double Ascenso(const cPrimitiva& p, double k) { return 0.8 * p.a / k; }
+double Descenso(const cPrimitiva& p, double k) { return 0.25 * p.a / k; }
+
+} // namespace
+
 void cComposicionXml::Dibuja(const cLienzo& lienzo, const cBanda& banda, double y)
 {
+    DibujaTramo(lienzo, banda, -1e300, 1e300, y);
+}
+
+void cComposicionXml::DibujaTramo(const cLienzo& lienzo, const cBanda& banda, double desde, double hasta, double y)
+{
+    const double k = m_doc.m_k;
+    const double dy = y - std::max(desde, 0.0);
     for (uint32_t i = banda.desde; i < banda.hasta; ++i) {
         const cPrimitiva& p = lienzo.prims[i];
         switch (p.tipo) {
-        case cPrimitiva::Texto:
-            m_doc.DibujaTexto(p.x, y + p.y, p.fuente, p.a, p.color, m_textos.data() + p.texto);
-            break;
-        case cPrimitiva::Linea:
-            m_doc.DibujaLinea(p.x, y + p.y, p.a, y + p.b, p.grosor, p.color);
-            break;
-        case cPrimitiva::Relleno:
-            m_doc.DibujaRelleno(p.x, y + p.y, p.a, p.b, p.color);
+        case cPrimitiva::Texto: {
+            const double arriba = p.y - Ascenso(p, k);
+            if (arriba >= desde && arriba < hasta)
+                m_doc.DibujaTexto(p.x, dy + p.y, p.fuente, p.a, p.color, m_textos.data() + p.texto);
             break;
         }
+        case cPrimitiva::Linea: {
+            double x1 = p.x, y1 = p.y, x2 = p.a, y2 = p.b;
+            if (std::max(y1, y2) < desde || std::min(y1, y2) > hasta)
+                break;
+            // Clipped to the part: borders are straight, so the ends slide
+            // along the line.
+            auto recorta = [&](double& xa, double& ya, double xb, double yb, double limite) {
+                xa += (xb - xa) * (limite - ya) / (yb - ya);
+                ya = limite;
+            };
+            if (y1 < desde) recorta(x1, y1, x2, y2, desde);
+            if (y2 < desde) recorta(x2, y2, x1, y1, desde);
+            if (y1 > hasta) recorta(x1, y1, x2, y2, hasta);
+            if (y2 > hasta) recorta(x2, y2, x1, y1, hasta);
+            m_doc.DibujaLinea(x1, dy + y1, x2, dy + y2, p.grosor, p.color);
+            break;
+        }
+        case cPrimitiva::Relleno: {
+            const double ya = std::max(p.y, desde), yb = std::min(p.y + p.b, hasta);
+            if (yb > ya)
+                m_doc.DibujaRelleno(p.x, dy + ya, p.a, yb - ya, p.color);
+            break;
+        }
+        }
+    }
+}
+
+double cComposicionXml::Corte(const cLienzo& lienzo, const cBanda& banda, double desde, double room) const
+{
+    const double k = m_doc.m_k;
+    const double hasta = desde + room;
+    // A cut through no line of text.
+    auto libre = [&](double c) {
+        for (uint32_t i = banda.desde; i < banda.hasta; ++i) {
+            const cPrimitiva& p = lienzo.prims[i];
+            if (p.tipo == cPrimitiva::Texto && p.y - Ascenso(p, k) < c - 1e-9 && p.y + Descenso(p, k) > c + 1e-9)
+                return false;
+        }
+        return true;
+    };
+    for (uint32_t i = banda.cortesHasta; i > banda.cortesDesde; --i) {
+        const double c = lienzo.cortes[i - 1];
+        if (c <= hasta + 1e-9 && c > desde + 1e-9 && libre(c))
+            return c;
+    }
+    // Inside one tall row: just above the lowest line of text that does not
+    // fit, or where the room ends when no text is cut there.
+    if (libre(hasta))
+        return hasta;
+    double mejor = desde;
+    for (uint32_t i = banda.desde; i < banda.hasta; ++i) {
+        const cPrimitiva& p = lienzo.prims[i];
+        const double arriba = p.y - Ascenso(p, k);
+        if (p.tipo == cPrimitiva::Texto && arriba > mejor && arriba <= hasta && libre(arriba))
+            mejor = arriba;
+    }
+    return mejor;
+}
+
+bool cComposicionXml::Queda(const cLienzo& lienzo, const cBanda& banda, double desde) const
+{
+    const double k = m_doc.m_k;
+    for (uint32_t i = banda.desde; i < banda.hasta; ++i) {
+        const cPrimitiva& p = lienzo.prims[i];
+        const double fondo = p.tipo == cPrimitiva::Texto    ? p.y - Ascenso(p, k)
+                             : p.tipo == cPrimitiva::Linea ? std::max(p.y, p.b)
+                                                           : p.y + p.b;
+        if (fondo > desde + 1e-6)
+            return true;
+    }
+    return false;
+}
+
+double cComposicionXml::AltoCabeceras() const
+{
+    double alto = 0;
+    for (const cBanda& c : m_cabeceras.bandas)
+        alto += c.alto;
+    return alto;
+}
+
+// A new page; a table that goes on there repeats its header rows first,
+// unless they would take half the page.
+void cComposicionXml::PaginaNueva(int tabla)
+{
+    m_doc.AddPage();
+    m_y = m_doc.m_y;
+    const double pagina = m_doc.m_altoPagina - m_doc.m_margenInf - m_y;
+    if (tabla >= 0 && tabla == m_tablaCabeceras && AltoCabeceras() < pagina / 2) {
+        for (const cBanda& c : m_cabeceras.bandas) {
+            Dibuja(m_cabeceras, c, m_y);
+            m_y += c.alto;
+        }
+    }
+}
+
+void cComposicionXml::Coloca(const cLienzo& lienzo, const cBanda& banda)
+{
+    const double limite = m_doc.m_altoPagina - m_doc.m_margenInf;
+    double desde = 0;
+    while (desde < banda.alto) {
+        const double room = limite - m_y;
+        if (banda.alto - desde <= room + 1e-6) {
+            DibujaTramo(lienzo, banda, desde == 0 ? -1e300 : desde, 1e300, m_y);
+            m_y += banda.alto - desde;
+            return;
+        }
+        // A page that holds nothing yet but the table's repeated header rows.
+        const int tabla = banda.cabecera ? -1 : banda.tabla;
+        const bool paginaVacia =
+            m_y <= m_doc.m_inicioContenido + (tabla >= 0 && tabla == m_tablaCabeceras ? AltoCabeceras() : 0) + 1e-6;
+        double corte = room > 0 ? Corte(lienzo, banda, desde, room) : desde;
+        if (corte <= desde + 1e-6) {
+            if (!paginaVacia) {
+                PaginaNueva(tabla);
+                continue;
+            }
+            // Not even one line fits on a whole page: it is cut where the
+            // room ends (a page with no room at all takes the rest as it is).
+            corte = room > 0 ? desde + room : banda.alto;
+        }
+        DibujaTramo(lienzo, banda, desde == 0 ? -1e300 : desde, corte, m_y);
+        m_y += corte - desde;
+        desde = corte;
+        // What is left of a band may be only empty room (the space of one
+        // huge letter): it fills this page and no more.
+        if (!Queda(lienzo, banda, desde)) {
+            m_y = limite;
+            return;
+        }
+        PaginaNueva(tabla);
     }
 }
 
@@ -927,13 +1074,14 @@ void cComposicionXml::Avanza(bool final)
 {
     std::vector<cBanda>& bandas = m_principal.bandas;
     const double limite = m_doc.m_altoPagina - m_doc.m_margenInf;
-    auto paginaNueva = [&]() {
-        m_doc.AddPage();
-        m_y = m_doc.m_y;
-    };
     for (; m_siguiente < bandas.size(); ++m_siguiente) {
         const cBanda& b = bandas[m_siguiente];
         const bool paginaVacia = m_y <= m_doc.m_inicioContenido + 1e-6;
+        // The room of a new page, for a band that goes on to one.
+        auto cabeEnPaginaNueva = [&](double alto) {
+            return alto <= limite - m_doc.m_inicioContenido -
+                               (b.tabla >= 0 && b.tabla == m_tablaCabeceras ? AltoCabeceras() : 0);
+        };
         if (b.cabecera && m_cabeceraDe != b.tabla) {
             size_t j = m_siguiente;
             double alto = 0;
@@ -943,8 +1091,8 @@ void cComposicionXml::Avanza(bool final)
                 return;
             if (j < bandas.size() && bandas[j].tabla == b.tabla)
                 alto += bandas[j].alto;
-            if (m_y + alto > limite && !paginaVacia)
-                paginaNueva();
+            if (m_y + alto > limite && !paginaVacia && alto <= limite - m_doc.m_inicioContenido)
+                PaginaNueva(-1);
             // A copy of the header rows for the pages the table continues on.
             m_cabeceras.prims.clear();
             m_cabeceras.bandas.clear();
@@ -952,26 +1100,21 @@ void cComposicionXml::Avanza(bool final)
             for (size_t k = m_siguiente; k < j; ++k) {
                 cBanda copia = bandas[k];
                 copia.desde = static_cast<uint32_t>(m_cabeceras.prims.size());
+                copia.cortesDesde = copia.cortesHasta = 0;
                 m_cabeceras.prims.insert(m_cabeceras.prims.end(), m_principal.prims.begin() + bandas[k].desde,
                                          m_principal.prims.begin() + bandas[k].hasta);
                 copia.hasta = static_cast<uint32_t>(m_cabeceras.prims.size());
                 m_cabeceras.bandas.push_back(copia);
             }
-        } else if (!b.cabecera && m_y + b.alto > limite && !paginaVacia) {
-            paginaNueva();
-            if (b.tabla >= 0 && b.tabla == m_tablaCabeceras) {
-                for (const cBanda& c : m_cabeceras.bandas) {
-                    Dibuja(m_cabeceras, c, m_y);
-                    m_y += c.alto;
-                }
-            }
+        } else if (!b.cabecera && m_y + b.alto > limite && !paginaVacia && cabeEnPaginaNueva(b.alto)) {
+            PaginaNueva(b.tabla);
         }
-        Dibuja(m_principal, b, m_y);
-        m_y += b.alto;
+        Coloca(m_principal, b);
         m_cabeceraDe = b.cabecera ? b.tabla : -1;
     }
     bandas.clear();
     m_principal.prims.clear();
+    m_principal.cortes.clear();
     m_siguiente = 0;
 }
 

@@ -55,19 +55,23 @@ struct cPrimitiva
     uint32_t texto = 0;   // Texto: where its bytes start in the layout's text buffer
 };
 
-// A band: a piece of the column that is placed whole on one page.
+// A band: a piece of the column that is placed whole on one page when it
+// fits there; a band taller than a page is cut where a page ends, at a row
+// boundary when it can, and continued on the next.
 struct cBanda
 {
     double alto = 0;
-    uint32_t desde = 0, hasta = 0;   // its primitives in the canvas
-    int tabla = -1;                  // the table the band belongs to
-    bool cabecera = false;           // one of that table's header rows
+    uint32_t desde = 0, hasta = 0;               // its primitives in the canvas
+    uint32_t cortesDesde = 0, cortesHasta = 0;   // its row boundaries in the canvas
+    int tabla = -1;                              // the table the band belongs to
+    bool cabecera = false;                       // one of that table's header rows
 };
 
 struct cLienzo
 {
     std::vector<cPrimitiva> prims;
     std::vector<cBanda> bandas;
+    std::vector<double> cortes;   // row boundaries, from the top of their band
 };
 
 class cRenglones;
@@ -98,6 +102,20 @@ private:
     void BandaLista(const cLienzo& lienzo);
     void Avanza(bool final);
     void Dibuja(const cLienzo& lienzo, const cBanda& banda, double y);
+    // Draws the part of the band between the heights desde and hasta (from
+    // its top) at y: what crosses the cut is clipped there, and a line of
+    // text goes with the part its top is in.
+    void DibujaTramo(const cLienzo& lienzo, const cBanda& banda, double desde, double hasta, double y);
+    // Places a band from the cursor on, cutting it across pages when it does
+    // not fit in the room left.
+    void Coloca(const cLienzo& lienzo, const cBanda& banda);
+    // Where to cut the band so that its part from desde fits in the room: a
+    // row boundary, else a line between texts; desde when nothing fits.
+    double Corte(const cLienzo& lienzo, const cBanda& banda, double desde, double room) const;
+    // Whether anything of the band is drawn below the height desde.
+    bool Queda(const cLienzo& lienzo, const cBanda& banda, double desde) const;
+    void PaginaNueva(int tabla);
+    double AltoCabeceras() const;
 
     std::wstring_view Atributo(const cNodoXml& nodo, cAtributoXml atributo) const
     {

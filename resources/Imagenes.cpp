@@ -13,6 +13,7 @@
 #include "imagenes/preferencias.xpm"
 #include "imagenes/registro_abonos.xpm"
 #include "imagenes/reimprimir.xpm"
+#include "imagenes/seleccionar.xpm"
 #include "imagenes/splash.xpm"
 #include "imagenes/subir_abonos.xpm"
 #include "imagenes/buscar.xpm"
@@ -38,6 +39,7 @@ wxBitmap ImagenIncorporada(Imagen imagen)
     case Imagen::Preferencias: return wxBitmap(preferencias_xpm);
     case Imagen::Guardar: return wxBitmap(guardar_xpm);
     case Imagen::Pdf: return wxBitmap(pdf_xpm);
+    case Imagen::Seleccionar: return wxBitmap(seleccionar_xpm);
     case Imagen::BotonNormal: return wxBitmap(boton_normal_xpm);
     case Imagen::BotonPresionado: return wxBitmap(boton_presionado_xpm);
     case Imagen::BotonEncima: return wxBitmap(boton_encima_xpm);

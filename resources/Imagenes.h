@@ -19,6 +19,7 @@ enum class Imagen
     Preferencias,       // folder holding a page
     Guardar,            // tray with a downward arrow: the save tool of every dialog
     Pdf,                // page marked PDF: every tool that makes a PDF file
+    Seleccionar,        // ruled page with a pointing arrow
     BotonNormal,        // drop button of the lists: normal, pressed, hover
     BotonPresionado,
     BotonEncima,

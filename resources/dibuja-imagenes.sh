@@ -128,6 +128,11 @@ boton pdf -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 \
   -draw 'polygon 26,10 66,10 84,28 84,98 26,98' -fill '#cfe3ff' -draw 'polygon 66,10 66,28 84,28' \
   -stroke none -fill '#c62828' -draw 'roundrectangle 14,50 94,82 6,6' \
   -font "$FUENTE" -pointsize 28 -fill white -annotate +22+76 'PDF'
+# Ruled page with a pointing arrow: choosing a file or spreading an amount.
+boton seleccionar -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 \
+  -draw 'polygon 30,12 66,12 80,26 80,94 30,94' -fill '#cfe3ff' -draw 'polygon 66,12 66,26 80,26' \
+  -stroke '#7a9cc6' -strokewidth 3 -draw 'line 40,38 70,38' -draw 'line 40,50 70,50' -draw 'line 40,62 70,62' \
+  -fill "$VERDE" -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'polygon 10,58 34,58 34,48 54,68 34,88 34,78 10,78'
 
 # Drop buttons of the lists, 14 x 15 on a clear ground: normal, pressed, hover.
 flecha() {

@@ -28,6 +28,7 @@ void FijaTeclasGuardarAyuda(wxDialog* dialogo)
     teclas[0].Set(wxACCEL_NORMAL, WXK_F10, ID_GUARDAR);
     teclas[1].Set(wxACCEL_NORMAL, WXK_F1, ID_AYUDA);
     dialogo->SetAcceleratorTable(wxAcceleratorTable(2, teclas));
+    CierraConEscape(dialogo);
 }
 
 bool Pregunta(const wxString& texto)

@@ -25,7 +25,7 @@ enum
 // The tool bar with the one save tool, realised; the tool's command is id.
 wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo, int id = ID_GUARDAR);
 
-// F10 saves, F1 opens the help.
+// F10 saves, F1 opens the help, Esc closes the dialog.
 void FijaTeclasGuardarAyuda(wxDialog* dialogo);
 
 // "Pregunta" with Yes and No; true only for Yes.

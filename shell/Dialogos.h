@@ -10,6 +10,7 @@
 class wxDialog;
 class wxSizer;
 class wxStaticText;
+class wxTopLevelWindow;
 
 // 18 points, Swiss family, normal style and weight.
 wxFont LetraDialogo();
@@ -20,6 +21,16 @@ wxToolBar* BarraDialogo(wxWindow* padre, long estilo = wxTB_HORIZONTAL | wxTB_TE
 
 // A right-aligned label in the dialog's font.
 wxStaticText* EtiquetaDialogo(wxWindow* padre, int id, const wxString& texto);
+
+// Esc closes the dialog as its close box does. The toolkit would only press
+// a Cancel button, and these dialogs have none.
+void CierraConEscape(wxDialog* dialogo);
+
+// Centres a window that was just shown on its screen (made smaller when it
+// is larger than the screen's free area) once the window manager has placed
+// it: some window managers put a new window where their own rule says (the
+// top left corner first), whatever position the program asked for.
+void CentraEnPantalla(wxTopLevelWindow* ventana);
 
 // Sets the sizer, fits the dialog to its contents, takes that size as its
 // minimum and centres it on its parent.

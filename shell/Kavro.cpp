@@ -1,5 +1,7 @@
 #include "Kavro.h"
 
+#include "Dialogos.h"
+#include "Idioma.h"
 #include "TopFrame.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
@@ -10,10 +12,18 @@
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/memconf.h>
 #include <wx/splash.h>
 
 wxHtmlHelpController* gAyuda = nullptr;
+
+namespace {
+
+wxConfigBase* gAjustesAyuda = nullptr;
+
+} // namespace
 
 void IniciaAyuda()
 {
@@ -23,6 +33,12 @@ void IniciaAyuda()
         conArchivos = true;
     }
     gAyuda = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
+    // The help window keeps its size and fonts in a store of its own that
+    // lives in memory only: the user's configuration store holds the login
+    // settings and nothing else.
+    if (gAjustesAyuda == nullptr)
+        gAjustesAyuda = new wxMemoryConfig;
+    gAyuda->UseConfig(gAjustesAyuda);
     // Without the book the help simply has nothing to show.
     wxLogNull sinAvisos;
     if (wxFileExists("ayuda.zip"))
@@ -33,6 +49,7 @@ Kavro::~Kavro() = default;
 
 bool Kavro::OnInit()
 {
+    m_idioma = IniciaIdioma();
     wxInitAllImageHandlers();
     SetVendorName("Kavro Software S.A. de C.V.");
     SetAppName("kavro");
@@ -57,15 +74,24 @@ bool Kavro::OnInit()
                                                   ventana, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                                   wxSIMPLE_BORDER | wxSTAY_ON_TOP);
     ventana->Show(true);
+    CentraEnPantalla(ventana);
     // On a desktop without a window manager "on top" means nothing: the
     // splash is raised over the main window that came up with it.
     pantalla->Raise();
     return true;
 }
 
-int Kavro::OnExit()
+void TerminaAyuda()
 {
+    // The controller writes its window settings into its store as it goes.
     delete gAyuda;
     gAyuda = nullptr;
+    delete gAjustesAyuda;
+    gAjustesAyuda = nullptr;
+}
+
+int Kavro::OnExit()
+{
+    TerminaAyuda();
     return wxApp::OnExit();
 }

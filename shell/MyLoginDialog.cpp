@@ -16,6 +16,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -81,7 +83,7 @@ void IniciaSesion(const wxString& usuario, const wxString& password)
 
     try {
         if (PQstatus(gConexion) == CONNECTION_BAD)
-            throw cExcepcion::DelServidor(PQerrorMessage(gConexion));
+            throw cExcepcion::DelCliente(PQerrorMessage(gConexion));
         const std::string ruta = ALatin1("public, " + gSucursal);
         Prepara("BEGIN;");
         Prepara("select set_config('search_path'::varchar, $1::varchar, false)", ruta.c_str());
@@ -112,11 +114,23 @@ void LimpiaTemporales()
     // The clean-up is silent: a file that cannot be deleted only stops it.
     wxLogNull sinAvisos;
     for (const char* patron : patrones) {
+        // Hidden files are files too.
         wxArrayString archivos;
-        wxDir::GetAllFiles(carpeta, &archivos, patron, wxDIR_FILES);
+        wxDir::GetAllFiles(carpeta, &archivos, patron, wxDIR_FILES | wxDIR_HIDDEN);
         for (const wxString& archivo : archivos) {
-            if (wxFileExists(archivo) && !wxRemoveFile(archivo) && wxFileExists(archivo))
-                return;
+            // Only plain files, or links to them (the link goes, never what
+            // it points to); a link that points nowhere is no file.
+            namespace fs = std::filesystem;
+            std::error_code error;
+            const fs::path ruta(archivo.fn_str().data());
+            auto existe = [&] { return fs::symlink_status(ruta, error).type() != fs::file_type::not_found; };
+            if (existe()) {
+                if (!fs::is_regular_file(ruta, error))
+                    continue;
+                fs::remove(ruta, error);
+                if (existe())
+                    return;
+            }
             EscribeTraza(archivo);
         }
     }

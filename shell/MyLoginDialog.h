@@ -20,8 +20,10 @@ void CierraConexion();
 // text.
 void IniciaSesion(const wxString& usuario, const wxString& password);
 
-// Deletes the report files left in the working folder (not its subfolders)
-// and traces each name; stops at the first file that cannot be deleted.
+// Deletes the report files left in the working folder (not its subfolders),
+// hidden ones included, and traces each name; stops at the first file that
+// cannot be deleted. A link is removed itself when it leads to a plain file
+// and left alone when it leads nowhere.
 void LimpiaTemporales();
 
 class MyLoginDialog : public wxDialog

@@ -77,6 +77,7 @@ dlgPreferencias::dlgPreferencias(wxWindow* parent)
     vertical->Add(marco, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     AjustaDialogo(this, vertical);
+    CierraConEscape(this);
 }
 
 dlgPreferencias::~dlgPreferencias() = default;

@@ -48,6 +48,10 @@ dlgSincronizacion::dlgSincronizacion(wxWindow* parent, const Sincronizacion& sin
 
     FijaTeclasGuardarAyuda(this);
     AjustaDialogo(this, principal);
+    // No control here takes the keyboard focus; the dialog's own client
+    // area holds it, so that F10, F1 and Esc reach the dialog.
+    SetCanFocus(true);
+    SetFocus();
 }
 
 void dlgSincronizacion::Procesa()

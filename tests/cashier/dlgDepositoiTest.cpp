@@ -55,8 +55,8 @@ TEST_F(Elector, CadaTeclaAbreSuCapturaYCierraElElector)
     } casos[] = {
         {WXK_F2, "Dep. Normal\n", "Deposito"},
         {WXK_F3, "Dep. Inversion\n", "Inversión"},
-        {WXK_F6, "Dispercion individual\n", nullptr},
-        {WXK_F7, "Dispercion Grupal\n", nullptr},
+        {WXK_F6, "Dispercion individual\n", "Dispersión Individual"},
+        {WXK_F7, "Dispercion Grupal\n", "Dispersión Grupal"},
         {WXK_F11, "Abono Individual\n", nullptr},
         {WXK_F12, "Abono Grupal\n", nullptr},
     };
@@ -84,10 +84,12 @@ TEST_F(Elector, LaCargaDeDepositosSoloLlegaPorSuComando)
 {
     dlgDepositoi d(nullptr, cliente, &transaccion, claveCliente.c_str(), cFecha(2026, 12, 15));
     Muestra(d);
+    CapturaDialogos captura(wxID_CANCEL);
     testing::internal::CaptureStdout();
     wxCommandEvent comando(wxEVT_MENU, dlgDepositoi::ID_CARGA_DEPOSITOS);
     d.ProcessWindowEvent(comando);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Carga de depositos masivos\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Carga de depositos masivos\n", 0), 0u);
+    EXPECT_EQ(captura.titulos, std::vector<wxString>{"Carga"});
     EXPECT_FALSE(d.IsShown());
 }
 

@@ -39,8 +39,10 @@ struct Palabra
     double xMin, yMin, xMax, yMax;
 };
 std::vector<Palabra> Palabras(const std::string& pdf);
-// The first word with that text, nullptr when there is none.
+// The first word with that text, nullptr when there is none. The pointer is
+// into the list, so the list must outlive it: a temporary list is refused.
 const Palabra* Busca(const std::vector<Palabra>& palabras, const std::string& texto);
+const Palabra* Busca(std::vector<Palabra>&& palabras, const std::string& texto) = delete;
 
 // How often buscado occurs in texto.
 int Cuenta(const std::string& texto, const std::string& buscado);

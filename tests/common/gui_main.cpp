@@ -2,11 +2,14 @@
 // script runs it under Xvfb) so that tests may build real windows, then runs
 // the GoogleTest cases.
 
+#include "shell/Idioma.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/debug.h>
 #include <wx/init.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include <clocale>
@@ -19,9 +22,14 @@ class AplicacionDePrueba : public wxApp
 public:
     bool OnInit() override
     {
+        // The program's own language: Spanish stock buttons and libpq texts.
+        m_idioma = IniciaIdioma();
         wxInitAllImageHandlers();
         return true;
     }
+
+private:
+    std::unique_ptr<wxLocale> m_idioma;
 };
 
 // A toolkit assertion fails the running test instead of opening a dialog

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -101,7 +102,7 @@ TEST_F(Clientes, LaFotoSeExportaAFotoJpgYSeReescribe)
     const std::string foto = Foto(oid);
     EXPECT_EQ(foto.substr(0, 3), "\xFF\xD8\xFF");   // a JPEG
     EXPECT_EQ(Archivo("foto.jpg"), foto);
-    EXPECT_EQ(salida, "query select * from sfoto('1'::integer)\nResultado 1\n");
+    EXPECT_EQ(salida, "query select * from sfoto('1'::integer)\nResultado i \n");
 
     // Another client's photo replaces it; a client without one leaves no file.
     testing::internal::CaptureStdout();
@@ -133,6 +134,25 @@ TEST_F(Clientes, LaFotoNoCierraUnaTransaccionAbiertaYUnErrorDelServidorSeLanza)
         EXPECT_EQ(e.Texto(), "sin acceso a las fotos");
     }
     testing::internal::GetCapturedStdout();
+}
+
+// An export that cannot write the file is reported, not taken for a photo,
+// and the transaction around it is ended all the same.
+TEST_F(Clientes, UnaFotoQueNoSePuedeEscribirSeReporta)
+{
+    // A folder that is not empty stands where the file goes.
+    std::filesystem::create_directory("foto.jpg");
+    Escribe("foto.jpg/ocupado", "x");
+    testing::internal::CaptureStdout();
+    try {
+        cCliente::ExportaFoto(1);
+        ADD_FAILURE() << "the failed export was not reported";
+    } catch (const cExcepcion& e) {
+        EXPECT_NE(e.Texto().Find("foto.jpg"), wxNOT_FOUND) << e.Texto();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "query select * from sfoto('1'::integer)\nResultado i \n");
+    EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
+    std::filesystem::remove_all("foto.jpg");
 }
 
 TEST_F(Clientes, CargaElPrestamoConSusAvalesGarantiasYMinistracionesEnOrden)

@@ -56,9 +56,31 @@ TEST_F(Conexion, LaTrazaLlevaElPrefijoYLosArgumentosYCallaLosSecretos)
     IniciaTransaccion();
     ConfirmaTransaccion();
     const std::string salida = testing::internal::GetCapturedStdout();
+    // The trace is ISO-8859-1: the accented o is the one byte F3.
     EXPECT_EQ(salida,
-              "query select * from feco('Depósito'::text)\n"
+              "query select * from feco('Dep\xF3sito'::text)\n"
               "select * from ssucursal('1'::integer)\n");
+}
+
+TEST(Traza, CadaLlamadaEsUnaLineaEnLatin1)
+{
+    struct
+    {
+        const char* utf8;
+        const char* escrito;
+    } casos[] = {
+        {"Guardando Paametros", "Guardando Paametros\n"},
+        {" Suc = Peñón", " Suc = Pe\xF1\xF3n\n"},
+        // A line break inside a text cannot start a line of its own.
+        {"/tmp/a\nquery select * from fretiro()", "/tmp/a\\nquery select * from fretiro()\n"},
+        {"uno\r\ndos", "uno\\r\\ndos\n"},
+        {"cien €", "cien ?\n"},
+    };
+    for (const auto& c : casos) {
+        testing::internal::CaptureStdout();
+        EscribeTraza(wxString::FromUTF8(c.utf8));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.escrito) << c.utf8;
+    }
 }
 
 TEST_F(Conexion, TransaccionesAnidadas)
@@ -158,6 +180,16 @@ TEST(TextoLatin1, ALatin1YDeLatin1)
     EXPECT_EQ(static_cast<unsigned char>(b[3]), 0xF3);
     EXPECT_EQ(ALatin1(wxString::FromUTF8("€")), "?");
     EXPECT_EQ(DeLatin1(b.c_str()), wxString::FromUTF8("Depósito"));
+}
+
+// libpq writes its own messages in the locale's encoding (the tests run
+// under es_MX.UTF-8); bytes that are not valid there are ISO-8859-1.
+TEST(TextoLatin1, DeLocalLeeElTextoDeLibpq)
+{
+    EXPECT_EQ(DeLocal("fall\xC3\xB3 la conexi\xC3\xB3n"), wxString::FromUTF8("falló la conexión"));
+    EXPECT_EQ(DeLocal("fall\xF3"), wxString::FromUTF8("falló"));
+    EXPECT_EQ(DeLocal(""), "");
+    EXPECT_EQ(cExcepcion::DelCliente("\xC2\xABx\xC2\xBB\n").Texto(), wxString::FromUTF8("«x»"));
 }
 
 TEST(TextoLatin1, RecortaDerecha)

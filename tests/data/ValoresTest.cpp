@@ -108,11 +108,14 @@ TEST(LeeMoneda, TextosDeImportes)
         {"1,234.567", 1234.57}, {"12.5 pesos", 12.5}, {"-0.25", -0.25}, {"", 0.0},
         {"abc", 0.0},           {"  7", 7.0},         {"+3.10", 3.1},   {"1e3", 1000.0},
         {"1,000,000.00", 1000000.0}, {"1e999", 0.0},
+        // Finite as a number, but its cents are not: no amount.
+        {"1e307", 0.0}, {"-1e307", 0.0}, {"nan", 0.0}, {"inf", 0.0},
     };
     for (const auto& c : casos) {
         double d = -99;
         LeeMoneda(d, c.texto);
         EXPECT_DOUBLE_EQ(d, c.valor) << c.texto;
+        EXPECT_DOUBLE_EQ(LeeMonedaTexto(c.texto), c.valor) << c.texto;
     }
 }
 

@@ -450,6 +450,67 @@ TEST(WriteXml, TablaQueSigueEnOtraPaginaRepiteSuCabecera)
     EXPECT_EQ(pagina["FINAL"], paginas);
 }
 
+// A span taller than a page, and a row taller than a page: the part that
+// does not fit goes on to the next pages, after the header rows, and every
+// row and line is read back, in order and inside the page.
+TEST(WriteXml, LoQueNoCabeEnUnaPaginaSigueEnLaSiguiente)
+{
+    std::wstring alta = L"<table border=\"1\"><colgroup><col width=\"30\"/><col width=\"60\"/></colgroup>"
+                        L"<thead><tr><td>CLAVE</td><td>CONCEPTO</td></tr></thead><tbody>";
+    for (int i = 1; i <= 200; ++i)
+        alta += wxString::Format(i == 1 ? L"<tr><td rowspan=\"200\">TODAS</td><td>FILA%03d</td></tr>"
+                                        : L"<tr><td>FILA%03d</td></tr>", i).ToStdWstring();
+    alta += L"</tbody></table><p>FINAL</p>";
+    std::wstring larga = L"<table border=\"1\"><tr><td>";
+    for (int i = 1; i <= 200; ++i)
+        larga += wxString::Format(L"FILA%03d<br/>", i).ToStdWstring();
+    larga += L"</td><td>OTRA</td></tr></table><p>FINAL</p>";
+
+    struct
+    {
+        const char* nombre;
+        std::wstring markup;
+        const char* cabecera;
+    } casos[] = {{"rowspan", alta, "CONCEPTO"}, {"fila", larga, nullptr}};
+    lectura::CarpetaTemporal carpeta;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Escrito e = Escribe(carpeta, c.markup, std::string(c.nombre) + ".pdf");
+        ASSERT_TRUE(e.correcto);
+        const int paginas = lectura::Paginas(e.pdf);
+        EXPECT_GE(paginas, 4);
+        const auto palabras = lectura::Palabras(e.pdf);
+        std::map<std::string, const lectura::Palabra*> vistas;
+        std::map<int, int> cabeceras;
+        for (const lectura::Palabra& p : palabras) {
+            EXPECT_EQ(vistas.count(p.texto) && p.texto.rfind("FILA", 0) == 0, false) << "twice: " << p.texto;
+            vistas[p.texto] = &p;
+            if (c.cabecera && p.texto == c.cabecera)
+                ++cabeceras[p.pagina];
+            EXPECT_GE(Mm(p.yMin), 10 - 0.5) << p.texto;
+            EXPECT_LE(Mm(p.yMax), 297 - 15) << p.texto;
+        }
+        const lectura::Palabra* anterior = nullptr;
+        for (int i = 1; i <= 200; ++i) {
+            const std::string fila = wxString::Format("FILA%03d", i).ToStdString();
+            ASSERT_TRUE(vistas.count(fila)) << fila;
+            const lectura::Palabra* p = vistas[fila];
+            if (anterior) {
+                EXPECT_TRUE(p->pagina > anterior->pagina || (p->pagina == anterior->pagina && p->yMin > anterior->yMax))
+                    << fila;
+            }
+            anterior = p;
+        }
+        ASSERT_TRUE(vistas.count("FINAL"));
+        EXPECT_EQ(vistas["FINAL"]->pagina, paginas);
+        EXPECT_GT(vistas["FINAL"]->yMin, anterior->yMax);
+        if (c.cabecera) {
+            for (int n = 1; n <= paginas; ++n)
+                EXPECT_EQ(cabeceras[n], 1) << n;
+        }
+    }
+}
+
 TEST(WriteXml, TablaAnidada)
 {
     lectura::CarpetaTemporal carpeta;

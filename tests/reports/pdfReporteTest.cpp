@@ -246,7 +246,8 @@ TEST_F(PruebaReporte, TablaSinBloqueEmpiezaPaginaConUnaSolaLineaDeTitulos)
     EXPECT_EQ(filas.at(2).size(), 20u);
     EXPECT_EQ(lectura::Cuenta(lectura::TextoPagina(pdf, 1), "DEPOSITO"), 1);
     EXPECT_EQ(lectura::Cuenta(lectura::TextoPagina(pdf, 2), "DEPOSITO"), 1);
-    const lectura::Palabra* r1 = lectura::Busca(lectura::Palabras(pdf), "R001");
+    const auto palabras = lectura::Palabras(pdf);
+    const lectura::Palabra* r1 = lectura::Busca(palabras, "R001");
     ASSERT_NE(r1, nullptr);
     EXPECT_NEAR(Mm((r1->yMin + r1->yMax) / 2), 22 + 5 + 1.5, 0.5);
 }

@@ -18,6 +18,7 @@ TEST(ImagenIncorporada, EveryPictureDecodesAtItsSize)
         {Imagen::DescargarCartera, 27, 27}, {Imagen::RegistroAbonos, 27, 27}, {Imagen::CorteCaja, 27, 27},
         {Imagen::SubirAbonos, 27, 27},      {Imagen::Gestion, 27, 27},        {Imagen::CambiarPassword, 27, 27},
         {Imagen::IniciarSesion, 27, 27},    {Imagen::Preferencias, 27, 27},   {Imagen::Guardar, 27, 27},
+        {Imagen::Cancelar, 27, 27},         {Imagen::Seleccionar, 27, 27},
         {Imagen::BotonNormal, 14, 15},      {Imagen::BotonPresionado, 14, 15}, {Imagen::BotonEncima, 14, 15},
         {Imagen::Reimprimir, 27, 27},       {Imagen::Pdf, 27, 27},
         {Imagen::Splash, 800, 394},

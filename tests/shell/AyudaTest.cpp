@@ -1,11 +1,19 @@
 #include "CapturaDialogos.h"
 #include "LibroAyuda.h"
+#include "EntornoShell.h"
+#include "Teclado.h"
+#include "shell/Ayuda.h"
 #include "shell/DialogoGuardar.h"
 #include "shell/Kavro.h"
 #include "shell/dlgCambioPassword.h"
 #include "shell/dlgSincronizacion.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/config.h>
+#include <wx/filefn.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
@@ -33,16 +41,41 @@ TEST(AyudaGeneral, F1AbreLaSeccion41)
     for (const auto& crea : dialogos) {
         std::unique_ptr<wxDialog> d(crea());
         SCOPED_TRACE(d->GetTitle().utf8_string());
-        d->Show();
-        wxCommandEvent f1(wxEVT_MENU, ID_AYUDA);
-        d->ProcessWindowEvent(f1);
+        ASSERT_TRUE(teclado::Activa(*d));
+        teclado::Pulsa(*d, WXK_F1);
         wxHtmlHelpWindow* ventana = gAyuda->GetHelpWindow();
         ASSERT_NE(ventana, nullptr);
-        EXPECT_TRUE(gAyuda->GetFrame() && gAyuda->GetFrame()->IsShown());
+        ASSERT_TRUE(gAyuda->GetFrame() && gAyuda->GetFrame()->IsShown());
+        // The whole help window is on the screen.
+        teclado::Espera(200);
+        const wxRect pantalla = wxDisplay(gAyuda->GetFrame()).GetClientArea();
+        EXPECT_TRUE(pantalla.Contains(gAyuda->GetFrame()->GetScreenRect()))
+            << gAyuda->GetFrame()->GetScreenRect().x << "," << gAyuda->GetFrame()->GetScreenRect().y << " "
+            << gAyuda->GetFrame()->GetScreenRect().width << "x" << gAyuda->GetFrame()->GetScreenRect().height;
         EXPECT_TRUE(ventana->GetHtmlWindow()->GetOpenedPage().EndsWith(pagina41))
             << ventana->GetHtmlWindow()->GetOpenedPage().utf8_string();
         ventana->GetHtmlWindow()->SetPage("");   // so the next dialog must open it again
     }
+}
+
+// The help window's size and fonts stay out of the configuration store: only
+// the preferences and the exit command write there.
+TEST(AyudaGeneral, LaVentanaDeAyudaNoEscribeEnElAlmacen)
+{
+    ConfiguracionTemporal config;
+    CarpetaTemporal carpeta;
+    ASSERT_TRUE(wxCopyFile(KAVRO_AYUDA_ZIP, carpeta.Archivo("ayuda.zip")));
+    wxHtmlHelpController* anterior = gAyuda;
+    IniciaAyuda();
+    MuestraSeccionAyuda(kSeccionAyudaGeneral);
+    ASSERT_TRUE(gAyuda->GetFrame() && gAyuda->GetFrame()->IsShown());
+    teclado::Espera(200);
+    gAyuda->GetFrame()->Close(true);
+    teclado::Espera(100);
+    TerminaAyuda();
+    gAyuda = anterior;
+    config.Store()->Flush();
+    EXPECT_EQ(config.Lineas(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "Teclado.h"
 #include "data/Conexion.h"
 #include "shell/DialogoGuardar.h"
 #include "shell/dlgCambioPassword.h"
@@ -9,11 +10,10 @@
 
 namespace {
 
+// F10 pressed on the keyboard, with the dialog shown and active.
 void Guarda(wxDialog& dialogo)
 {
-    wxCommandEvent evento(wxEVT_MENU, ID_GUARDAR);
-    evento.SetEventObject(&dialogo);
-    dialogo.ProcessWindowEvent(evento);
+    teclado::Pulsa(dialogo, WXK_F10);
 }
 
 bool PuedeEntrar(const std::string& usuario, const std::string& password)
@@ -138,14 +138,29 @@ TEST_F(CambioPassword, LaSerieDeOtroUsuarioNoCambiaNada)
     EXPECT_TRUE(PuedeEntrar(demo::Usuario(2), demo::Password(2)));
 }
 
-TEST_F(CambioPassword, LosCamposAdmitenTreintaYSeisCaracteres)
+// The keyboard as the cashier uses it: the focus starts in the current
+// password, a 37th character is refused, Tab goes to the next field, and Esc
+// leaves without a change.
+TEST_F(CambioPassword, ConElTeclado)
 {
     dlgCambioPassword d(nullptr);
-    d.Show();
-    d.Nueva()->SetFocus();
-    for (int i = 0; i < 37; ++i)   // typed one by one: the 37th is refused
-        d.Nueva()->WriteText("x");
-    EXPECT_EQ(d.Nueva()->GetValue().length(), 36u);
+    ASSERT_TRUE(teclado::Activa(d));
+    EXPECT_EQ(wxWindow::FindFocus(), d.Actual());
+    teclado::Escribe(wxString('x', 37));
+    EXPECT_EQ(d.Actual()->GetValue(), wxString('x', 36));
+    teclado::Pulsa(d, WXK_TAB);
+    teclado::Escribe("nueva");
+    EXPECT_EQ(d.Nueva()->GetValue(), "nueva");
+    {
+        CapturaDialogos captura(wxID_NO);
+        Guarda(d);
+        ASSERT_EQ(captura.cajas.size(), 1u);
+        EXPECT_EQ(captura.cajas[0].mensaje, "Registrar  ?");
+    }
+    EXPECT_TRUE(d.IsShown());
+    teclado::Pulsa(d, WXK_ESCAPE);
+    EXPECT_FALSE(d.IsShown());
+    EXPECT_TRUE(Llamadas().empty());
 }
 
 } // namespace

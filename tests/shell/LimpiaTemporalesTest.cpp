@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -46,6 +47,38 @@ TEST_F(PruebaLimpieza, DeletesTheReportFilesOfTheFolderOnlyAndTracesEach)
 
     // One line per deleted file, with its full path, pattern by pattern.
     EXPECT_EQ(traza, esperada);
+}
+
+// Every matching plain file goes, hidden or not; a link that leads nowhere
+// is no file and is neither deleted nor traced; a name with a line break is
+// still one trace line.
+TEST_F(PruebaLimpieza, HiddenFilesBrokenLinksAndLineBreaks)
+{
+    namespace fs = std::filesystem;
+    const fs::path carpetaRuta(carpeta.Ruta().utf8_string());
+    for (const char* nombre : {".oculto.csv", "dos\nlineas.csv"})
+        std::ofstream(carpetaRuta / nombre) << "x";
+    fs::create_symlink(carpetaRuta / "no-existe.txt", carpetaRuta / "roto.csv");
+    fs::create_symlink(carpetaRuta / "nota.txt", carpetaRuta / "enlace.csv");
+
+    testing::internal::CaptureStdout();
+    LimpiaTemporales();
+    const auto traza = Lineas(testing::internal::GetCapturedStdout());
+
+    for (const char* nombre : {".oculto.csv", "dos\nlineas.csv", "enlace.csv"}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(carpetaRuta / nombre))) << nombre;
+        const std::string linea = (carpetaRuta / nombre).string();
+        std::string escrita;
+        for (char c : linea)
+            escrita += c == '\n' ? std::string("\\n") : std::string(1, c);
+        EXPECT_NE(std::find(traza.begin(), traza.end(), escrita), traza.end()) << escrita;
+    }
+    // The link went, not the file it led to; the broken link stays, untraced.
+    EXPECT_TRUE(Existe("nota.txt"));
+    EXPECT_TRUE(fs::is_symlink(carpetaRuta / "roto.csv"));
+    for (const std::string& linea : traza)
+        EXPECT_EQ(linea.find("roto.csv"), std::string::npos) << linea;
+    EXPECT_EQ(traza.size(), 7u + 3u);
 }
 
 TEST_F(PruebaLimpieza, RunsWhenTheLoginDialogIsBuilt)

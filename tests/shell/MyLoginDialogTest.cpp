@@ -3,6 +3,7 @@
 
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "Teclado.h"
 #include "EntornoShell.h"
 #include "data/Conexion.h"
 #include "shell/MyLoginDialog.h"
@@ -66,9 +67,12 @@ protected:
         Campo(login, 0)->SetValue(usuario);
         Campo(login, 1)->SetValue(password);
         if (conEnter) {
-            wxCommandEvent enter(wxEVT_TEXT_ENTER, 10005);
-            enter.SetEventObject(Campo(login, 1));
-            Campo(login, 1)->GetEventHandler()->ProcessEvent(enter);
+            // The password field has the focus when the login opens.
+            if (!login.IsShown()) {
+                ASSERT_TRUE(teclado::Activa(login));
+                ASSERT_EQ(wxWindow::FindFocus(), Campo(login, 1));
+            }
+            teclado::Pulsa(login, WXK_RETURN);
         } else {
             Herramienta(&login, 10005);
         }
@@ -119,7 +123,7 @@ struct Falla
 {
     const char* nombre;
     void (*prepara)(wxString& password);
-    const char* texto;   // part of the server's message
+    const char* texto;   // part of the message shown (UTF-8)
 };
 
 void PrintTo(const Falla& falla, std::ostream* os)
@@ -142,7 +146,8 @@ TEST_P(Fallas, ShowTheServerTextAndCloseTheConnection)
 
     ASSERT_EQ(dialogos.cajas.size(), 1u);
     EXPECT_EQ(dialogos.cajas[0].titulo, wxString(L"Conexión"));
-    EXPECT_NE(dialogos.cajas[0].mensaje.Find(GetParam().texto), wxNOT_FOUND) << dialogos.cajas[0].mensaje;
+    EXPECT_NE(dialogos.cajas[0].mensaje.Find(wxString::FromUTF8(GetParam().texto)), wxNOT_FOUND)
+        << dialogos.cajas[0].mensaje;
     EXPECT_TRUE(dialogos.cajas[0].estilo & wxICON_ERROR);
     EXPECT_FALSE(gConectado);
     EXPECT_EQ(gConexion, nullptr);
@@ -152,7 +157,8 @@ TEST_P(Fallas, ShowTheServerTextAndCloseTheConnection)
 
 const Falla kFallas[] = {
     {"WrongPassword", [](wxString& p) { p += "x"; }, "password authentication failed"},
-    {"WrongPort", [](wxString&) { gPuerto = "1"; }, "Connection refused"},
+    // libpq's own text, in the locale's language with its accents intact.
+    {"WrongPort", [](wxString&) { gPuerto = "1"; }, "falló la conexión al servidor en «127.0.0.1», puerto 1"},
     // A connection string in the database field is taken as a name, so it
     // cannot bring in options of its own.
     {"DatabaseFieldIsOnlyAName", [](wxString&) { gBD = "dbname=" + gBD; }, "does not exist"},

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/gdicmn.h>
 
 #include <chrono>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -89,6 +91,7 @@ TEST_F(PruebaPrograma, GoodLoginShowsTheConnectionTextOnceAndTheClockTicks)
         std::ofstream(hogar.utf8_string() + "/.kavro") << store;
         std::ofstream(trabajo.utf8_string() + "/viejo.csv") << "a|b\r\n";
     }
+    ASSERT_TRUE(wxCopyFile(KAVRO_AYUDA_ZIP, trabajo + "/ayuda.zip"));
     Hijo kavro({KAVRO_CONDUCIDO, "entra"}, trabajo.utf8_string(), hogar.utf8_string(),
                {"KAVRO_PRUEBA_USUARIO=" + demo::Usuario(1), "KAVRO_PRUEBA_PASSWORD=" + demo::Password(1)},
                salida.utf8_string());
@@ -107,10 +110,27 @@ TEST_F(PruebaPrograma, GoodLoginShowsTheConnectionTextOnceAndTheClockTicks)
     EXPECT_FALSE(reloj[0].empty());
     EXPECT_NE(reloj[0], reloj[1]);
 
+    // Both windows are whole on the screen, the main one in its centre.
+    auto rectangulo = [&](const char* nombre) {
+        const auto v = Valores(lineas, nombre);
+        int x = 0, y = 0, w = 0, h = 0;
+        EXPECT_EQ(v.size(), 1u) << nombre;
+        if (!v.empty())
+            EXPECT_EQ(std::sscanf(v[0].c_str(), "%d,%d,%d,%d", &x, &y, &w, &h), 4) << v[0];
+        return wxRect(x, y, w, h);
+    };
+    const wxRect pantalla = rectangulo("PANTALLA"), ventana = rectangulo("VENTANA"), ayuda = rectangulo("AYUDA");
+    EXPECT_GT(ventana.width, 0);
+    EXPECT_NEAR(ventana.x + ventana.width / 2, pantalla.x + pantalla.width / 2, 2) << texto;
+    EXPECT_NEAR(ventana.y + ventana.height / 2, pantalla.y + pantalla.height / 2, 2) << texto;
+    EXPECT_GT(ayuda.width, 0);
+    EXPECT_TRUE(pantalla.Contains(ayuda)) << texto;
+
     EXPECT_EQ(texto.find(demo::Password(1)), std::string::npos);
     EXPECT_FALSE(wxFileExists(trabajo + "/viejo.csv"));
     EXPECT_NE(texto.find(trabajo.utf8_string() + "/viejo.csv"), std::string::npos);
-    // Closing the main window writes nothing to the store.
+    // Closing the main window writes nothing to the store, not even the help
+    // window's settings.
     EXPECT_EQ(LeeArchivo(hogar + "/.kavro"), store);
 }
 

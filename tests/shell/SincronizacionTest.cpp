@@ -1,5 +1,6 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "Teclado.h"
 #include "data/Conexion.h"
 #include "shell/DialogoGuardar.h"
 #include "shell/dlgSincronizacion.h"
@@ -12,12 +13,10 @@
 
 namespace {
 
-// Sends the F10 command to a dialog as its tool or key would.
+// F10 pressed on the keyboard, with the dialog shown and active.
 void Guarda(wxDialog& dialogo)
 {
-    wxCommandEvent evento(wxEVT_MENU, ID_GUARDAR);
-    evento.SetEventObject(&dialogo);
-    dialogo.ProcessWindowEvent(evento);
+    teclado::Pulsa(dialogo, WXK_F10);
 }
 
 class Sincronizacion : public demo::PruebaBD
@@ -60,6 +59,31 @@ TEST_F(Sincronizacion, ContestarNoNoEnviaNada)
         EXPECT_EQ(captura.cajas[0].titulo, "Pregunta");
         EXPECT_EQ(captura.cajas[0].mensaje, "Procesar  ?");
         EXPECT_TRUE(d->IsShown());
+    }
+    EXPECT_TRUE(Llamadas().empty());
+}
+
+// Both dialogs have no field: the keys must reach them all the same. F10
+// asks, and Esc closes the dialog as its close box does (F1 is in AyudaTest).
+TEST_F(Sincronizacion, LasTeclasFuncionanDesdeElTeclado)
+{
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<dlgSincronizacion> d;
+        if (i == 0)
+            d.reset(new dlgBajarCartera(nullptr));
+        else
+            d.reset(new dlgSubirAbonos(nullptr));
+        SCOPED_TRACE(d->GetTitle().utf8_string());
+        ASSERT_TRUE(teclado::Activa(*d));
+        {
+            CapturaDialogos captura(wxID_NO);
+            teclado::Pulsa(*d, WXK_F10);
+            ASSERT_EQ(captura.cajas.size(), 1u);
+            EXPECT_EQ(captura.cajas[0].mensaje, "Procesar  ?");
+        }
+        EXPECT_TRUE(d->IsShown());
+        teclado::Pulsa(*d, WXK_ESCAPE);
+        EXPECT_FALSE(d->IsShown());
     }
     EXPECT_TRUE(Llamadas().empty());
 }

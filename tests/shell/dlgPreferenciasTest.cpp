@@ -3,6 +3,7 @@
 
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "Teclado.h"
 #include "EntornoShell.h"
 #include "data/Conexion.h"
 #include "shell/MyLoginDialog.h"
@@ -56,6 +57,24 @@ TEST_F(PruebaPreferencias, FieldsStartFromTheSettingsWithTheirLengthsAndWidths)
         EXPECT_EQ(campos[i]->GetMinSize().GetWidth(), esperados[i].ancho * 8);
         EXPECT_EQ(campos[i]->GetMaxSize().GetWidth(), esperados[i].ancho * 8);
     }
+}
+
+// Typed on the keyboard, the port stops at five characters; Esc leaves the
+// preferences as the close box does, saving nothing.
+TEST_F(PruebaPreferencias, TypingAndEscape)
+{
+    dlgPreferencias preferencias(nullptr);
+    const auto campos = CamposDe(&preferencias);
+    ASSERT_TRUE(teclado::Activa(preferencias));
+    campos[3]->SetFocus();
+    campos[3]->SelectAll();
+    teclado::Escribe("5432109");
+    EXPECT_EQ(campos[3]->GetValue(), "54321");
+    const wxString puerto = gPuerto;
+    teclado::Pulsa(preferencias, WXK_ESCAPE);
+    EXPECT_FALSE(preferencias.IsShown());
+    EXPECT_EQ(gPuerto, puerto);
+    EXPECT_EQ(config.Lineas(), std::vector<std::string>{});
 }
 
 TEST_F(PruebaPreferencias, SavingWritesAllEightKeysAndTheTrace)

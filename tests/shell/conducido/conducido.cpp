@@ -4,18 +4,23 @@
 //
 //   kavro_conducido entra            logs in with KAVRO_PRUEBA_USUARIO and
 //                                    KAVRO_PRUEBA_PASSWORD, reports the status
-//                                    bar twice, 1.5 seconds apart, and closes
+//                                    bar twice, 1.5 seconds apart, where the
+//                                    main window and the help window are on
+//                                    the screen, and closes
 //   kavro_conducido muestra <folder> also takes screenshots of the login, the
 //                                    preferences and the main window into the
 //                                    folder (ImageMagick's import)
 //
 // Reports go to standard output as lines "NAME=value", beside the trace.
 
+#include "shell/Ayuda.h"
 #include "shell/Kavro.h"
 #include "shell/MyLoginDialog.h"
 #include "shell/TopFrame.h"
 #include "shell/dlgPreferencias.h"
 
+#include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -27,6 +32,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,7 +56,6 @@ public:
     {
         // The action may run a modal loop of its own, in which the timer goes.
         std::function<void()> accion = std::move(m_accion);
-        wxTheApp->CallAfter([this] { delete this; });
         accion();
     }
 
@@ -57,9 +63,18 @@ private:
     std::function<void()> m_accion;
 };
 
+// Every timer lives until the program ends: the last one ends the main loop,
+// so none can delete itself after its action.
+std::vector<std::unique_ptr<Retardo>> gRetardos;
+
 void Despues(int ms, std::function<void()> accion)
 {
-    new Retardo(ms, std::move(accion));
+    gRetardos.push_back(std::make_unique<Retardo>(ms, std::move(accion)));
+}
+
+wxString Rectangulo(const wxRect& r)
+{
+    return wxString::Format("%d,%d,%d,%d", r.x, r.y, r.width, r.height);
 }
 
 void Captura(const char* nombre)
@@ -150,11 +165,15 @@ public:
             Informa("VISIBLE", ventana->IsShown() ? "1" : "0");
             Informa("CAMPO1", ventana->GetStatusBar()->GetStatusText(1));
             Informa("RELOJ", ventana->GetStatusBar()->GetStatusText(2));
+            Informa("PANTALLA", Rectangulo(wxDisplay(ventana).GetClientArea()));
+            Informa("VENTANA", Rectangulo(ventana->GetScreenRect()));
             Captura("principal.png");
-            if (gModo == "muestra" && gAyuda != nullptr) {
-                gAyuda->DisplaySection(41);
-                Despues(1000, [] { Captura("ayuda.png"); });
-            }
+            MuestraSeccionAyuda(41);
+            Despues(1000, [] {
+                if (gAyuda != nullptr && gAyuda->GetFrame() != nullptr)
+                    Informa("AYUDA", Rectangulo(gAyuda->GetFrame()->GetScreenRect()));
+                Captura("ayuda.png");
+            });
         });
         Despues(espera + 1500, [ventana] {
             Informa("CAMPO1", ventana->GetStatusBar()->GetStatusText(1));
@@ -169,6 +188,7 @@ public:
     int OnExit() override
     {
         m_conductor.Unregister();
+        gRetardos.clear();
         return Kavro::OnExit();
     }
 

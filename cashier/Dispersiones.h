@@ -1,0 +1,57 @@
+#ifndef KAVRO_CASHIER_DISPERSIONES_H
+#define KAVRO_CASHIER_DISPERSIONES_H
+
+// What the two disbursement dialogs read from the server and how they build
+// their disbursement records, without a window.
+
+#include "data/Movimientos.h"
+
+#include <wx/string.h>
+
+#include <string>
+#include <vector>
+
+// One row of sprestamosxdispersar: a loan of the client with a part still
+// to be paid out.
+struct cPrestamoPorDispersar
+{
+    int prestamoid = 0;
+    std::string referencia;   // ISO-8859-1, as the server sends it
+    double monto = 0;
+};
+
+// One row of scontratoxcliente, the columns the disbursement reads.
+struct cContratoCliente
+{
+    int contratoid = 0;
+    std::string producto;     // ISO-8859-1, trailing blanks removed
+    long numero = 0;
+};
+
+// The client's loans waiting for their disbursement, in the server's order.
+std::vector<cPrestamoPorDispersar> LeePrestamosPorDispersar(long clienteid);
+// Every contract of the client, in the server's order.
+std::vector<cContratoCliente> LeeContratosCliente(long clienteid);
+
+// A loan as the lists show it: its reference, a blank and its amount
+// ("I01-000002 5,000.00").
+wxString ElementoPrestamo(const cPrestamoPorDispersar& prestamo);
+
+// The amount shown for a loan item: the text after its last blank.
+wxString MontoDeElemento(const wxString& elemento);
+
+// Completes the disbursement of one of the client's loans from the texts of
+// the chosen contract and loan items, looking both up again on the server:
+// the contract by its number, the loan by its reference, with the amount of
+// the part due now. Throws a text for the cashier when either is not found.
+void CompletaDispersionIndividual(cDispersion& dispersion, long clienteid, const wxString& contrato,
+                                  const wxString& prestamo);
+
+// One disbursement per member loan of the group named by the item's text
+// (the group reference is the text before its first blank), in the order of
+// the server's rows, each built on the given record. Throws a text for the
+// cashier, and builds nothing, when the group has no loan waiting or a
+// member has no account to receive the money.
+std::vector<cDispersion> DispersionesDelGrupo(cDispersion& dispersion, const wxString& grupo);
+
+#endif
