@@ -196,6 +196,15 @@ protected:
         Pausa(300);
     }
 
+    // With KAVRO_DIA_CAPTURAS naming a folder, a screenshot of the whole
+    // display goes there under this name, for looking at the day by eye.
+    void Foto(const std::string& nombre)
+    {
+        const char* carpetaFotos = std::getenv("KAVRO_DIA_CAPTURAS");
+        if (carpetaFotos && *carpetaFotos)
+            lectura::Ejecuta({"import", "-window", "root", std::string(carpetaFotos) + "/" + nombre + ".png"});
+    }
+
     static std::string Cola(const std::string& texto)
     {
         return texto.size() > 3000 ? texto.substr(texto.size() - 3000) : texto;
@@ -228,7 +237,10 @@ BasePropia* UnDia::base = nullptr;
 constexpr int kHerramientaCajaX = 257, kHerramientasY = 22;
 constexpr int kHerramientaPasswordX = 811;
 constexpr int kRecibidoX = 561, kEntregadoX = 776;
-constexpr int kFila1000Y = 230, kFila200Y = 280, kFila100Y = 305;
+constexpr int kFila1000Y = 230, kFila200Y = 280, kFila100Y = 305, kFila50Y = 330;
+constexpr int kClaveX = 186, kClaveY = 43;
+constexpr int kFolioX = 217, kFolioY = 173, kConceptoX = 386, kConceptoY = 279;
+constexpr int kHerramientaCancelarX = 51, kHerramientaCancelarY = 23;
 constexpr int kHerramientaPdfX = 144, kHerramientaPdfY = 20;
 
 TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
@@ -239,6 +251,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     ASSERT_FALSE(clave.empty());
     const std::string folioAntes = Valor("select coalesce(max(folio), 0) from folio");
     const std::string nueva = "Caja-Nueva-2026";
+    std::string cancelado;
 
     {
         auto kavro = Arranca();
@@ -307,12 +320,14 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cuenta(caja, kRecibidoX, kFila100Y, "3");
         Cuenta(caja, kEntregadoX, kFila200Y, "1");
 
+        Foto("01-caja");
         xdo::Tecla("F10");
         Espera("\"Registrar ?\" (F10)", "Pregunta");
         xdo::Tecla("Return");
         Espera("folio box after the registration", "Mensaje");
         xdo::Tecla("Return");
         Window recibos = Espera("receipt dialog", "Impresion de folio");
+        Foto("02-recibos");
         xdo::Clic(recibos, kHerramientaPdfX, kHerramientaPdfY);
         const auto limite = Reloj::now() + std::chrono::seconds(30);
         while (Lee(aperturas).empty() && Reloj::now() < limite)
@@ -320,6 +335,50 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         ASSERT_FALSE(Lee(aperturas).empty()) << "the receipt PDF was never opened";
         pantalla.Cierra(recibos);
         Cierra("receipt dialog closed", "Impresion de folio");
+
+        // A second client's deposit of 50, registered and then cancelled.
+        xdo::Activa(caja);
+        xdo::Clic(caja, kClaveX, kClaveY);
+        xdo::Tecla("ctrl+a");
+        xdo::Escribe("0100002");
+        xdo::Tecla("F3");
+        AceptaAvisos();
+        xdo::Activa(caja);
+        xdo::Tecla("F4");
+        Espera("movement chooser (F4) for the second client", "Deposito");
+        xdo::Tecla("F2");
+        Pausa(800);
+        Espera("normal deposit of the second client", "Deposito");
+        xdo::Escribe("50");
+        xdo::Tecla("Tab");
+        xdo::Tecla("Down");
+        xdo::Tecla("F10");
+        Cierra("second deposit saved (F10)", "Deposito");
+        xdo::Activa(caja);
+        Cuenta(caja, kRecibidoX, kFila50Y, "1");
+        xdo::Tecla("F10");
+        Espera("\"Registrar ?\" of the second client", "Pregunta");
+        xdo::Tecla("Return");
+        Espera("folio box of the second client", "Mensaje");
+        xdo::Tecla("Return");
+        pantalla.Cierra(Espera("receipt dialog of the second client", "Impresion de folio"));
+        Cierra("second receipt dialog closed", "Impresion de folio");
+        cancelado = Valor("select coalesce(max(folio), 0) from folio");
+
+        xdo::Activa(caja);
+        xdo::Tecla("F7");
+        Window cancela = Espera("folio cancellation (F7)", "Cancelar Folio");
+        xdo::Clic(cancela, kFolioX, kFolioY);
+        xdo::Escribe(cancelado);
+        xdo::Clic(cancela, kConceptoX, kConceptoY);
+        xdo::Escribe("Deposito capturado dos veces");
+        Foto("03-cancelar");
+        xdo::Clic(cancela, kHerramientaCancelarX, kHerramientaCancelarY);
+        Espera("\"Cancelar Folio ?\" (tool \"Cancelar\")", "Pregunta");
+        xdo::Tecla("Return");
+        Espera("cancellation confirmed", "Información");
+        xdo::Tecla("Return");
+        Cierra("folio cancellation closed", "Cancelar Folio");
         pantalla.Cierra(caja);
         Cierra("cashier screen closed", "Registro de movimientos");
 
@@ -352,10 +411,10 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         ASSERT_EQ(kavro->Espera(30), 0) << Cola(Lee(salida));
     }
 
-    // One transaction, one folio, its movements and its cash.
-    const std::string folio = Valor("select folio from folio where folio > " + folioAntes + " order by folio");
+    // Two transactions, one folio each; the first one's movements and cash.
+    const std::string folio = Valor("select min(folio) from folio where folio > " + folioAntes);
     ASSERT_FALSE(folio.empty());
-    EXPECT_EQ(Valor("select count(*) from folio where folio > " + folioAntes), "1");
+    EXPECT_EQ(Valor("select count(*) from folio where folio > " + folioAntes), "2");
     EXPECT_EQ(Valor("select string_agg(tipomovimiento || ' ' || c.numero || ' ' || m.importe, ', ' "
                     "order by c.numero) from movimiento m join contrato c using (contratoid) "
                     "where m.folio = " + folio),
@@ -369,6 +428,13 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     EXPECT_EQ(Valor("select count(*) from autorizacion a join kavro_prueba.clave_demo d using (autorizacionid) "
                     "where d.clave = '" + clave + "' and a.estatus = 1"),
               "1");
+
+    // The second folio is cancelled and its deposit undone.
+    EXPECT_EQ(Valor("select cancelado from folio where folio = " + cancelado), "1");
+    EXPECT_EQ(Valor("select string_agg(tipomovimiento || ' ' || c.numero || ' ' || m.importe, ', ') "
+                    "from movimiento m join contrato c using (contratoid) where m.folio = " + cancelado),
+              "D 41 50.00");
+    EXPECT_EQ(Valor("select saldo from contrato where numero = 41"), "3200.50");
 
     // The receipt opened on the desktop, read back.
     std::istringstream abiertos(Lee(aperturas));
