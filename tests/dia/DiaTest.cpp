@@ -261,9 +261,20 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         xdo::Tecla("Return");
         Window principal = Espera("main window after the login", "KAVRO - ZUMEL", 30);
 
-        // The cashier screen, the client by key, the notices.
+        // The cashier screen. A key typed in lower case finds the client all
+        // the same: the company's one notice shows.
         xdo::Clic(principal, kHerramientaCajaX, kHerramientasY);
         Window caja = Espera("cashier screen from the tool \"Registro de abonos\"", "Registro de movimientos");
+        xdo::Tecla("ctrl+a");
+        xdo::Escribe("01emp001");
+        xdo::Tecla("F3");
+        Espera("the notice of the client found by the lower-case key 01emp001 (F3)", "AVISO");
+        xdo::Tecla("Return");
+        Cierra("notice answered", "AVISO");
+
+        // The client of the day by key, and her notices.
+        xdo::Activa(caja);
+        xdo::Clic(caja, kClaveX, kClaveY);
         xdo::Tecla("ctrl+a");
         xdo::Escribe("0100001");
         xdo::Tecla("F3");
