@@ -7,6 +7,8 @@
 #include "dlgInversion.h"
 
 #include "data/Conexion.h"
+#include "loans/dlgAbonoGrupal.h"
+#include "loans/dlgAbonoIndividual.h"
 #include "resources/Imagenes.h"
 #include "shell/Dialogos.h"
 
@@ -152,12 +154,14 @@ void dlgDepositoi::AbreDispersionGrupal()
 
 void dlgDepositoi::AbreAbonoIndividual()
 {
-    // dlgAbonoIndividual(this, clienteid, clave, fecha), once it is built.
+    dlgAbonoIndividual dialogo(this, clienteid, clave, fecha);
+    dialogo.ShowModal();
 }
 
 void dlgDepositoi::AbreAbonoGrupal()
 {
-    // dlgAbonoGrupal(this, clienteid, clave, fecha), once it is built.
+    dlgAbonoGrupal dialogo(this, clienteid, clave, fecha);
+    dialogo.ShowModal();
 }
 
 void dlgDepositoi::AbreCargaDepositos()

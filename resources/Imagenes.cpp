@@ -5,6 +5,7 @@
 #include "imagenes/boton_presionado.xpm"
 #include "imagenes/cambiar_password.xpm"
 #include "imagenes/corte_caja.xpm"
+#include "imagenes/csv.xpm"
 #include "imagenes/descargar_cartera.xpm"
 #include "imagenes/gestion.xpm"
 #include "imagenes/guardar.xpm"
@@ -40,6 +41,7 @@ wxBitmap ImagenIncorporada(Imagen imagen)
     case Imagen::Guardar: return wxBitmap(guardar_xpm);
     case Imagen::Pdf: return wxBitmap(pdf_xpm);
     case Imagen::Seleccionar: return wxBitmap(seleccionar_xpm);
+    case Imagen::Csv: return wxBitmap(csv_xpm);
     case Imagen::BotonNormal: return wxBitmap(boton_normal_xpm);
     case Imagen::BotonPresionado: return wxBitmap(boton_presionado_xpm);
     case Imagen::BotonEncima: return wxBitmap(boton_encima_xpm);

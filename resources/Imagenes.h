@@ -20,6 +20,7 @@ enum class Imagen
     Guardar,            // tray with a downward arrow: the save tool of every dialog
     Pdf,                // page marked PDF: every tool that makes a PDF file
     Seleccionar,        // ruled page with a pointing arrow
+    Csv,                // page marked CSV: export as CSV
     BotonNormal,        // drop button of the lists: normal, pressed, hover
     BotonPresionado,
     BotonEncima,

@@ -133,6 +133,12 @@ boton seleccionar -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 \
   -draw 'polygon 30,12 66,12 80,26 80,94 30,94' -fill '#cfe3ff' -draw 'polygon 66,12 66,26 80,26' \
   -stroke '#7a9cc6' -strokewidth 3 -draw 'line 40,38 70,38' -draw 'line 40,50 70,50' -draw 'line 40,62 70,62' \
   -fill "$VERDE" -stroke "$AZUL_OSCURO" -strokewidth 2 -draw 'polygon 10,58 34,58 34,48 54,68 34,88 34,78 10,78'
+# Page with a green ruled table marked CSV.
+boton csv -fill white -stroke "$AZUL_OSCURO" -strokewidth 2 \
+  -draw 'polygon 26,12 66,12 82,28 82,96 26,96' -fill '#cfe3ff' -draw 'polygon 66,12 66,28 82,28' \
+  -stroke '#7a9cc6' -strokewidth 3 -draw 'line 34,34 74,34' -draw 'line 34,44 74,44' \
+  -stroke none -fill "$VERDE" -draw 'rectangle 16,50 92,80' \
+  -font "$FUENTE" -pointsize 26 -fill white -annotate +20+75 'CSV'
 
 # Drop buttons of the lists, 14 x 15 on a clear ground: normal, pressed, hover.
 flecha() {

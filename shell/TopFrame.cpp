@@ -8,6 +8,8 @@
 #include "cashier/dlgCaja.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "loans/dlgGGestion.h"
+#include "reports/dlgCorteCaja.h"
 #include "resources/Imagenes.h"
 
 #include <wx/config.h>
@@ -182,6 +184,8 @@ void TopFrame::OnRegistroAbonos(wxCommandEvent&)
 
 void TopFrame::OnCorteCaja(wxCommandEvent&)
 {
+    dlgCorteCaja dialogo(this);
+    dialogo.ShowModal();
 }
 
 void TopFrame::OnSubirAbonos(wxCommandEvent&)
@@ -192,6 +196,8 @@ void TopFrame::OnSubirAbonos(wxCommandEvent&)
 
 void TopFrame::OnGestionCobranza(wxCommandEvent&)
 {
+    dlgGGestion dialogo(this);
+    dialogo.ShowModal();
 }
 
 void TopFrame::OnCambiarPassword(wxCommandEvent&)

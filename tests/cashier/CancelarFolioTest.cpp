@@ -142,7 +142,7 @@ TEST_F(CancelarFolio, UnReciboNormalVuelveLosSaldosYUnaSegundaCancelacionSeRecha
                                 "select * from ftipodefolio('" + f + "'::integer, 'A01'::text, '" + hoy + "'::date)",
                                 "Cancelando recibo normal ",
                                 "select * from fcancelafolio('" + hoy + "'::date, 'A01'::text, '" + f +
-                                    "'::integer, 'Depósito duplicado'::text, 'A01'::text)"}))
+                                    "'::integer, 'Dep\xF3sito duplicado'::text, 'A01'::text)"}))   // the trace is ISO-8859-1
         << traza;
     const auto llamadas = Llamadas();
     ASSERT_GE(llamadas.size(), 2u);

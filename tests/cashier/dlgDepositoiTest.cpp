@@ -51,14 +51,14 @@ TEST_F(Elector, CadaTeclaAbreSuCapturaYCierraElElector)
     {
         int tecla;
         const char* traza;
-        const char* dialogo;   // nullptr: opened by a dialog of its own, outside the chooser
+        const char* dialogo;
     } casos[] = {
         {WXK_F2, "Dep. Normal\n", "Deposito"},
         {WXK_F3, "Dep. Inversion\n", "Inversión"},
         {WXK_F6, "Dispercion individual\n", "Dispersión Individual"},
         {WXK_F7, "Dispercion Grupal\n", "Dispersión Grupal"},
-        {WXK_F11, "Abono Individual\n", nullptr},
-        {WXK_F12, "Abono Grupal\n", nullptr},
+        {WXK_F11, "Abono Individual\n", "Abono individual"},
+        {WXK_F12, "Abono Grupal\n", "Abono Grupal"},
     };
     for (const auto& c : casos) {
         dlgDepositoi d(nullptr, cliente, &transaccion, claveCliente.c_str(), cFecha(2026, 12, 15));
@@ -74,7 +74,7 @@ TEST_F(Elector, CadaTeclaAbreSuCapturaYCierraElElector)
             EXPECT_EQ(captura.titulos[0], wxString::FromUTF8(c.dialogo));
         }
         if (c.tecla == WXK_F11)
-            EXPECT_EQ(traza, "Abono Individual\n" + claveCliente + "\n");
+            EXPECT_EQ(traza.rfind("Abono Individual\n" + claveCliente + "\n", 0), 0u) << traza;
     }
     EXPECT_TRUE(gDepositos.empty());
     EXPECT_TRUE(gInversiones.empty());

@@ -38,7 +38,9 @@ TEST_F(Catalogos, LosSieteSeCarganEnOrdenConSuTraza)
     EXPECT_EQ(gNumCuentas, 9);
     EXPECT_EQ(gNumSucursales, 3);
     EXPECT_EQ(gNumUsuarios, 4);
-    EXPECT_EQ(gNumProductosP, 5);
+    // Later demo files add products of their own: the catalogue holds every row.
+    EXPECT_EQ(gNumProductosP, std::stoi(Admin("select count(*) from productop")));
+    EXPECT_GE(gNumProductosP, 5);
     EXPECT_EQ(gNumProductosA, 3);
     EXPECT_EQ(gNumInstrumentos, 16);
     EXPECT_EQ(gNumEventos, 6);

@@ -21,6 +21,7 @@ TEST(ImagenIncorporada, EveryPictureDecodesAtItsSize)
         {Imagen::Cancelar, 27, 27},         {Imagen::Seleccionar, 27, 27},
         {Imagen::BotonNormal, 14, 15},      {Imagen::BotonPresionado, 14, 15}, {Imagen::BotonEncima, 14, 15},
         {Imagen::Reimprimir, 27, 27},       {Imagen::Pdf, 27, 27},
+        {Imagen::Csv, 27, 27},
         {Imagen::Splash, 800, 394},
     };
     for (const Tamano& t : tamanos) {

@@ -5,6 +5,8 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
 #include "EntornoShell.h"
+#include "Raton.h"
+#include "Teclado.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "shell/MyLoginDialog.h"
@@ -153,6 +155,15 @@ TEST_F(PruebaVentana, WindowToolsAndStatusBar)
     EXPECT_NE(dynamic_cast<wxImagePanel*>(panel), nullptr);
 }
 
+TEST_F(PruebaVentana, ToolThreeOpensTheCashCut)
+{
+    Construye([](wxDialog*) { AjustesDemo(); });
+    CapturaDialogos dialogos(wxID_CANCEL);
+    Herramienta(ventana, 3);
+    EXPECT_EQ(dialogos.titulos, std::vector<wxString>{"Corte de caja"});
+    EXPECT_TRUE(dialogos.cajas.empty());
+}
+
 TEST_F(PruebaVentana, ExitCommandWritesTheEightKeysAndCloses)
 {
     Construye([](wxDialog*) { AjustesDemo(); });
@@ -170,6 +181,16 @@ TEST_F(PruebaVentana, ExitCommandWritesTheEightKeysAndCloses)
     // The forced close hands the window to the toolkit for deletion.
     EXPECT_TRUE(wxPendingDelete.Member(ventana));
     wxPendingDelete.DeleteObject(ventana);
+}
+
+TEST_F(PruebaVentana, ToolFiveOpensTheCollectionNotes)
+{
+    Construye([](wxDialog*) { AjustesDemo(); });
+    ASSERT_TRUE(teclado::Activa(*ventana));
+    CapturaDialogos dialogos(wxID_CANCEL);
+    ASSERT_TRUE(ClicHerramienta(*ventana->GetToolBar(), 5));
+    EXPECT_EQ(dialogos.titulos, std::vector<wxString>{"Gestion de cobranza"});
+    EXPECT_TRUE(dialogos.cajas.empty());
 }
 
 } // namespace

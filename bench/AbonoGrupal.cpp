@@ -1,0 +1,267 @@
+// A 60-member group payment from the window to the database: once the window
+// is built, the dialog loads the group's dues into its grid, F5 spreads the total due over the members, F10
+// queues one payment per member and cTransaccion::Registra registers them,
+// beside a bare libpq loop that makes the same calls and reads the same rows.
+// Every iteration pays on the next day, so each one finds a day of interest
+// due. Needs the demo database (KAVRO_DB_* from scripts/demo-db env) and a
+// display; prints the ratio of the two.
+
+#include "data/Conexion.h"
+#include "data/Transaccion.h"
+#include "loans/dlgAbonoGrupal.h"
+#include "shell/TopFrame.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/grid.h>
+#include <wx/init.h>
+#include <wx/odcombo.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kMiembros = 60;
+
+std::string Entorno(const char* nombre, const char* otro = "")
+{
+    const char* v = std::getenv(nombre);
+    return v ? v : otro;
+}
+
+PGconn* Conecta(const std::string& usuario, const std::string& password, const char* codificacion)
+{
+    const std::string host = Entorno("KAVRO_DB_HOST", "127.0.0.1"), port = Entorno("KAVRO_DB_PORT", "54329"),
+                      bd = Entorno("KAVRO_DB_NAME", "kavro");
+    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
+    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), codificacion,
+                             nullptr};
+    PGconn* c = PQconnectdbParams(claves, valores, 0);
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::fprintf(stderr, "cannot connect as %s: %s", usuario.c_str(), PQerrorMessage(c));
+        std::exit(2);
+    }
+    return c;
+}
+
+PGconn* Cajero() { return Conecta(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1"); }
+
+// Sends one statement; exits on a failure. Returns the result for reading.
+PGresult* Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores)
+{
+    std::vector<const char*> v;
+    for (const auto& s : valores)
+        v.push_back(s.c_str());
+    PGresult* r = PQexecParams(c, sql, static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "%s: %s", sql, PQresultErrorMessage(r));
+        std::exit(2);
+    }
+    return r;
+}
+
+std::string Primero(PGresult* r)
+{
+    std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return v;
+}
+
+// A group of kMiembros members, each with a current loan whose capital due
+// is covered, so that a payment day by day owes that day's interest only.
+struct Grupo
+{
+    int cliente = 0;
+    std::string clave;
+};
+
+Grupo NuevoGrupo(PGconn* admin, const char* marca)
+{
+    Grupo g;
+    const std::string grupo = Primero(Envia(admin, "select coalesce(max(grupoid), 0) + 1000 from grupo", {}));
+    g.clave = std::string("B") + marca + grupo;
+    Primero(Envia(admin, "insert into grupo(grupoid, referencia, nombre) values ($1::integer, $2, 'BENCH')",
+                  {grupo, g.clave}));
+    for (int i = 1; i <= kMiembros; ++i) {
+        const std::string cliente = Primero(Envia(admin,
+            "with n as (select nextval('cliente_clienteid_seq') as id) "
+            "insert into cliente(clienteid, sucursalid, clave, nombre, paterno) "
+            "select id, 1, '01B' || id, 'Socia', 'Bench' from n returning clienteid", {}));
+        if (i == 1)
+            g.cliente = std::stoi(cliente);
+        Primero(Envia(admin,
+            "insert into prestamo(sucursalid, productoaid, tipo, plazo, diasperiodo, clienteid, grupoid, numero, "
+            "estatusprestamoid, referencia, monto, saldocapital, fechadispersion, fechaultimoabono, fechaprimerpago, "
+            "dispersado, tasaanual, tasamoratoria, cuotacapital) "
+            "values (1, 'G1', 'GRU', 1000, 7, $1::integer, $2::integer, $3::integer, 2, $4 || ' BENCH', 10000000, "
+            "9999900, '2026-12-01', '2026-12-31', '2026-12-31', '1', 10, 15, 100)",
+            {cliente, grupo, std::to_string(i), g.clave}));
+    }
+    return g;
+}
+
+Grupo gDialogo, gBucle;
+
+cFecha Dia(int n)
+{
+    // Day n after 1 January 2027, through the calendar of the C library.
+    cFecha f;
+    std::tm t{};
+    t.tm_year = 2027 - 1900;
+    t.tm_mon = 0;
+    t.tm_mday = 1 + n;
+    t.tm_hour = 12;
+    std::mktime(&t);
+    f.Fija(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    return f;
+}
+
+void Ejecuta(wxWindow& ventana, int id)
+{
+    wxCommandEvent evento(wxEVT_MENU, id);
+    evento.SetEventObject(&ventana);
+    ventana.ProcessWindowEvent(evento);
+}
+
+void BM_AbonoGrupalDialogo(benchmark::State& state)
+{
+    gConexion = Cajero();
+    const char* ruta[] = {"public, suc01"};
+    PQclear(PQexecParams(gConexion, "select set_config('search_path', $1, false)", 1, nullptr, ruta, nullptr, nullptr, 0));
+    gSucursalId = 1;
+    gSerie = "A01";
+    gAnchoCaracter = 8;
+    static int dia = 0;
+    for (auto _ : state) {
+        // Building the window (and its list of loans) is the toolkit's work,
+        // which the bare loop has no part of: it is not timed.
+        state.PauseTiming();
+        cTransaccion().Limpia();
+        const cFecha fecha = Dia(dia++);
+        dlgAbonoGrupal d(nullptr, gDialogo.cliente, "01B", fecha);
+        state.ResumeTiming();
+        d.Lista()->SetSelection(0);
+        wxCommandEvent elige(wxEVT_COMBOBOX, d.Lista()->GetId());
+        elige.SetEventObject(d.Lista());
+        d.Lista()->GetEventHandler()->ProcessEvent(elige);
+        d.Monto()->ChangeValue(cMoneda(d.TotalDebido()).Texto());
+        Ejecuta(d, 10006);   // F5
+        Ejecuta(d, 10007);   // F10
+        if (gAbonos.size() != static_cast<size_t>(kMiembros)) {
+            state.SkipWithError("the dialog queued another number of payments");
+            break;
+        }
+        cTransaccion t;
+        t.fecha = fecha;
+        try {
+            t.Registra();
+        } catch (const cExcepcion& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    cTransaccion().Limpia();
+    PQfinish(gConexion);
+    gConexion = nullptr;
+}
+
+// The same calls, typed by hand: the dues read by position, each member's
+// SubTotal paid, the payments written in one transaction.
+void BM_BucleLibpq(benchmark::State& state)
+{
+    PGconn* c = Cajero();
+    Envia(c, "select set_config('search_path', 'public, suc01', false)", {});
+    static int dia = 0;
+    const std::string cliente = std::to_string(gBucle.cliente);
+    for (auto _ : state) {
+        const std::string fecha = Dia(dia++).textoAmd;
+        PGresult* r = Envia(c, "select * from scalculopagogrupo($1::integer, $2::text, $3::date)",
+                            {cliente, gBucle.clave, fecha});
+        struct Fila
+        {
+            std::string cliente, prestamo, numero, capital, interes, moratorio, iva, subtotal;
+        };
+        std::vector<Fila> filas;
+        for (int i = 0; i < PQntuples(r); ++i)
+            filas.push_back({PQgetvalue(r, i, 14), PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), PQgetvalue(r, i, 5),
+                             PQgetvalue(r, i, 6), PQgetvalue(r, i, 7), PQgetvalue(r, i, 8), PQgetvalue(r, i, 9)});
+        PQclear(r);
+        PQclear(Envia(c, "select * from ssucursal($1::integer)", {"1"}));
+        PQclear(Envia(c, "begin", {}));
+        const std::string t = Primero(Envia(c, "select * from utransaccionid($1::integer)", {"1"}));
+        PQclear(Envia(c, "commit", {}));
+        const std::string f = Primero(Envia(c, "select * from ffacturasiguiente($1::text)", {"A01"}));
+        PQclear(Envia(c, "begin", {}));
+        for (const Fila& m : filas)
+            PQclear(Envia(c, "select * from fabonoprestamo($1::integer, $2::integer, $3::integer, $4::integer, "
+                             "$5::integer, $6::text, $7::date, $8::numeric, $9::numeric, $10::numeric, $11::numeric, "
+                             "$12::numeric, $13::numeric, $14::integer, $15::numeric, $16::numeric, $17::integer)",
+                          {t, m.cliente, m.numero, "0", m.prestamo, "A01", fecha, m.capital, m.interes, m.moratorio,
+                           m.iva, m.subtotal, m.subtotal, f, "0", "0", "0"}));
+        PQclear(Envia(c, "commit", {}));
+    }
+    PQfinish(c);
+}
+
+// Keeps the mean time of each benchmark to give the ratio at the end.
+class Reportero : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                tiempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, std::vector<double>> tiempos;
+};
+
+double Media(const std::vector<double>& v)
+{
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return v.empty() ? 0 : s / v.size();
+}
+
+} // namespace
+
+BENCHMARK(BM_AbonoGrupalDialogo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_BucleLibpq)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
+        return 2;
+    }
+    PGconn* admin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    gDialogo = NuevoGrupo(admin, "D");
+    gBucle = NuevoGrupo(admin, "L");
+    PQfinish(admin);
+    // The statement trace is part of the measured path; it goes to nowhere,
+    // and the report to the terminal's standard error.
+    Reportero reportero;
+    reportero.SetOutputStream(&std::cerr);
+    reportero.SetErrorStream(&std::cerr);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        return 2;
+    benchmark::RunSpecifiedBenchmarks(&reportero);
+    const double dialogo = Media(reportero.tiempos["BM_AbonoGrupalDialogo"]);
+    const double bucle = Media(reportero.tiempos["BM_BucleLibpq"]);
+    if (dialogo > 0 && bucle > 0)
+        std::fprintf(stderr, "ratio group payment dialog / bare libpq loop: %.3f\n", dialogo / bucle);
+    benchmark::Shutdown();
+    wxEntryCleanup();
+    return 0;
+}

@@ -1,0 +1,311 @@
+-- The cash cut of one day: what the cashiers of a branch (0: every branch)
+-- registered on a date under a series ('': every series), computed from the
+-- movements, loan payments and cash counts of that day. Cancelled movements,
+-- payments and folios are left out.
+
+-- Checks the filters of a cut and returns its date.
+create function kavro_corte_filtro(p_sucursal integer, p_fecha text, p_serie text) returns date
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+declare
+    f date;
+begin
+    if p_sucursal is null or (p_sucursal <> 0 and not exists (select 1 from sucursal where sucursalid = p_sucursal)) then
+        raise exception 'La sucursal % no existe', coalesce(p_sucursal::text, '');
+    end if;
+    if p_fecha is null or p_fecha !~ '^\d{4}-\d{2}-\d{2}$' then
+        raise exception 'La fecha % no es válida (año-mes-día)', coalesce(p_fecha, '');
+    end if;
+    begin
+        f := to_date(p_fecha, 'YYYY-MM-DD');
+        if to_char(f, 'YYYY-MM-DD') <> p_fecha then
+            raise exception 'fecha';
+        end if;
+    exception when others then
+        raise exception 'La fecha % no es válida (año-mes-día)', p_fecha;
+    end;
+    if p_serie is null or (p_serie <> '' and not exists (select 1 from usuario u where u.serie = p_serie)) then
+        raise exception 'La serie % no existe', coalesce(p_serie, '');
+    end if;
+    return f;
+end $$;
+revoke execute on function kavro_corte_filtro(integer, text, text) from public;
+
+-- Money as the cut shows it: thousands separated by commas, two decimals.
+create function kavro_corte_importe(p numeric) returns text
+language plpgsql immutable security definer set search_path = pg_catalog, public, pg_temp as $$
+begin
+    return to_char(coalesce(p, 0), 'FM999,999,999,990.00');
+end $$;
+revoke execute on function kavro_corte_importe(numeric) from public;
+
+-- Text from the data, safe inside the layout markup.
+create function kavro_xml(p text) returns text
+language plpgsql immutable security definer set search_path = pg_catalog, public, pg_temp as $$
+begin
+    return replace(replace(replace(replace(replace(coalesce(p, ''), '&', '&amp;'), '<', '&lt;'), '>', '&gt;'),
+                           '"', '&quot;'), '''', '&apos;');
+end $$;
+revoke execute on function kavro_xml(text) from public;
+
+-- The movement types of the cut, in the order the summary lists them.
+create function kavro_corte_tipo(p_tp text, out orden integer, out descripcion text)
+language plpgsql immutable security definer set search_path = pg_catalog, public, pg_temp as $$
+begin
+    orden := case p_tp when 'D' then 1 when 'I' then 2 when 'A' then 3 when 'R' then 4 when 'M' then 5 else 9 end;
+    descripcion := case p_tp when 'D' then 'DEPÓSITOS DE AHORRO'
+                             when 'I' then 'INVERSIONES'
+                             when 'A' then 'ABONOS A PRÉSTAMOS'
+                             when 'R' then 'RETIROS DE AHORRO'
+                             when 'M' then 'DISPERSIONES DE CRÉDITO'
+                             else 'OTROS' end;
+end $$;
+revoke execute on function kavro_corte_tipo(text) from public;
+
+-- Every movement and loan payment of the cut, one row each, in folio order.
+-- tp: D deposit, I investment, R withdrawal, M loan disbursement, A loan
+-- payment. A payment's deposit is its capital and its total what was paid;
+-- a disbursement goes out as the amount disbursed.
+create function kavro_corte_movimientos(p_sucursal integer, p_fecha date, p_serie text)
+returns table(tp text, clave text, nombre text, serie text, folio text, factura text, poliza text,
+              deposito numeric, retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric,
+              ide numeric, total numeric)
+language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+begin
+    return query
+    select x.tp, x.clave, x.nombre, x.serie, x.folio, x.factura, x.poliza, x.deposito, x.retiro, x.interes,
+           x.moratorio, x.iva, x.isr, x.ide, x.total
+      from (select m.tipomovimiento::text as tp, c.clave::text as clave,
+                   trim(c.nombre || ' ' || c.paterno || ' ' || c.materno) as nombre, m.serie::text as serie,
+                   lpad(m.folio::text, 6, '0') as folio, ''::text as factura, ''::text as poliza,
+                   case when m.tipomovimiento in ('D', 'I') then m.importe else 0 end::numeric as deposito,
+                   case m.tipomovimiento when 'R' then m.importe when 'M' then m.monto else 0 end::numeric as retiro,
+                   0::numeric as interes, 0::numeric as moratorio, 0::numeric as iva, 0::numeric as isr,
+                   0::numeric as ide,
+                   case when m.tipomovimiento = 'M' then m.monto else m.importe end::numeric as total,
+                   m.folio as nfolio, 0 as clase, m.movimientoid as id
+              from movimiento m
+              join transaccion t on t.transaccionid = m.transaccionid
+              join folio f on f.folio = m.folio
+              join cliente c on c.clienteid = m.clienteid
+             where m.fecha = p_fecha and m.cancelado = '0' and f.cancelado = '0'
+               and (p_sucursal = 0 or t.sucursalid = p_sucursal)
+               and (p_serie = '' or m.serie = p_serie)
+            union all
+            select 'A', c.clave::text, trim(c.nombre || ' ' || c.paterno || ' ' || c.materno), a.serie::text,
+                   lpad(a.folio::text, 6, '0'), a.factura::text, '',
+                   a.capital, 0, a.interes, a.moratorio, a.iva, 0, 0, a.total,
+                   a.folio, 1, a.abonoid
+              from abono a
+              join transaccion t on t.transaccionid = a.transaccionid
+              join folio f on f.folio = a.folio
+              join cliente c on c.clienteid = a.clienteid
+             where a.fecha = p_fecha and a.cancelado = '0' and f.cancelado = '0'
+               and (p_sucursal = 0 or t.sucursalid = p_sucursal)
+               and (p_serie = '' or a.serie = p_serie)) x
+     order by x.nfolio, x.clase, x.id;
+end $$;
+revoke execute on function kavro_corte_movimientos(integer, date, text) from public;
+
+-- The summary by movement type, then a total row (none on a day without
+-- movements). A loan payment counts with all it paid.
+create function kavro_corte_resumen(p_sucursal integer, p_fecha date, p_serie text)
+returns table(tp text, descripcion text, deposito numeric, retiro numeric, saldo numeric)
+language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+begin
+    return query
+    with tipos as (
+        select m.tp, sum(case when m.tp = 'A' then m.total else m.deposito end) as dep, sum(m.retiro) as ret
+          from kavro_corte_movimientos(p_sucursal, p_fecha, p_serie) m
+         group by m.tp)
+    select x.tp, x.descripcion, x.dep, x.ret, x.dep - x.ret
+      from (select t.tp, (kavro_corte_tipo(t.tp)).descripcion, t.dep, t.ret, (kavro_corte_tipo(t.tp)).orden
+              from tipos t
+            union all
+            select '', 'TOTAL', sum(t.dep), sum(t.ret), 99
+              from tipos t having count(*) > 0) x(tp, descripcion, dep, ret, orden)
+     order by x.orden;
+end $$;
+revoke execute on function kavro_corte_resumen(integer, date, text) from public;
+
+-- The cash counted by instrument: pieces received less pieces handed out,
+-- and their value, then the total in the cash box. A count belongs to the
+-- day, branch and series of its transaction.
+create function kavro_corte_tabulacion(p_sucursal integer, p_fecha date, p_serie text)
+returns table(instrumento text, cantidad text, total numeric)
+language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+begin
+    return query
+    with lineas as (
+        select i.instrumentoid, i.nombre::text as nombre, sum(x.cantidad) as piezas, sum(x.importe) as importe
+          from tabulacion x
+          join transaccion t on t.transaccionid = x.transaccionid
+          join instrumento i on i.instrumentoid = x.instrumentoid
+          left join usuario u on u.usuario = t.usuario
+         where coalesce(t.fecha, t.tomada::date) = p_fecha
+           and (p_sucursal = 0 or t.sucursalid = p_sucursal)
+           and (p_serie = '' or coalesce(t.serie, u.serie) = p_serie)
+         group by i.instrumentoid, i.nombre)
+    select y.nombre, y.piezas, y.importe
+      from (select l.nombre,
+                   case when l.piezas = trunc(l.piezas) then to_char(l.piezas, 'FM999,999,990')
+                        else to_char(l.piezas, 'FM999,999,990.00') end as piezas,
+                   l.importe, l.instrumentoid as orden
+              from lineas l
+            union all
+            select 'TOTAL EN CAJA', '', sum(l.importe), 2147483647 from lineas l having count(*) > 0) y
+     order by y.orden;
+end $$;
+revoke execute on function kavro_corte_tabulacion(integer, date, text) from public;
+
+create function rcortecajaresumen(p_sucursal integer, p_fecha text, p_serie text)
+returns table(tp text, descripcion text, deposito numeric, retiro numeric, saldo numeric)
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+declare
+    f date;
+begin
+    perform kavro_llamada('rcortecajaresumen', kavro_txt(p_sucursal), kavro_txt(p_fecha), kavro_txt(p_serie));
+    f := kavro_corte_filtro(p_sucursal, p_fecha, p_serie);
+    return query select * from kavro_corte_resumen(p_sucursal, f, p_serie);
+end $$;
+revoke execute on function rcortecajaresumen(integer, text, text) from public;
+grant execute on function rcortecajaresumen(integer, text, text) to kavro_cajero;
+
+create function rcortecajatabulacion(p_sucursal integer, p_fecha text, p_serie text)
+returns table(instrumento text, cantidad text, total numeric)
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+declare
+    f date;
+begin
+    perform kavro_llamada('rcortecajatabulacion', kavro_txt(p_sucursal), kavro_txt(p_fecha), kavro_txt(p_serie));
+    f := kavro_corte_filtro(p_sucursal, p_fecha, p_serie);
+    return query select * from kavro_corte_tabulacion(p_sucursal, f, p_serie);
+end $$;
+revoke execute on function rcortecajatabulacion(integer, text, text) from public;
+grant execute on function rcortecajatabulacion(integer, text, text) to kavro_cajero;
+
+create function rcortecajadetalle(p_sucursal integer, p_fecha text, p_serie text)
+returns table(tp text, clave text, serie text, folio text, factura text, poliza text,
+              deposito numeric, retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric,
+              ide numeric, total numeric, nombre text)
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+declare
+    f date;
+begin
+    perform kavro_llamada('rcortecajadetalle', kavro_txt(p_sucursal), kavro_txt(p_fecha), kavro_txt(p_serie));
+    f := kavro_corte_filtro(p_sucursal, p_fecha, p_serie);
+    return query select m.tp, m.clave, m.serie, m.folio, m.factura, m.poliza, m.deposito, m.retiro, m.interes,
+                        m.moratorio, m.iva, m.isr, m.ide, m.total, m.nombre
+                   from kavro_corte_movimientos(p_sucursal, f, p_serie) m;
+end $$;
+revoke execute on function rcortecajadetalle(integer, text, text) from public;
+grant execute on function rcortecajadetalle(integer, text, text) to kavro_cajero;
+
+-- The cash cut as layout markup for the PDF report (column 3): a heading,
+-- the summary, the cash count and the detail as tables with their totals,
+-- and the signatures. Every text from the data is escaped, so no name or
+-- key can change the markup.
+create function fcortecajaxml(p_sucursal integer, p_fecha text, p_serie text)
+returns table(sucursalid integer, fecha date, serie text, xml text)
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+declare
+    f date;
+    sucursal text;
+    encabezado text;
+    cajero text;
+    x text;
+    partes text[] := '{}';
+    columnas text[] := array['TP', 'CLAVE', 'NOMBRE', 'SERIE', 'FOLIO', 'FACTURA', 'PÓLIZA', 'DEPÓSITO', 'RETIRO',
+                             'INTERÉS', 'MORATORIO', 'IVA', 'ISR', 'IDE', 'TOTAL'];
+    anchos integer[] := array[8, 18, 60, 10, 14, 14, 12, 20, 20, 17, 17, 15, 14, 14, 24];
+    i integer;
+    linea text;
+begin
+    perform kavro_llamada('fcortecajaxml', kavro_txt(p_sucursal), kavro_txt(p_fecha), kavro_txt(p_serie));
+    f := kavro_corte_filtro(p_sucursal, p_fecha, p_serie);
+    if p_sucursal = 0 then
+        sucursal := 'CONSOLIDADO (TODAS LAS SUCURSALES)';
+        encabezado := '';
+    else
+        select s.nombre, s.encabezado into sucursal, encabezado from sucursal s where s.sucursalid = p_sucursal;
+    end if;
+    select u.nombre into cajero from usuario u where u.usuario = session_user;
+
+    partes := partes || ('<table border="0" cellpadding="1"><colgroup><col width="277"/></colgroup><tbody>'
+        || '<tr><td align="center"><font size="11"><b>CORTE DE CAJA</b></font></td></tr>'
+        || case when encabezado <> '' then '<tr><td align="center"><b>' || kavro_xml(encabezado) || '</b></td></tr>' else '' end
+        || '<tr><td align="center"><font size="8"><b>SUCURSAL: ' || kavro_xml(sucursal) || '</b></font></td></tr>'
+        || '<tr><td align="center"><font size="8">FECHA: ' || to_char(f, 'DD/MM/YYYY') || '     SERIE: '
+        || case when p_serie = '' then 'TODAS' else kavro_xml(p_serie) end || '</font></td></tr>'
+        || '</tbody></table><br/>');
+
+    -- Summary.
+    partes := partes || ('<table border="1" cellpadding="0.8"><colgroup><col width="15"/><col width="80"/>'
+        || '<col width="30"/><col width="30"/><col width="30"/></colgroup>'
+        || '<thead><tr bgcolor="#d9d9d9"><td align="center"><b>TP</b></td><td><b>DESCRIPCIÓN</b></td>'
+        || '<td align="right"><b>DEPÓSITO</b></td><td align="right"><b>RETIRO</b></td><td align="right"><b>SALDO</b></td></tr></thead>'
+        || '<tbody>');
+    select string_agg(case when r.descripcion = 'TOTAL' and r.tp = ''
+                           then '<tr bgcolor="#d9d9d9"><td colspan="2" align="right"><b>TOTAL</b></td><td align="right"><b>'
+                                || kavro_corte_importe(r.deposito) || '</b></td><td align="right"><b>'
+                                || kavro_corte_importe(r.retiro) || '</b></td><td align="right"><b>'
+                                || kavro_corte_importe(r.saldo) || '</b></td></tr>'
+                           else '<tr><td align="center">' || kavro_xml(r.tp) || '</td><td>' || kavro_xml(r.descripcion)
+                                || '</td><td align="right">' || kavro_corte_importe(r.deposito)
+                                || '</td><td align="right">' || kavro_corte_importe(r.retiro)
+                                || '</td><td align="right">' || kavro_corte_importe(r.saldo) || '</td></tr>' end, '')
+      into x from kavro_corte_resumen(p_sucursal, f, p_serie) r;
+    partes := partes || (coalesce(x, '<tr><td colspan="5" align="center">SIN MOVIMIENTOS</td></tr>') || '</tbody></table><br/>');
+
+    -- Cash count.
+    partes := partes || ('<table border="1" cellpadding="0.8"><colgroup><col width="60"/><col width="25"/><col width="35"/></colgroup>'
+        || '<thead><tr bgcolor="#d9d9d9"><td><b>INSTRUMENTO</b></td><td align="center"><b>CANTIDAD</b></td>'
+        || '<td align="right"><b>TOTAL</b></td></tr></thead><tbody>');
+    select string_agg(case when t.instrumento = 'TOTAL EN CAJA' and t.cantidad = ''
+                           then '<tr bgcolor="#d9d9d9"><td colspan="2" align="right"><b>TOTAL EN CAJA</b></td><td align="right"><b>'
+                                || kavro_corte_importe(t.total) || '</b></td></tr>'
+                           else '<tr><td>' || kavro_xml(t.instrumento) || '</td><td align="center">' || kavro_xml(t.cantidad)
+                                || '</td><td align="right">' || kavro_corte_importe(t.total) || '</td></tr>' end, '')
+      into x from kavro_corte_tabulacion(p_sucursal, f, p_serie) t;
+    partes := partes || (coalesce(x, '<tr><td colspan="3" align="center">SIN EFECTIVO CONTADO</td></tr>') || '</tbody></table><br/>');
+
+    -- Detail, with its column titles repeated on every page.
+    linea := '<table border="1" cellpadding="0.5"><colgroup>';
+    for i in 1 .. array_length(anchos, 1) loop
+        linea := linea || '<col width="' || anchos[i] || '"/>';
+    end loop;
+    linea := linea || '</colgroup><thead><tr bgcolor="#bfbfbf"><td colspan="15" align="center"><b>DETALLE DE MOVIMIENTOS</b></td></tr>'
+                   || '<tr bgcolor="#d9d9d9">';
+    for i in 1 .. array_length(columnas, 1) loop
+        linea := linea || '<td align="' || case when i >= 8 then 'right' else 'left' end || '"><b>' || columnas[i] || '</b></td>';
+    end loop;
+    partes := partes || (linea || '</tr></thead><tbody odd="#ffffff" even="#eef3fa">');
+    select string_agg('<tr><td>' || kavro_xml(m.tp) || '</td><td>' || kavro_xml(m.clave) || '</td><td>'
+                      || kavro_xml(m.nombre) || '</td><td>' || kavro_xml(m.serie) || '</td><td>' || kavro_xml(m.folio)
+                      || '</td><td>' || kavro_xml(m.factura) || '</td><td>' || kavro_xml(m.poliza)
+                      || '</td><td align="right">' || kavro_corte_importe(m.deposito)
+                      || '</td><td align="right">' || kavro_corte_importe(m.retiro)
+                      || '</td><td align="right">' || kavro_corte_importe(m.interes)
+                      || '</td><td align="right">' || kavro_corte_importe(m.moratorio)
+                      || '</td><td align="right">' || kavro_corte_importe(m.iva)
+                      || '</td><td align="right">' || kavro_corte_importe(m.isr)
+                      || '</td><td align="right">' || kavro_corte_importe(m.ide)
+                      || '</td><td align="right">' || kavro_corte_importe(m.total) || '</td></tr>', ''),
+           '<tr bgcolor="#d9d9d9"><td colspan="7" align="right"><b>TOTALES (' || count(*) || ' MOVIMIENTOS)</b></td>'
+           || '<td align="right"><b>' || kavro_corte_importe(sum(m.deposito)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_corte_importe(sum(m.retiro)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_corte_importe(sum(m.interes)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_corte_importe(sum(m.moratorio)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_corte_importe(sum(m.iva)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_corte_importe(sum(m.isr)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_corte_importe(sum(m.ide)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_corte_importe(sum(m.total)) || '</b></td></tr>'
+      into x, linea from kavro_corte_movimientos(p_sucursal, f, p_serie) m;
+    partes := partes || (coalesce(x, '') || linea || '</tbody></table><br/>');
+
+    partes := partes || ('<p align="right"><i>Elaboró: ' || kavro_xml(coalesce(cajero, session_user::text))
+        || '          Revisó: ______________________________</i></p>');
+
+    return query select p_sucursal, f, p_serie, array_to_string(partes, E'\n');
+end $$;
+revoke execute on function fcortecajaxml(integer, text, text) from public;
+grant execute on function fcortecajaxml(integer, text, text) to kavro_cajero;

@@ -1,0 +1,32 @@
+#ifndef KAVRO_LOANS_LISTAPRESTAMOS_H
+#define KAVRO_LOANS_LISTAPRESTAMOS_H
+
+// The list of a client's current loans that the payment dialogs offer: the
+// rows of sprestamosvigentes as "<reference> <balance>" entries, and the
+// owner-drawn drop-down that shows them.
+
+#include <wx/string.h>
+
+#include <vector>
+
+class wxOwnerDrawnComboBox;
+class wxWindow;
+
+struct cPrestamoVigente
+{
+    long prestamoid = 0;
+    wxString entrada;   // column 1, a blank, column 2 as money
+};
+
+// The client's current loans in the server's order; none when the call fails.
+std::vector<cPrestamoVigente> LeePrestamosVigentes(long clienteid);
+
+// The loan key of an entry: its text up to the first blank.
+wxString ClavePrestamo(const wxString& entrada);
+
+// A read-only drop-down of the given width, no selection, holding the
+// entries; its button shows the built-in normal, pressed and hover pictures.
+wxOwnerDrawnComboBox* CreaListaPrestamos(wxWindow* padre, int id, int ancho,
+                                         const std::vector<cPrestamoVigente>& prestamos);
+
+#endif

@@ -1,0 +1,369 @@
+#include "dlgAbonoIndividual.h"
+
+#include "CalculoAbonos.h"
+#include "ListaPrestamos.h"
+
+#include "cashier/dlgPideAutorizacion.h"
+#include "data/Autorizacion.h"
+#include "data/Clientes.h"
+#include "data/Conexion.h"
+#include "data/Transaccion.h"
+#include "resources/Imagenes.h"
+#include "shell/Dialogos.h"
+#include "shell/TopFrame.h"
+
+#include <wx/accel.h>
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/odcombo.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+enum
+{
+    ID_ETIQUETA = 10004,
+    ID_CAMPO = 10005,
+    ID_PRESTAMO = 10006,
+    ID_BONIFICAR = 10007,
+    ID_DISTRIBUIR = 10008,
+    ID_GUARDAR = 10009,
+    ID_LIQUIDAR = 10010,
+    ID_PAGO = 10011
+};
+
+const wxColour kRojo(255, 0, 0);
+const wxColour kAmarillo(255, 255, 0);
+const wxColour kAmarilloClaro(255, 255, 200);
+const wxColour kGris(237, 236, 235);
+const wxColour kAzul(0, 0, 255);
+
+void CajaError(const wxString& texto)
+{
+    wxMessageDialog caja(nullptr, texto, "Error", wxOK | wxICON_ERROR);
+    caja.ShowModal();
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(dlgAbonoIndividual, wxDialog)
+    EVT_MENU(ID_GUARDAR, dlgAbonoIndividual::OnGuardar)
+    EVT_COMBOBOX(ID_PRESTAMO, dlgAbonoIndividual::OnPrestamo)
+    EVT_BUTTON(ID_BONIFICAR, dlgAbonoIndividual::OnBonificar)
+    EVT_BUTTON(ID_LIQUIDAR, dlgAbonoIndividual::OnLiquidar)
+    EVT_BUTTON(ID_DISTRIBUIR, dlgAbonoIndividual::OnDistribuir)
+    EVT_TEXT(ID_PAGO, dlgAbonoIndividual::OnCambioPago)
+wxEND_EVENT_TABLE()
+
+dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long clienteid, const char* clave, cFecha fecha)
+    : wxDialog(parent, wxID_ANY, "Abono individual", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_clienteid(clienteid), m_clave(), m_fecha(fecha)
+{
+    CopiaCampo(m_clave, clave);
+    m_fecha.Fija(fecha.anio, fecha.mes, fecha.dia);
+    EscribeTraza(DeLatin1(m_clave));
+    m_cargando = 1;   // no distribution while the window is built
+
+    auto* principal = new wxBoxSizer(wxVERTICAL);
+    wxToolBar* barra = BarraDialogo(this);
+    barra->SetToolBitmapSize(wxSize(27, 27));
+    barra->AddTool(ID_GUARDAR, " F10-Guardar", ImagenIncorporada(Imagen::Guardar), " Guardar");
+    barra->Realize();
+    principal->Add(barra, 0, wxEXPAND);
+
+    auto* libro = new wxNotebook(this, wxID_ANY);
+    auto* pagina = new wxPanel(libro, wxID_ANY);
+    libro->AddPage(pagina, "Abono");
+    auto* caja = new wxStaticBoxSizer(wxVERTICAL, pagina, "");
+    auto* rejilla = new wxFlexGridSizer(11, 4, 0, 0);
+    caja->Add(rejilla, 1, wxEXPAND);
+    auto* sizerPagina = new wxBoxSizer(wxVERTICAL);
+    sizerPagina->Add(caja, 1, wxEXPAND);
+    pagina->SetSizer(sizerPagina);
+
+    const wxFont grande(24, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const int normal = wxALIGN_CENTER_VERTICAL | wxALL;
+    const int r5 = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL;
+    auto etiqueta = [&](const char* texto, bool derecha = false, bool letraGrande = false) {
+        auto* t = new wxStaticText(pagina, ID_ETIQUETA, wxString::FromUTF8(texto));
+        if (letraGrande)
+            t->SetFont(grande);
+        rejilla->Add(t, 0, derecha ? r5 : normal, derecha ? 5 : 2);
+    };
+    auto vacio = [&] { rejilla->Add(0, 0, 0, r5, 5); };
+    auto campo = [&](enum Campo c, const wxColour& fondo, const wxColour& letra, bool derecha = false) {
+        const bool pago = c == Pago;
+        auto* t = new wxTextCtrl(pagina, pago ? ID_PAGO : ID_CAMPO, "", wxDefaultPosition, wxDefaultSize,
+                                 wxTE_RIGHT | (pago ? 0 : wxTE_READONLY));
+        t->SetMaxLength(15);
+        t->SetMinSize(wxSize(20 * gAnchoCaracter, -1));
+        t->SetMaxSize(wxSize(20 * gAnchoCaracter, -1));
+        t->SetBackgroundColour(fondo);
+        if (letra.IsOk())
+            t->SetForegroundColour(letra);
+        if (pago)
+            t->SetFont(grande);
+        m_campos[c] = t;
+        rejilla->Add(t, 0, derecha ? r5 : normal, derecha ? 5 : 2);
+    };
+    const wxColour porDefecto;
+
+    etiqueta("Prestamo:", false, true);
+    m_prestamos = CreaListaPrestamos(pagina, ID_PRESTAMO, 250, LeePrestamosVigentes(m_clienteid));
+    m_prestamos->SetFont(grande);
+    rejilla->Add(m_prestamos, 0, normal, 2);
+    etiqueta("Saldo Capital:");
+    campo(SaldoCapital, kRojo, kAmarillo);
+
+    etiqueta("Ult.Abono:");
+    campo(UltimoAbono, kGris, kRojo);
+    etiqueta("Dias:");
+    campo(Dias, kGris, kRojo);
+
+    const struct
+    {
+        const char* texto;
+        enum Campo debido, distribuido;
+    } filas[] = {
+        {"Capital:", Capital, CapitalD},
+        {"Int. Normal:", Interes, InteresD},
+        {"Int. Moratorio:", Moratorio, MoratorioD},
+        {"Gto. Cobranza:", Cobranza, CobranzaD},
+        {"IVA:", Iva, IvaD},
+    };
+    for (const auto& f : filas) {
+        etiqueta(f.texto);
+        campo(f.debido, kGris, kRojo);
+        vacio();
+        campo(f.distribuido, kGris, kAzul, true);
+    }
+
+    etiqueta("Bon. Int. Normal:");
+    campo(BonoInteres, kGris, kAzul);
+    etiqueta("Total a pagar:");
+    campo(TotalD, kGris, kAzul);
+
+    etiqueta("Bon. Int. Morat.:");
+    campo(BonoMoratorio, kGris, kAzul);
+    vacio();
+    vacio();
+
+    etiqueta("Pago:", true, true);
+    campo(Pago, kAmarilloClaro, porDefecto);
+    m_bonificar = new wxButton(pagina, ID_BONIFICAR, "Bonificar");
+    rejilla->Add(m_bonificar, 0, normal, 2);
+    m_liquidar = new wxButton(pagina, ID_LIQUIDAR, "Liquidar");
+    rejilla->Add(m_liquidar, 0, normal, 2);
+
+    principal->Add(libro, 0, wxEXPAND);
+
+    wxAcceleratorEntry tecla;
+    tecla.Set(wxACCEL_NORMAL, WXK_F10, ID_GUARDAR);
+    SetAcceleratorTable(wxAcceleratorTable(1, &tecla));
+
+    AjustaDialogo(this, principal);
+    gAutorizacionId = 0;
+    m_cargando = 0;
+}
+
+double dlgAbonoIndividual::Lee(enum Campo c) const
+{
+    double valor = 0;
+    LeeMoneda(valor, m_campos[c]->GetValue());
+    return valor;
+}
+
+void dlgAbonoIndividual::Escribe(enum Campo c, double valor)
+{
+    m_campos[c]->SetValue(cMoneda(valor).Texto());
+}
+
+void dlgAbonoIndividual::Vacia()
+{
+    m_cargando = 1;
+    for (wxTextCtrl* c : m_campos)
+        c->SetValue("");
+    m_cargando = 0;
+    m_distribuido = false;
+}
+
+void dlgAbonoIndividual::QuitaBonificacion()
+{
+    Escribe(BonoInteres, 0);
+    Escribe(BonoMoratorio, 0);
+    m_abono.autorizacionid = 0;
+    m_prestamoAutorizado = 0;
+}
+
+void dlgAbonoIndividual::OnPrestamo(wxCommandEvent&)
+{
+    EscribeTraza(wxString::Format("%d", m_prestamos->GetSelection()));
+    for (const cPrestamoVigente& p : LeePrestamosVigentes(m_clienteid))
+        if (p.entrada == m_prestamos->GetValue()) {
+            m_prestamoid = p.prestamoid;
+            break;
+        }
+
+    cPrestamo prestamo;
+    try {
+        prestamo.CalculaAbono(m_fecha, static_cast<int>(m_prestamoid));
+    } catch (const cExcepcion& error) {
+        // Nothing of the previous loan may stay on screen as if it were this one's.
+        LimpiaResultado();
+        AtrapaError(error);
+        Vacia();
+        m_prestamoid = 0;
+        m_prestamos->SetSelection(wxNOT_FOUND);
+        return;
+    }
+    Escribe(SaldoCapital, prestamo.saldocapital);
+    Escribe(Capital, prestamo.capital);
+    Escribe(Interes, prestamo.interes);
+    Escribe(Moratorio, prestamo.moratorio);
+    Escribe(Iva, prestamo.iva);
+    m_cargando = 1;
+    Escribe(Pago, prestamo.pago);
+    m_cargando = 0;
+    m_campos[UltimoAbono]->SetValue(FechaVisible(prestamo.fechaultimoabono.textoDma));
+    m_campos[Dias]->SetValue(wxString::Format("Hace %li dias", static_cast<long>(prestamo.diasultimoabono)));
+    Escribe(BonoInteres, 0);
+    Escribe(BonoMoratorio, 0);
+    Escribe(Cobranza, 0);
+    Escribe(CobranzaD, 0);
+    DistribuyeAbono();
+}
+
+void dlgAbonoIndividual::DistribuyeAbono()
+{
+    Llama("select * from fdistribuirabono($1::integer, $2::numeric, $3::numeric, $4::numeric, $5::numeric, "
+          "$6::numeric, $7::numeric, $8::numeric, $9::numeric)",
+          cParametros()
+              .Entero(m_prestamoid)
+              .Importe(Lee(Capital))
+              .Importe(Lee(Interes))
+              .Importe(Lee(Moratorio))
+              .Importe(Lee(Cobranza))
+              .Importe(Lee(Iva))
+              .Importe(Lee(BonoInteres))
+              .Importe(Lee(BonoMoratorio))
+              .Importe(Lee(Pago)),
+          Traza::Simple);
+    const enum Campo destino[6] = {CapitalD, InteresD, MoratorioD, CobranzaD, IvaD, TotalD};
+    if (Filas(gResultado) < 1) {
+        // A split the server refused must not stay on screen nor be saved.
+        LimpiaResultado();
+        for (enum Campo c : destino)
+            m_campos[c]->SetValue("");
+        m_distribuido = false;
+        return;
+    }
+    const cLectorFila fila(gResultado, 0);
+    double valores[6];
+    for (int i = 0; i < 6; ++i)
+        fila.Moneda(i, valores[i]);
+    LimpiaResultado();
+    for (int i = 0; i < 6; ++i)
+        Escribe(destino[i], valores[i]);
+    m_distribuido = true;
+}
+
+void dlgAbonoIndividual::OnCambioPago(wxCommandEvent&)
+{
+    if (m_cargando == 1)
+        return;
+    Escribe(CapitalD, 0);
+    Escribe(InteresD, 0);
+    Escribe(MoratorioD, 0);
+    Escribe(IvaD, 0);
+    DistribuyeAbono();
+}
+
+void dlgAbonoIndividual::OnBonificar(wxCommandEvent&)
+{
+    if (m_prestamoid < 1) {
+        // A code is consumed as soon as it is accepted: never for no loan.
+        CajaError(wxString::FromUTF8("Seleccione primero el préstamo que se bonifica"));
+        return;
+    }
+    cAutorizacion autorizacion;
+    autorizacion.Limpia();
+    gAutorizacionId = 0;
+    {
+        dlgPideAutorizacion pide(this, m_clienteid, m_prestamoid);
+        pide.ShowModal();
+    }
+    autorizacion.autorizacionid = gAutorizacionId;
+    if (gAutorizacionId >= 1) {
+        autorizacion.Lee();
+        Escribe(BonoInteres, autorizacion.bonificacioninteres);
+        Escribe(BonoMoratorio, autorizacion.bonificacionmoratorio);
+        m_abono.autorizacionid = gAutorizacionId;
+        m_prestamoAutorizado = m_prestamoid;
+        DistribuyeAbono();
+        return;
+    }
+    // No code, no bonus: amounts an earlier code allowed go with it.
+    const bool habiaBono = Centavos(Lee(BonoInteres)) != 0 || Centavos(Lee(BonoMoratorio)) != 0;
+    QuitaBonificacion();
+    if (habiaBono)
+        DistribuyeAbono();
+}
+
+void dlgAbonoIndividual::OnLiquidar(wxCommandEvent&)
+{
+    Escribe(BonoInteres, 0);
+    Escribe(BonoMoratorio, 0);
+    Escribe(Cobranza, 0);
+    Escribe(CobranzaD, 0);
+    m_campos[Capital]->SetValue(m_campos[SaldoCapital]->GetValue());
+    Escribe(Pago, Lee(Capital) + Lee(Interes) + Lee(Moratorio) + Lee(Iva));
+    DistribuyeAbono();
+}
+
+void dlgAbonoIndividual::OnDistribuir(wxCommandEvent&)
+{
+    DistribuyeAbono();
+}
+
+void dlgAbonoIndividual::OnGuardar(wxCommandEvent&)
+{
+    double pago = 0;
+    if (m_prestamoid < 1) {
+        CajaError(wxString::FromUTF8("No ha seleccionado el préstamo"));
+        return;
+    }
+    if (!LeeImporteCapturado(m_campos[Pago]->GetValue(), pago) || Centavos(pago) <= 0) {
+        CajaError(wxString::FromUTF8("Capture un pago mayor que cero, Verifique !!!"));
+        return;
+    }
+    if (!m_distribuido || Centavos(Lee(TotalD)) <= 0) {
+        CajaError(wxString::FromUTF8("El pago no se pudo distribuir; no se capturó el abono"));
+        return;
+    }
+    m_abono.clienteid = static_cast<int>(m_clienteid);
+    m_abono.prestamoid = static_cast<int>(m_prestamoid);
+    m_abono.numero = 0;
+    m_abono.campo4 = 0;
+    CopiaCampo(m_abono.serie, gSerie);
+    m_abono.fecha.Fija(m_fecha.anio, m_fecha.mes, m_fecha.dia);
+    m_abono.capital = Lee(CapitalD);
+    m_abono.interes = Lee(InteresD);
+    m_abono.moratorio = Lee(MoratorioD);
+    m_abono.iva = Lee(IvaD);
+    m_abono.total = Lee(TotalD);
+    CopiaCampo(m_abono.clave, m_clave);
+    // The code goes only with the loan it was accepted for, and a bonus only with its code.
+    m_abono.autorizacionid =
+        (gAutorizacionId >= 1 && m_prestamoAutorizado == m_prestamoid) ? gAutorizacionId : 0;
+    m_abono.bonificacioninteres = m_abono.autorizacionid > 0 ? Lee(BonoInteres) : 0;
+    m_abono.bonificacionmoratorio = m_abono.autorizacionid > 0 ? Lee(BonoMoratorio) : 0;
+    AgregaPendiente(gAbonos, m_abono);
+    Close(true);
+}

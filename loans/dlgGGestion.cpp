@@ -1,0 +1,291 @@
+#include "dlgGGestion.h"
+
+#include "Gestiones.h"
+#include "dlgGestion.h"
+#include "cashier/Impresion.h"
+#include "cashier/dlgBusqueda.h"
+#include "data/Conexion.h"
+#include "resources/Imagenes.h"
+#include "shell/Ayuda.h"
+#include "shell/Dialogos.h"
+
+#include <wx/accel.h>
+#include <wx/grid.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+const wxColour kGrisClaro(237, 236, 235);
+const wxColour kAzul(0, 0, 255);
+
+void Error(const wxString& texto, long botones = wxOK)
+{
+    wxMessageDialog caja(nullptr, texto, "Error", botones | wxICON_ERROR);
+    caja.ShowModal();
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(dlgGGestion, wxDialog)
+    EVT_MENU(ID_GGESTION_BUSCAR, dlgGGestion::OnBuscar)
+    EVT_MENU(ID_GGESTION_NUEVO, dlgGGestion::OnNuevo)
+    EVT_MENU(ID_GGESTION_EDITAR, dlgGGestion::OnEditar)
+    EVT_GRID_LABEL_LEFT_CLICK(dlgGGestion::OnDejaPasar)
+    EVT_GRID_CELL_LEFT_CLICK(dlgGGestion::OnSeleccionar)
+    EVT_GRID_CELL_RIGHT_CLICK(dlgGGestion::OnDejaPasar)
+    EVT_GRID_CELL_CHANGED(dlgGGestion::OnDejaPasar)
+    EVT_MENU(ID_GGESTION_AYUDA, dlgGGestion::OnAyuda)
+    EVT_GRID_CELL_LEFT_DCLICK(dlgGGestion::OnDobleClic)
+    EVT_MENU(ID_GGESTION_IMPRIMIR, dlgGGestion::OnImprimir)
+wxEND_EVENT_TABLE()
+
+dlgGGestion::dlgGGestion(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Gestion de cobranza", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+{
+    const wxFont letra = LetraDialogo();
+    auto* principal = new wxBoxSizer(wxVERTICAL);
+
+    // Client band.
+    auto* caja = new wxStaticBoxSizer(wxVERTICAL, this, "");
+    auto* banda = new wxFlexGridSizer(3, 0, 0);
+    banda->AddGrowableCol(0);
+    banda->Add(new wxStaticText(this, wxID_ANY, "Clave:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
+               wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_clave = new wxTextCtrl(this, wxID_ANY, gClaveInicial, wxDefaultPosition, wxSize(180, -1));
+    m_clave->SetFont(letra);
+    // A client key holds 20 characters; a longer entry cannot be typed.
+    m_clave->SetMaxLength(kLargoClaveCliente);
+    banda->Add(m_clave, 0, wxALIGN_CENTER | wxALL, 5);
+    m_nombre = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, -1), wxTE_READONLY);
+    m_nombre->SetFont(letra);
+    m_nombre->SetBackgroundColour(kGrisClaro);
+    m_nombre->SetForegroundColour(kAzul);
+    banda->Add(m_nombre, 0, wxALIGN_CENTER | wxALL, 5);
+    caja->Add(banda, 1, wxEXPAND);
+    principal->Add(caja, 0, wxEXPAND | wxALL, 5);
+
+    // Tool bar.
+    m_barra = BarraDialogo(this);
+    wxToolBar* barra = m_barra;
+    barra->SetToolBitmapSize(wxSize(27, 27));
+    const struct
+    {
+        int id;
+        const char* etiqueta;
+        const char* ayuda;
+        Imagen imagen;
+    } herramientas[] = {
+        {ID_GGESTION_BUSCAR, "F3-Buscar", "Buscar", Imagen::Buscar},
+        {ID_GGESTION_NUEVO, "Nuevo", "Nuevo", Imagen::RegistroAbonos},
+        {ID_GGESTION_EDITAR, "Editar", "Editar", Imagen::CambiarPassword},
+        {ID_GGESTION_IMPRIMIR, "Imprimir", "Imprimir gestion", Imagen::Reimprimir},
+    };
+    for (const auto& h : herramientas) {
+        barra->AddTool(h.id, h.etiqueta, ImagenIncorporada(h.imagen), h.ayuda);
+        barra->AddSeparator();
+    }
+    barra->Realize();
+    principal->Add(barra, 0, wxEXPAND);
+
+    // Notes grid.
+    auto* banda2 = new wxBoxSizer(wxHORIZONTAL);
+    m_notas = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(680, 400));
+    m_notas->CreateGrid(0, kColumnasGestion, wxGrid::wxGridSelectRows);
+    m_notas->SetRowLabelSize(0);
+    m_notas->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE_VERTICAL);
+    m_notas->SetColMinimalAcceptableWidth(0);
+    const std::pair<const char*, int> columnas[] = {{"ID", 0},       {"Serie", 100},    {"Fecha", 100},
+                                                    {"Prestamo", 100}, {"Vigencia", 100}, {"Evento", 250}};
+    for (int c = 0; c < kColumnasGestion; ++c) {
+        m_notas->SetColLabelValue(c, columnas[c].first);
+        m_notas->SetColSize(c, columnas[c].second);
+    }
+    // The id column stays hidden: it cannot be dragged open.
+    m_notas->DisableColResize(kColGestionId);
+    m_notas->EnableEditing(false);
+    banda2->Add(m_notas, 1, wxEXPAND);
+    principal->Add(banda2, 1, wxEXPAND);
+
+    wxAcceleratorEntry teclas[4];
+    teclas[0].Set(wxACCEL_NORMAL, WXK_F3, ID_GGESTION_BUSCAR);
+    teclas[1].Set(wxACCEL_NORMAL, WXK_F4, ID_GGESTION_NUEVO);
+    teclas[2].Set(wxACCEL_NORMAL, WXK_F5, ID_GGESTION_EDITAR);
+    teclas[3].Set(wxACCEL_NORMAL, WXK_F1, ID_GGESTION_AYUDA);
+    SetAcceleratorTable(wxAcceleratorTable(4, teclas));
+
+    AjustaDialogo(this, principal);
+    m_clave->SetFocus();
+    m_clave->SetInsertionPointEnd();
+}
+
+bool dlgGGestion::BuscaCliente(const std::string& clave, bool traza)
+{
+    Llama("select * from fclientexclave($1::text)", cParametros().Texto(clave.c_str()),
+          traza ? Traza::Simple : Traza::Ninguna);
+    const bool encontrado = Filas(gResultado) >= 1;
+    if (encontrado) {
+        const cLectorFila fila(gResultado, 0);
+        clienteid = EnteroDe(fila.Valor(0));
+        m_nombre->ChangeValue(DeLatin1(fila.Valor(1)));
+    }
+    LimpiaResultado();
+    return encontrado;
+}
+
+void dlgGGestion::LlenaNotas()
+{
+    if (m_notas->GetNumberRows() > 0)
+        m_notas->DeleteRows(0, m_notas->GetNumberRows());
+    Llama("select * from sgestioncliente($1::integer)", cParametros().Entero(clienteid));
+    const int filas = Filas(gResultado);
+    for (int i = 0; i < filas; ++i) {
+        const auto celdas = CeldasGestion(gResultado, i);
+        EscribeTraza(celdas[kColGestionId]);
+        if (m_notas->GetNumberRows() < i + 1)
+            m_notas->AppendRows(1);
+        for (int c = 0; c < kColumnasGestion; ++c)
+            m_notas->SetCellValue(i, c, celdas[c]);
+    }
+    LimpiaResultado();
+}
+
+void dlgGGestion::OnBuscar(wxCommandEvent&)
+{
+    clienteid = 0;
+    gestionid = 0;
+    // Nothing of the previous client stays to be edited or printed.
+    m_notas->ClearSelection();
+    if (m_notas->GetNumberRows() > 0)
+        m_notas->DeleteRows(0, m_notas->GetNumberRows());
+    EscribeTraza("Buscar cliente en base a la captura ");
+    EscribeTraza("Busca cliente");
+    std::string clave = ClaveEnviada(m_clave->GetValue());
+    EscribeTraza(DeLatin1(clave.c_str()));
+    m_nombre->Clear();
+
+    if (!clave.empty() && BuscaCliente(clave, true)) {
+        LlenaNotas();
+    } else {
+        EscribeTraza("Presentar dialogo y seleccionar ");
+        {
+            dlgBusqueda busqueda(this);
+            busqueda.ShowModal();
+        }
+        m_clave->ChangeValue(gBusquedaClave);
+        clave = ClaveEnviada(m_clave->GetValue());
+        if (!clave.empty()) {
+            if (BuscaCliente(clave, true))
+                LlenaNotas();
+        } else {
+            clienteid = 0;
+            m_clave->ChangeValue(gClaveInicial);
+            m_clave->SetInsertionPointEnd();
+            m_nombre->Clear();
+        }
+    }
+    m_notas->EnableEditing(false);
+    m_notas->ForceRefresh();
+}
+
+void dlgGGestion::Selecciona(int fila)
+{
+    long id = 0;
+    if (fila >= 0 && fila < m_notas->GetNumberRows() && !m_notas->GetCellValue(fila, kColGestionId).ToLong(&id))
+        id = 0;
+    gestionid = id;
+    EscribeTraza(wxString::Format("GestionID %ld", gestionid));
+}
+
+void dlgGGestion::OnSeleccionar(wxGridEvent& event)
+{
+    Selecciona(event.GetRow());
+    event.Skip();
+}
+
+void dlgGGestion::OnDobleClic(wxGridEvent& event)
+{
+    Selecciona(event.GetRow());
+    wxCommandEvent editar(wxEVT_MENU, ID_GGESTION_EDITAR);
+    OnEditar(editar);
+}
+
+void dlgGGestion::OnDejaPasar(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void dlgGGestion::OnNuevo(wxCommandEvent&)
+{
+    EscribeTraza("Nuevo");
+    if (clienteid < 1) {
+        Error("Debe seleccionar primeramente al cliente !!!");
+        return;
+    }
+    EscribeTraza(wxString::Format("ClienteID ---> %ld", clienteid));
+    cGestion nota;
+    nota.Limpia();
+    {
+        dlgGestion editor(this, clienteid, gestionid, nota);
+        editor.ShowModal();
+    }
+    Actualiza();
+}
+
+void dlgGGestion::OnEditar(wxCommandEvent&)
+{
+    EscribeTraza("Editar");
+    cGestion nota;
+    nota.Limpia();
+    nota.gestionid = static_cast<int>(gestionid);
+    nota.Lee();
+    if (gestionid < 1) {
+        Error("Seleccione el registro a Editar", wxOK | wxCANCEL);
+        return;
+    }
+    {
+        dlgGestion editor(this, clienteid, gestionid, nota);
+        editor.ShowModal();
+    }
+    Actualiza();
+}
+
+void dlgGGestion::OnImprimir(wxCommandEvent&)
+{
+    EscribeTraza("Imprimir");
+    if (gestionid < 1) {
+        Error("Seleccione el registro a imprimir", wxOK | wxCANCEL);
+        return;
+    }
+    Llama("select * from rgestiontexto($1::integer)", cParametros().Entero(gestionid));
+    const wxString texto = DeLatin1(cLectorFila(gResultado, 0).Valor(0));
+    LimpiaResultado();
+    const wxString impresora = EligeImpresora(this);
+    ImprimeRaw(texto, impresora);
+}
+
+void dlgGGestion::OnAyuda(wxCommandEvent&)
+{
+    MuestraSeccionAyuda(kSeccionAyudaGestion);
+}
+
+void dlgGGestion::Actualiza()
+{
+    EscribeTraza("Buscar cliente en base a la captura ");
+    if (!BuscaCliente(ClaveEnviada(m_clave->GetValue()), false)) {
+        m_nombre->ChangeValue("NO ENCONTRADO");
+    } else {
+        LlenaNotas();
+        // The selected note stays marked while it is in the list.
+        for (int r = 0; r < m_notas->GetNumberRows(); ++r)
+            if (gestionid >= 1 && m_notas->GetCellValue(r, kColGestionId) == wxString::Format("%ld", gestionid))
+                m_notas->SelectRow(r);
+    }
+    m_notas->EnableEditing(false);
+    m_notas->ForceRefresh();
+}

@@ -1,0 +1,366 @@
+#include "dlgCorteCaja.h"
+
+#include "pdfxmll.h"
+#include "Escritorio.h"
+#include "data/Catalogos.h"
+#include "data/Conexion.h"
+#include "data/Valores.h"
+#include "resources/Imagenes.h"
+#include "shell/Ayuda.h"
+#include "shell/Dialogos.h"
+
+#include <wx/accel.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
+#include <wx/grid.h>
+#include <wx/msgdlg.h>
+#include <wx/odcombo.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <cstdint>
+
+extern int gAnchoCaracter;
+
+namespace {
+
+const char* const kArchivoPdf = "cortecaja.pdf";
+const char* const kArchivoCsv = "cortecaja.csv";
+// The help book's page on the cash cut.
+constexpr int kSeccionAyudaCorte = 54;
+
+// How a result column is shown in its grid column.
+enum class Forma
+{
+    Texto,      // converted from ISO-8859-1
+    Centrado,   // the same, centred
+    Moneda      // read as money and shown with thousands separators, right-aligned
+};
+
+struct Columna
+{
+    const char* titulo;   // UTF-8
+    int ancho;            // pixels
+    Forma forma;
+};
+
+const Columna kResumen[] = {
+    {"TP", 40, Forma::Texto},         {"Descripción", 295, Forma::Texto}, {"Depósito", 110, Forma::Moneda},
+    {"Retiro", 110, Forma::Moneda},   {"Saldo", 110, Forma::Moneda},
+};
+
+const Columna kTabulacion[] = {
+    {"Instrumento", 180, Forma::Texto}, {"Cantidad", 150, Forma::Centrado}, {"Total", 150, Forma::Moneda},
+};
+
+const Columna kDetalle[] = {
+    {"TP", 50, Forma::Texto},         {"Clave", 110, Forma::Texto},      {"Serie", 80, Forma::Texto},
+    {"Folio", 85, Forma::Texto},      {"Factura", 85, Forma::Texto},     {"Póliza", 80, Forma::Texto},
+    {"Depósito", 100, Forma::Moneda}, {"Retiro", 100, Forma::Moneda},    {"Interes", 95, Forma::Moneda},
+    {"Moratorio", 95, Forma::Moneda}, {"IVA", 95, Forma::Moneda},        {"ISR", 95, Forma::Moneda},
+    {"IDE", 95, Forma::Moneda},       {"Total", 100, Forma::Moneda},
+};
+
+template <size_t N>
+wxGrid* CreaRejilla(wxWindow* padre, const wxSize& tam, const Columna (&columnas)[N], const char* nombre)
+{
+    wxGrid* rejilla = new wxGrid(padre, wxID_ANY, wxPoint(0, 0), tam, wxWANTS_CHARS, nombre);
+    rejilla->CreateGrid(0, static_cast<int>(N), wxGrid::wxGridSelectRows);
+    rejilla->SetRowLabelSize(0);
+    rejilla->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    for (size_t c = 0; c < N; ++c) {
+        const int col = static_cast<int>(c);
+        rejilla->SetColLabelValue(col, wxString::FromUTF8(columnas[c].titulo));
+        rejilla->SetColSize(col, columnas[c].ancho);
+        if (columnas[c].forma != Forma::Texto) {
+            wxGridCellAttr* atributo = new wxGridCellAttr;
+            if (columnas[c].forma == Forma::Moneda)
+                atributo->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+            else
+                atributo->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+            rejilla->SetColAttr(col, atributo);
+        }
+    }
+    return rejilla;
+}
+
+// Puts every row of a result into the grid, in its columns' forms, and
+// hands each row's texts to exporta.
+template <size_t N, class Exporta>
+void LlenaRejilla(wxGrid* rejilla, const PGresult* resultado, const Columna (&columnas)[N], Exporta exporta)
+{
+    rejilla->BeginBatch();
+    if (rejilla->GetNumberRows() > 0)
+        rejilla->DeleteRows(0, rejilla->GetNumberRows());
+    const int filas = Filas(resultado);
+    if (filas > 0)
+        rejilla->AppendRows(filas);
+    std::array<wxString, N> textos;
+    for (int f = 0; f < filas; ++f) {
+        const cLectorFila lector(resultado, f);
+        for (size_t c = 0; c < N; ++c) {
+            const char* valor = lector.Valor(static_cast<int>(c));
+            textos[c] = columnas[c].forma == Forma::Moneda ? cMoneda(LeeMonedaTexto(valor)).Formatea()
+                                                           : DeLatin1(valor);
+            rejilla->SetCellValue(f, static_cast<int>(c), textos[c]);
+        }
+        exporta(textos);
+    }
+    rejilla->EnableEditing(false);
+    rejilla->EndBatch();
+    rejilla->ForceRefresh();
+}
+
+void MuestraError(const wxString& texto)
+{
+    AtrapaError(cExcepcion(texto));
+}
+
+// Hands a written report to the desktop's viewer; says where the file is
+// when the desktop has nothing to open it with.
+void AbreReporte(const char* nombre)
+{
+    if (!AbreEnEscritorio(nombre))
+        wxMessageBox(wxString::Format(wxString::FromUTF8("El archivo %s quedó en la carpeta de trabajo, pero no hay "
+                                                         "un programa que lo abra"),
+                                      nombre),
+                     wxString::FromUTF8("Información"), wxOK | wxICON_INFORMATION);
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(dlgCorteCaja, wxDialog)
+    EVT_MENU(dlgCorteCaja::ID_PDF, dlgCorteCaja::OnGenerarPdf)
+    EVT_MENU(dlgCorteCaja::ID_CSV, dlgCorteCaja::OnGenerarCsv)
+    EVT_MENU(dlgCorteCaja::ID_ACTUALIZAR, dlgCorteCaja::OnActualizar)
+    EVT_MENU(dlgCorteCaja::ID_AYUDA, dlgCorteCaja::OnAyuda)
+    EVT_COMBOBOX(dlgCorteCaja::ID_SUCURSAL, dlgCorteCaja::OnSucursal)
+    EVT_KEY_DOWN(dlgCorteCaja::OnTecla)
+wxEND_EVENT_TABLE()
+
+dlgCorteCaja::dlgCorteCaja(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Corte de caja", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+{
+    auto* principal = new wxBoxSizer(wxVERTICAL);
+
+    // Filters: branch, date and series.
+    auto* cajaFiltro = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxEmptyString), wxVERTICAL);
+    auto* filtro = new wxFlexGridSizer(1, 6, 0, 0);
+    filtro->AddGrowableCol(0);
+    filtro->Add(new wxStaticText(this, ID_FILTRO, "Sucursal:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
+                wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    // Each entry keeps its branch's id; "<CONSOLIDADO>" keeps 0.
+    wxArrayString entradas;
+    std::vector<int> ids;
+    entradas.Add("<CONSOLIDADO>");
+    ids.push_back(0);
+    for (const auto& s : gSucursales) {
+        entradas.Add(DeLatin1(s.second.nombre));
+        ids.push_back(s.second.sucursalid);
+    }
+    m_sucursal = new wxOwnerDrawnComboBox(this, ID_SUCURSAL, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                          nullptr, wxCB_READONLY, wxDefaultValidator, "sucursal");
+    for (size_t i = 0; i < entradas.size(); ++i)
+        m_sucursal->Append(entradas[i], reinterpret_cast<void*>(static_cast<std::intptr_t>(ids[i])));
+    m_sucursal->SetButtonBitmaps(ImagenIncorporada(Imagen::BotonNormal), true,
+                                 ImagenIncorporada(Imagen::BotonPresionado), ImagenIncorporada(Imagen::BotonEncima));
+    // The list is as wide as its longest name.
+    int ancho = 0;
+    for (const wxString& e : entradas)
+        ancho = std::max(ancho, m_sucursal->GetTextExtent(e).GetWidth());
+    m_sucursal->SetMinSize(wxSize(ancho + 48, -1));
+    const int inicial = EntradaDeSucursal(entradas, gNombreSucursal);
+    if (inicial >= 0)
+        m_sucursal->SetSelection(inicial);
+    filtro->Add(m_sucursal, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+
+    filtro->Add(new wxStaticText(this, ID_FILTRO, "     Fecha:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
+                wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    m_fecha = new wxDatePickerCtrl(this, ID_FECHA, wxDateTime::Today(), wxDefaultPosition,
+                                   wxSize(14 * gAnchoCaracter, -1), wxDP_DROPDOWN | wxDP_SHOWCENTURY,
+                                   wxDefaultValidator, "fecha");
+    m_fecha->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxDefaultDateTime);
+    filtro->Add(m_fecha, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+
+    filtro->Add(new wxStaticText(this, ID_FILTRO, "     Serie:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    m_serie = new wxTextCtrl(this, ID_FILTRO, gSerie, wxDefaultPosition, wxSize(4 * gAnchoCaracter, -1), 0,
+                             wxDefaultValidator, "serie");
+    m_serie->SetMaxLength(3);
+    filtro->Add(m_serie, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    cajaFiltro->Add(filtro);
+    principal->Add(cajaFiltro, 0, wxALIGN_CENTER | wxALL, 5);
+
+    wxToolBar* barra = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT);
+    barra->AddTool(ID_ACTUALIZAR, " F2-Actualizar", ImagenIncorporada(Imagen::Actualizar), "Actualizar");
+    barra->AddSeparator();
+    barra->AddTool(ID_PDF, " PDF", ImagenIncorporada(Imagen::Pdf), "PDF");
+    barra->AddSeparator();
+    barra->AddTool(ID_CSV, " CSV", ImagenIncorporada(Imagen::Csv), "CSV");
+    barra->Realize();
+    principal->Add(barra, 0, wxEXPAND);
+
+    m_resumen = CreaRejilla(this, wxSize(795, 200), kResumen, "resumen");
+    m_tabulacion = CreaRejilla(this, wxSize(500, 200), kTabulacion, "tabulacion");
+    auto* fila = new wxBoxSizer(wxHORIZONTAL);
+    fila->Add(m_resumen, 1);
+    fila->Add(m_tabulacion, 0, wxEXPAND);
+    principal->Add(fila);
+
+    m_detalle = CreaRejilla(this, wxSize(1295, 300), kDetalle, "detalle");
+    auto* cajaDetalle = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxEmptyString), wxVERTICAL);
+    auto* rejillaDetalle = new wxFlexGridSizer(2, 11, 0, 0);
+    rejillaDetalle->AddGrowableCol(0);
+    rejillaDetalle->Add(m_detalle, 0, wxEXPAND);
+    cajaDetalle->Add(rejillaDetalle);
+    principal->Add(cajaDetalle, 0, wxALL, 5);
+
+    SetSizerAndFit(principal);
+    SetMinSize(GetSize());
+    CentreOnScreen();
+
+    LlenaGrid();
+
+    wxAcceleratorEntry teclas[] = {
+        wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F2, ID_ACTUALIZAR),
+        wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, ID_AYUDA),
+    };
+    SetAcceleratorTable(wxAcceleratorTable(2, teclas));
+}
+
+int dlgCorteCaja::SucursalElegida() const
+{
+    const int i = m_sucursal->GetSelection();
+    if (i == wxNOT_FOUND)
+        return 0;
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(m_sucursal->GetClientData(i)));
+}
+
+wxString dlgCorteCaja::FechaElegida() const
+{
+    const wxDateTime dia = m_fecha->GetValue();
+    cFecha fecha;
+    fecha.Fija(dia.GetYear(), static_cast<int>(dia.GetMonth()) + 1, dia.GetDay());
+    return fecha.textoAmd;
+}
+
+void dlgCorteCaja::LlenaGrid()
+{
+    m_filasResumen.clear();
+    m_filasDetalle.clear();
+    EscribeTraza("Llena Grid");
+
+    sucursalid = SucursalElegida();
+    const cParametros filtro = cParametros().Entero(sucursalid).Texto(FechaElegida()).Texto(m_serie->GetValue());
+    // A read the server refuses (a series it does not know, above all) is
+    // told once, so that an empty cut is never taken for an empty day.
+    wxString error;
+    auto lee = [&](const char* sentencia) {
+        PGresult* r = Llama(sentencia, filtro);
+        if (!ResultadoCorrecto(r) && error.empty())
+            error = ErrorDe(r).Texto();
+        return r;
+    };
+
+    m_filasResumen.push_back(FilaTitulosResumen());
+    LlenaRejilla(m_resumen, lee("select * from rcortecajaresumen($1::integer, $2::text, $3::text)"), kResumen,
+                 [&](const auto& t) { m_filasResumen.push_back(FilaResumen(t[0], t[1], t[2], t[3], t[4])); });
+
+    m_filasResumen.push_back(FilaSeparador());
+    m_filasResumen.push_back(FilaTitulosTabulacion());
+    LlenaRejilla(m_tabulacion, lee("select * from rcortecajatabulacion($1::integer, $2::text, $3::text)"),
+                 kTabulacion, [&](const auto& t) { m_filasResumen.push_back(FilaTabulacion(t[0], t[1], t[2])); });
+    m_filasResumen.push_back(FilaSeparador());
+
+    LlenaRejilla(m_detalle, lee("select * from rcortecajadetalle($1::integer, $2::text, $3::text)"), kDetalle,
+                 [&](const auto& t) {
+                     cFilaCorte fila;
+                     std::copy(t.begin(), t.end(), fila.begin());
+                     m_filasDetalle.push_back(fila);
+                 });
+
+    if (!error.empty())
+        MuestraError(error);
+}
+
+void dlgCorteCaja::OnActualizar(wxCommandEvent&)
+{
+    LlenaGrid();
+    EscribeTraza("Actualizando datos");
+}
+
+void dlgCorteCaja::OnSucursal(wxCommandEvent&)
+{
+    EscribeTraza("Sucursal");
+}
+
+void dlgCorteCaja::OnTecla(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
+        EscribeTraza("return presionado");
+    event.Skip();
+}
+
+void dlgCorteCaja::OnAyuda(wxCommandEvent&)
+{
+    MuestraSeccionAyuda(kSeccionAyudaCorte);
+}
+
+void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
+{
+    wxString error;
+    // The last report goes first, so that an old cut is never opened for a
+    // new one.
+    if (!QuitaArchivo(kArchivoPdf, error)) {
+        MuestraError(error);
+        return;
+    }
+
+    // The PDF asks the server with the filters on screen, whatever the last
+    // refresh showed.
+    sucursalid = SucursalElegida();
+    PGresult* r = Llama("select * from fcortecajaxml($1::integer, $2::text, $3::text)",
+                        cParametros().Entero(sucursalid).Texto(FechaElegida()).Texto(m_serie->GetValue()));
+    if (!ResultadoCorrecto(r)) {
+        MuestraError(ErrorDe(r).Texto());
+        return;
+    }
+    // The layout of a busy day runs to megabytes: converted at once, not
+    // letter by letter.
+    wxString xml;
+    if (Filas(r) >= 1)
+        xml = wxString(cLectorFila(r, 0).Valor(3), wxConvISO8859_1);
+    if (xml.find_first_not_of(" \t\r\n") == wxString::npos) {
+        MuestraError(wxString::FromUTF8("El servidor no devolvió el corte de caja; no se generó el PDF"));
+        return;
+    }
+
+    pdfxmll documento;
+    documento.AddPage();
+    documento.SetFont("Arial", "", 6);
+    documento.SetTopMargin(10);
+    if (!documento.WriteXml(xml)) {
+        MuestraError(wxString::FromUTF8("El corte de caja que devolvió el servidor no se puede leer; no se generó el PDF"));
+        return;
+    }
+    if (!documento.SaveAsFile(kArchivoPdf)) {
+        MuestraError(wxString::Format("No se pudo escribir el archivo %s", kArchivoPdf));
+        return;
+    }
+    AbreReporte(kArchivoPdf);
+}
+
+void dlgCorteCaja::OnGenerarCsv(wxCommandEvent&)
+{
+    // The rows of the last refresh, as the grids show them.
+    wxString error;
+    if (!ReemplazaArchivo(kArchivoCsv, TextoCsvCorte(m_filasResumen, m_filasDetalle), error)) {
+        MuestraError(error);
+        return;
+    }
+    AbreReporte(kArchivoCsv);
+}

@@ -1,0 +1,17 @@
+#ifndef KAVRO_TESTS_RATON_H
+#define KAVRO_TESTS_RATON_H
+
+// Real clicks through the X server on what a window holds: a tool of a
+// tool bar and a cell of a grid.
+
+class wxGrid;
+class wxToolBar;
+
+// Moves the pointer over the tool's button as the toolkit laid it out and
+// clicks; false when the button could not be found on the screen.
+bool ClicHerramienta(wxToolBar& barra, int id);
+
+// Double-clicks the cell of the grid with the mouse.
+void DobleClicCelda(wxGrid& rejilla, int fila, int columna);
+
+#endif
