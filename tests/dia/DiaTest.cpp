@@ -168,6 +168,29 @@ protected:
         Pausa(200);
     }
 
+    // Waits until the program has opened this many files on the desktop.
+    void EsperaAperturas(const std::string& paso, int cuantas)
+    {
+        const auto limite = Reloj::now() + std::chrono::seconds(30);
+        while (Aperturas().size() < static_cast<std::size_t>(cuantas)) {
+            if (Reloj::now() >= limite)
+                throw std::runtime_error("step \"" + paso + "\": the program opened " +
+                                         std::to_string(Aperturas().size()) + " files, not " +
+                                         std::to_string(cuantas) + "\ntrace of the program:\n" + Cola(Lee(salida)));
+            Pausa(200);
+        }
+    }
+
+    // The files opened on the desktop so far, in order.
+    std::vector<std::string> Aperturas()
+    {
+        std::vector<std::string> rutas;
+        std::istringstream lineas(Lee(aperturas));
+        for (std::string l; std::getline(lineas, l);)
+            rutas.push_back(l);
+        return rutas;
+    }
+
     // Answers every notice box the client display shows.
     void AceptaAvisos()
     {
@@ -235,7 +258,8 @@ BasePropia* UnDia::base = nullptr;
 
 // Offsets, in pixels from a window's top-left corner, of what the day clicks.
 constexpr int kHerramientaCajaX = 257, kHerramientasY = 22;
-constexpr int kHerramientaPasswordX = 811;
+constexpr int kHerramientaPasswordX = 811, kHerramientaCorteX = 414;
+constexpr int kHerramientaCsvX = 306, kHerramientaPdfCorteX = 196, kHerramientaCorteY = 86;
 constexpr int kRecibidoX = 561, kEntregadoX = 776;
 constexpr int kFila1000Y = 230, kFila200Y = 280, kFila100Y = 305, kFila50Y = 330;
 constexpr int kClaveX = 186, kClaveY = 43;
@@ -251,7 +275,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     ASSERT_FALSE(clave.empty());
     const std::string folioAntes = Valor("select coalesce(max(folio), 0) from folio");
     const std::string nueva = "Caja-Nueva-2026";
-    std::string cancelado;
+    std::string cancelado, csvCorte;
 
     {
         auto kavro = Arranca();
@@ -340,10 +364,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Window recibos = Espera("receipt dialog", "Impresion de folio");
         Foto("02-recibos");
         xdo::Clic(recibos, kHerramientaPdfX, kHerramientaPdfY);
-        const auto limite = Reloj::now() + std::chrono::seconds(30);
-        while (Lee(aperturas).empty() && Reloj::now() < limite)
-            Pausa(200);
-        ASSERT_FALSE(Lee(aperturas).empty()) << "the receipt PDF was never opened";
+        EsperaAperturas("receipt PDF (tool \"PDF\")", 1);
         pantalla.Cierra(recibos);
         Cierra("receipt dialog closed", "Impresion de folio");
 
@@ -393,8 +414,22 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         pantalla.Cierra(caja);
         Cierra("cashier screen closed", "Registro de movimientos");
 
-        // The password change, then the program closed through its close box.
+        // The day's cash cut, exported to CSV and to PDF.
         principal = Espera("main window after the cashier screen", "KAVRO - ZUMEL");
+        xdo::Clic(principal, kHerramientaCorteX, kHerramientasY);
+        Window corte = Espera("cash cut from the tool \"Corte de caja\"", "Corte de caja");
+        Foto("04-corte");
+        xdo::Clic(corte, kHerramientaCsvX, kHerramientaCorteY);
+        EsperaAperturas("CSV of the cash cut (tool \"CSV\")", 2);
+        // The next login clears the report files of the working folder.
+        csvCorte = Lee(trabajo + "/cortecaja.csv");
+        xdo::Clic(corte, kHerramientaPdfCorteX, kHerramientaCorteY);
+        EsperaAperturas("PDF of the cash cut (tool \"PDF\")", 3);
+        pantalla.Cierra(corte);
+        Cierra("cash cut closed", "Corte de caja");
+
+        // The password change, then the program closed through its close box.
+        principal = Espera("main window after the cash cut", "KAVRO - ZUMEL");
         xdo::Clic(principal, kHerramientaPasswordX, kHerramientasY);
         Espera("password change from the tool \"Cambiar Password\"", "Cambio de contraseña");
         xdo::Escribe(demo::Password(1));
@@ -447,11 +482,24 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
               "D 41 50.00");
     EXPECT_EQ(Valor("select saldo from contrato where numero = 41"), "3200.50");
 
-    // The receipt opened on the desktop, read back.
-    std::istringstream abiertos(Lee(aperturas));
-    std::string pdf;
-    std::getline(abiertos, pdf);
-    EXPECT_EQ(pdf, trabajo + "/recibot.pdf");
+    // What was opened on the desktop: the receipt, the cash cut's CSV and PDF.
+    const auto abiertos = Aperturas();
+    ASSERT_EQ(abiertos, (std::vector<std::string>{trabajo + "/recibot.pdf", trabajo + "/cortecaja.csv",
+                                                  trabajo + "/cortecaja.pdf"}));
+    const std::string pdf = abiertos[0];
+
+    // The cash cut equals the day: the live folio's three movements, and the
+    // cash in the box is their net; the cancelled folio, its movement and its
+    // cash are in neither file.
+    EXPECT_NE(csvCorte.find("\r\n|TOTAL|||||25,300.00|200.00|25,100.00|||||\r\n"), std::string::npos) << csvCorte;
+    EXPECT_NE(csvCorte.find("\r\nTOTAL EN CAJA|||||||25,100.00||||||\r\n"), std::string::npos) << csvCorte;
+    EXPECT_EQ(lectura::Cuenta(csvCorte, "|0100001|A01|00" + folio + "|"), 3) << csvCorte;
+    EXPECT_EQ(csvCorte.find("|00" + cancelado + "|"), std::string::npos) << csvCorte;
+    EXPECT_EQ(csvCorte.find("Billete de 50|"), std::string::npos) << csvCorte;
+    const std::string corte = lectura::TextoPagina(abiertos[2], 1);
+    EXPECT_NE(corte.find("TOTALES (3 MOVIMIENTOS)"), std::string::npos) << corte;
+    EXPECT_NE(corte.find("25,100.00"), std::string::npos) << corte;
+    EXPECT_EQ(corte.find("00" + cancelado), std::string::npos) << corte;
     const std::string texto = lectura::TextoPagina(pdf, 1);
     EXPECT_NE(texto.find("300.00"), std::string::npos) << texto;
     EXPECT_NE(texto.find(folio), std::string::npos) << texto;
