@@ -9,6 +9,9 @@
 #include "data/Autorizacion.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "reports/dlgConsultaFoto.h"
+#include "reports/dlgConsultaH.h"
+#include "reports/dlgConsultaPR.h"
 #include "resources/Imagenes.h"
 #include "shell/Ayuda.h"
 #include "shell/DialogoGuardar.h"
@@ -665,17 +668,20 @@ void dlgCaja::AbreCancelacion()
 
 void dlgCaja::AbreConsultaPrestamos()
 {
-    // The loan balances (dlgConsultaPR) of clienteid open here.
+    dlgConsultaPR consulta(this, clienteid);
+    consulta.ShowModal();
 }
 
 void dlgCaja::AbreConsultaHaberes()
 {
-    // The savings balances (dlgConsultaH) of clienteid open here.
+    dlgConsultaH consulta(this, clienteid);
+    consulta.ShowModal();
 }
 
-void dlgCaja::AbreFoto(int)
+void dlgCaja::AbreFoto(int cliente)
 {
-    // The client's photo (dlgConsultaFoto) opens here.
+    dlgConsultaFoto foto(this, cliente);
+    foto.ShowModal();
 }
 
 void dlgCaja::AbreRecibo(int folio, const cFecha& fecha)

@@ -627,11 +627,15 @@ TEST_F(PruebaCaja, LaFotoNoCambiaElClienteDeLaPantalla)
     d.Clave()->SelectAll();
     teclado::Escribe(wxString(otraClave).Lower());
     MarcaInicio();
+    CapturaDialogos consulta;
     wxCommandEvent foto(wxEVT_MENU, ID_CAJA_FOTO);
     d.ProcessWindowEvent(foto);
+    // The photo shown is the typed client's.
+    EXPECT_EQ(consulta.titulos, std::vector<wxString>{"Consulta de Foto"});
     const auto llamadas = Llamadas();
-    ASSERT_EQ(Nombres(llamadas), std::vector<std::string>{"fclientexclave"});
+    ASSERT_EQ(Nombres(llamadas), (std::vector<std::string>{"fclientexclave", "sfoto"}));
     EXPECT_EQ(llamadas[0].argumentos, std::vector<std::string>{otraClave});
+    EXPECT_EQ(llamadas[1].argumentos, std::vector<std::string>{std::to_string(otro)});
     EXPECT_NE(otro, cliente);
     EXPECT_EQ(d.ClienteId(), cliente);
     EXPECT_EQ(d.Nombre()->GetValue(), "Prueba Caja Demo");

@@ -101,11 +101,13 @@ int PruebaGestion::NuevoPrestamo(const std::string& referencia, const char* sald
 int PruebaGestion::NuevaNota(int prestamo, int evento, const char* serie, const char* fecha, const char* texto,
                              const char* resultado, const char* vigencia)
 {
+    // Written by the test's cashier, who may then change it whatever its
+    // collector.
     return std::stoi(Admin("insert into gestion(eventoid, serie, prestamoid, fechagestion, texto, resultado, "
-                           "fechavigencia) values ($1::integer, $2, $3::integer, $4::date, $5, $6, $7::date) "
-                           "returning gestionid",
+                           "fechavigencia, registradopor) "
+                           "values ($1::integer, $2, $3::integer, $4::date, $5, $6, $7::date, $8) returning gestionid",
                            {std::to_string(evento), serie, std::to_string(prestamo), fecha, texto, resultado,
-                            vigencia}));
+                            vigencia, PQuser(gConexion)}));
 }
 
 std::string PruebaGestion::Columna(int nota, const char* columna) const

@@ -484,12 +484,14 @@ TEST_F(CorteCaja, ConsolidadoYSerieVaciaLlegan0YTextoVacioALasCuatroLlamadas)
     ASSERT_TRUE(teclado::Activa(d));
     const size_t antes = Llamadas().size();
     auto* resumen = Control<wxGrid>(d, "resumen");
-    resumen->AppendRows(1);   // a mark: only a refresh empties the grid
+    // A mark (whatever today's cut holds): only a refresh empties the grid.
+    const int hoy = resumen->GetNumberRows();
+    resumen->AppendRows(1);
 
     // Another branch, date and series change nothing until the refresh.
     Filtra(d, "<CONSOLIDADO>", "");
     EXPECT_EQ(Llamadas().size(), antes);
-    EXPECT_EQ(resumen->GetNumberRows(), 1);
+    EXPECT_EQ(resumen->GetNumberRows(), hoy + 1);
     EXPECT_EQ(d.SucursalId(), 1);
 
     // The refresh tool, clicked.

@@ -1,0 +1,26 @@
+#ifndef KAVRO_BENCH_TABLALIBHARU_H
+#define KAVRO_BENCH_TABLALIBHARU_H
+
+// The bare libharu side of the savings-analytic report: the same pages,
+// header, key/value block, title lines and table cells as pdfReporte draws,
+// drawn directly with libharu.
+
+#include <string>
+#include <vector>
+
+namespace banco {
+
+const double kPuntos = 72 / 25.4;   // points per mm
+
+// The savings analytic's columns: titles, widths (mm), alignments.
+extern const char* const kTitulos[7];
+extern const double kAnchos[7];
+extern const int kAlineaciones[7];
+
+// The report of a 7-row key/value block and the rows (seven ISO-8859-1
+// texts each) into archivo; "kavro.png" of the working folder is the logo.
+void LibharuImprimeTabla(const std::vector<std::vector<std::string>>& filas, const std::string& archivo);
+
+} // namespace banco
+
+#endif

@@ -1,0 +1,307 @@
+// The savings analytic of a contract with 10,000 movements, through the
+// program's own code beside bare loops that do the same work:
+//   Llenado: sconsultasaldod called and its rows shown in the analytic's
+//            grid and kept for the exports, beside PQexecParams with the rows
+//            formatted by hand into an identical grid;
+//   Csv:     the CSV export written whole, beside the same bytes written
+//            with stdio from the same table;
+//   Pdf:     the PDF export through pdfReporte, beside libharu drawing the
+//            same cells.
+// Reads the demo database from the KAVRO_DB_* settings (scripts/demo-db env)
+// and needs a display for the grid. The contract and its movements are made
+// at the start and removed at the end; the exports go to a working folder of
+// their own that holds the program's logo.
+
+#include "data/Conexion.h"
+#include "reports/Consultas.h"
+#include "reports/ExportaAnalitico.h"
+
+#include "Comparacion.h"
+#include "TablaLibharu.h"
+
+#include <wx/app.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kMovimientos = 10000;
+
+const std::vector<cColumna> kColumnas = {
+    {"Fecha", 100, Forma::Fecha},     {"Serie", 100, Forma::Texto},  {"Folio", 100, Forma::Texto},
+    {"Deposito", 100, Forma::Moneda}, {"Retiro", 100, Forma::Moneda}, {"Saldo", 100, Forma::Moneda},
+    {"Concepto", 300, Forma::Texto},
+};
+
+const char* const kSentencia = "select * from sconsultasaldod($1::integer, $2::text, $3::integer)";
+
+void Falla(const std::string& que)
+{
+    std::fprintf(stderr, "%s\n", que.c_str());
+    std::exit(2);
+}
+
+std::string Variable(const char* nombre, const char* otro = "")
+{
+    const char* v = std::getenv(nombre);
+    return v ? v : otro;
+}
+
+PGconn* Abre(const std::string& usuario, const std::string& password, const char* codificacion)
+{
+    const std::string host = Variable("KAVRO_DB_HOST", "127.0.0.1"), port = Variable("KAVRO_DB_PORT", "54329"),
+                      bd = Variable("KAVRO_DB_NAME", "kavro");
+    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
+    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), codificacion,
+                             nullptr};
+    PGconn* c = PQconnectdbParams(claves, valores, 0);
+    if (PQstatus(c) != CONNECTION_OK)
+        Falla("cannot connect as " + usuario + ": " + PQerrorMessage(c));
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    return c;
+}
+
+PGconn* gAdmin = nullptr;
+
+std::string Admin(const std::string& sql)
+{
+    PGresult* r = PQexec(gAdmin, sql.c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK)
+        Falla(sql + ": " + PQresultErrorMessage(r));
+    std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return v;
+}
+
+// A client with one savings contract of 10,000 movements over four years:
+// deposits and withdrawals, some concepts with Spanish letters.
+struct Datos
+{
+    std::string cliente, contrato, transaccion;
+};
+
+Datos Prepara()
+{
+    Datos d;
+    d.cliente = Admin("insert into cliente(sucursalid, clave, nombre, paterno, materno) values "
+                      "(1, '01BENCH' || pg_backend_pid(), 'Banco', 'De', 'Pruebas') returning clienteid");
+    d.contrato = Admin("insert into contrato(clienteid, sucursalid, productopid, fechaapertura, numero, saldo) values (" +
+                       d.cliente + ", 1, '01', '2020-01-01', nextval('contrato_numero_seq'), 0) returning contratoid");
+    d.transaccion = Admin("insert into transaccion(transaccionid, sucursalid, usuario, serie, fecha) values "
+                          "(nextval('transaccion_seq'), 1, 'cajero1', 'A01', '2022-01-01') returning transaccionid");
+    const std::string folio = Admin("insert into folio(serie, fecha, tipo, referenciaid) values ('A01', '2022-01-01', 2, " +
+                                    d.transaccion + ") returning folio");
+    Admin("insert into movimiento(transaccionid, folio, tipomovimiento, clienteid, contratoid, serie, fecha, producto, "
+          "importe, efectivo, concepto) select " + d.transaccion + ", " + folio +
+          ", case when i % 3 = 0 then 'R' else 'D' end, " + d.cliente + ", " + d.contrato +
+          ", 'A01', date '2022-01-01' + i / 7, '01', 100 + i % 997 + 0.25, 0, "
+          "case when i % 2 = 0 then 'Depósito en efectivo ' || i else 'Retiro en ventanilla ' || i end "
+          "from generate_series(1, " + std::to_string(kMovimientos) + ") i");
+    Admin("update contrato set saldo = 1000000 + (select sum(case when tipomovimiento = 'R' then -importe else importe end) "
+          "from movimiento where contratoid = " + d.contrato + ") where contratoid = " + d.contrato);
+    return d;
+}
+
+void Borra(const Datos& d)
+{
+    Admin("delete from movimiento where contratoid = " + d.contrato);
+    Admin("delete from folio where referenciaid = " + d.transaccion);
+    Admin("delete from transaccion where transaccionid = " + d.transaccion);
+    Admin("delete from contrato where contratoid = " + d.contrato);
+    Admin("delete from cliente where clienteid = " + d.cliente);
+}
+
+// ---- the bare side's formatting, written as a careful libpq program would
+
+// "yyyy-mm-dd" -> "dd/mm/yyyy"; anything else, and the zero date, a blank.
+void FechaDirecta(const char* v, char* destino)
+{
+    if (std::strlen(v) < 10 || std::strncmp(v, "0000", 4) == 0) {
+        std::strcpy(destino, " ");
+        return;
+    }
+    std::snprintf(destino, 12, "%.2s/%.2s/%.4s", v + 8, v + 5, v);
+}
+
+// Two decimals with a comma every three digits.
+void MonedaDirecta(const char* v, char* destino)
+{
+    char simple[48];
+    std::snprintf(simple, sizeof simple, "%.2f", std::strtod(v, nullptr));
+    const char* punto = std::strchr(simple, '.');
+    const char* inicio = simple[0] == '-' ? simple + 1 : simple;
+    const int enteros = static_cast<int>(punto - inicio);
+    char* d = destino;
+    if (inicio != simple)
+        *d++ = '-';
+    for (int i = 0; i < enteros; ++i) {
+        if (i > 0 && (enteros - i) % 3 == 0)
+            *d++ = ',';
+        *d++ = inicio[i];
+    }
+    std::strcpy(d, punto);
+}
+
+cFilasReporte LlenadoDirecto(PGconn* cajero, wxGrid* rejilla, const std::vector<std::string>& argumentos)
+{
+    const char* valores[3] = {argumentos[0].c_str(), argumentos[1].c_str(), argumentos[2].c_str()};
+    PGresult* r = PQexecParams(cajero, kSentencia, 3, nullptr, valores, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        Falla(PQresultErrorMessage(r));
+    const int filas = PQntuples(r);
+    if (rejilla->GetNumberRows() > 0)
+        rejilla->DeleteRows(0, rejilla->GetNumberRows());
+    rejilla->AppendRows(filas);
+    cFilasReporte tabla;
+    tabla.reserve(static_cast<size_t>(filas));
+    rejilla->BeginBatch();
+    char texto[64];
+    for (int f = 0; f < filas; ++f) {
+        wxArrayString fila;
+        for (int c = 0; c < 7; ++c) {
+            const char* v = PQgetvalue(r, f, c);
+            wxString celda;
+            if (c == 0) {
+                FechaDirecta(v, texto);
+                celda = texto;
+            } else if (c >= 3 && c <= 5) {
+                MonedaDirecta(v, texto);
+                celda = texto;
+                rejilla->SetCellAlignment(f, c, wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
+            } else {
+                celda = wxString(v, wxConvISO8859_1);
+            }
+            rejilla->SetCellValue(f, c, celda);
+            fila.Add(celda);
+        }
+        tabla.push_back(fila);
+    }
+    rejilla->EndBatch();
+    rejilla->EnableEditing(false);
+    rejilla->ForceRefresh();
+    PQclear(r);
+    return tabla;
+}
+
+void CsvDirecto(const cFilasReporte& tabla, const char* archivo)
+{
+    std::FILE* f = std::fopen(archivo, "wb");
+    if (f == nullptr)
+        Falla("the CSV could not be written");
+    std::fputs("FECHA|SERIE|FOLIO|DEPOSITO|RETIRO|SALDO|CONCEPTO\r\n", f);
+    std::string linea;
+    for (const wxArrayString& fila : tabla) {
+        linea.clear();
+        for (size_t i = 0; i < fila.GetCount(); ++i) {
+            if (i > 0)
+                linea += '|';
+            const wxScopedCharBuffer utf8 = fila[i].utf8_str();
+            const size_t inicio = linea.size();
+            linea.append(utf8.data(), utf8.length());
+            std::replace(linea.begin() + static_cast<std::ptrdiff_t>(inicio), linea.end(), '|', ' ');
+        }
+        linea += "\r\n";
+        std::fwrite(linea.data(), 1, linea.size(), f);
+    }
+    if (std::fclose(f) != 0)
+        Falla("the CSV could not be written");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+        Falla("the toolkit did not start (is DISPLAY set?)");
+    wxInitAllImageHandlers();
+    const wxString carpeta = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/kavro-bench-consultas");
+    wxRemoveFile(carpeta);
+    if (!wxMkdir(carpeta) || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") ||
+        !wxSetWorkingDirectory(carpeta))
+        Falla("the working folder could not be prepared");
+
+    gAdmin = Abre(Variable("KAVRO_DB_ADMIN", "kavro_prueba"), Variable("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    PGconn* cajero = Abre(Variable("KAVRO_DB_USER1", "cajero1"), Variable("KAVRO_DB_PASSWORD1"), "LATIN1");
+    gConexion = cajero;
+    gConectado = true;
+    gEncabezadoReporte = "SUCURSAL CENTRO";
+    const Datos datos = Prepara();
+    const std::vector<std::string> argumentos = {datos.cliente, "01", datos.contrato};
+
+    // Both sides fill grids of the same look in a frame that is never shown.
+    auto* marco = new wxFrame(nullptr, wxID_ANY, "bench");
+    wxGrid* delPrograma = CreaRejillaConsulta(marco, wxSize(930, 300), kColumnas, true);
+    wxGrid* directa = CreaRejillaConsulta(marco, wxSize(930, 300), kColumnas, true);
+
+    cFilasReporte tabla;
+    banco::Registra({"Llenado_10000_movimientos", nullptr,
+                     [&] {
+                         Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(
+                                               std::stol(datos.contrato)));
+                         tabla = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+                     },
+                     [&] { LlenadoDirecto(cajero, directa, argumentos); }, 1, "llenado"});
+
+    // The exports start from the table as the dialog keeps it.
+    Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(std::stol(datos.contrato)));
+    tabla = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+    if (tabla.size() < static_cast<size_t>(kMovimientos))
+        Falla("the analytic came back short");
+    cFilasReporte bloque(7, wxArrayString());
+    for (auto& fila : bloque)
+        fila.Add(wxEmptyString), fila.Add(wxEmptyString);
+    bloque[1][0] = "CLAVE:";
+    bloque[1][1] = "01BENCH";
+    std::vector<std::vector<std::string>> latin1;
+    for (const wxArrayString& fila : tabla) {
+        std::vector<std::string> textos;
+        for (const wxString& t : fila)
+            textos.push_back(ALatin1(t));
+        latin1.push_back(textos);
+    }
+
+    const wxString rutaCsv = RutaTrabajo(kAnaliticoHaberes.archivoCsv);
+    banco::Registra({"Csv_10000_movimientos", nullptr,
+                     [&] {
+                         wxString error;
+                         if (!EscribeArchivo(rutaCsv, TextoCsv(kAnaliticoHaberes, tabla), error))
+                             Falla(error.utf8_string());
+                     },
+                     [&] { CsvDirecto(tabla, "bench_directo.csv"); }, 3, "archivo"});
+
+    const wxString rutaPdf = RutaTrabajo(kAnaliticoHaberes.archivoPdf);
+    banco::Registra({"Pdf_10000_movimientos", nullptr,
+                     [&] {
+                         wxString error;
+                         if (!EscribePdf(kAnaliticoHaberes, bloque, tabla, rutaPdf, error))
+                             Falla(error.utf8_string());
+                     },
+                     [&] { banco::LibharuImprimeTabla(latin1, "bench_directo.pdf"); }, 1, "informe"});
+
+    const int resultado = banco::Ejecuta(argc, argv);
+
+    Borra(datos);
+    marco->Destroy();
+    PQfinish(cajero);
+    gConexion = nullptr;
+    PQfinish(gAdmin);
+    for (const char* f : {"detallemovimientos.csv", "detallemovimientos.pdf", "bench_directo.csv", "bench_directo.pdf",
+                          "kavro.png"})
+        wxRemoveFile(carpeta + "/" + f);
+    wxSetWorkingDirectory(wxFileName::GetTempDir());
+    wxRmdir(carpeta);
+    wxEntryCleanup();
+    return resultado;
+}

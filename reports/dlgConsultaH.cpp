@@ -1,0 +1,64 @@
+#include "dlgConsultaH.h"
+
+#include "Conexion.h"
+#include "Consultas.h"
+#include "shell/Dialogos.h"
+#include "Valores.h"
+#include "dlgConsultaHD.h"
+
+#include <wx/grid.h>
+
+namespace {
+
+// Column 0 holds the contract id the analytic receives; it stays hidden.
+const std::vector<cColumna> kColumnas = {
+    {"ID", 0, Forma::Texto},
+    {"TP", 100, Forma::Texto},
+    {"Descripción", 400, Forma::Texto},
+    {"Saldo", 200, Forma::Moneda},
+};
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(dlgConsultaH, wxDialog)
+    EVT_GRID_CELL_LEFT_DCLICK(dlgConsultaH::OnDetalle)
+    EVT_GRID_LABEL_LEFT_CLICK(dlgConsultaH::OnDejaPasar)
+    EVT_GRID_CELL_LEFT_CLICK(dlgConsultaH::OnDejaPasar)
+    EVT_GRID_CELL_RIGHT_CLICK(dlgConsultaH::OnDejaPasar)
+    EVT_GRID_CELL_CHANGED(dlgConsultaH::OnDejaPasar)
+wxEND_EVENT_TABLE()
+
+dlgConsultaH::dlgConsultaH(wxWindow* parent, long clienteid_)
+    : wxDialog(parent, wxID_ANY, "Consulta de Haberes", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      clienteid(clienteid_)
+{
+    m_grid = CreaRejillaConsulta(this, wxSize(730, 400), kColumnas, true);
+    CierraConEscape(this);
+    LlenaGrid();
+    AjustaAConsulta(this, m_grid);
+}
+
+void dlgConsultaH::LlenaGrid()
+{
+    EscribeTraza("Llena Grid");
+    Llama("select * from sconsultasaldo($1::integer, $2::text)",
+          cParametros().Entero(clienteid).Texto(FechaVisible(cFecha::Hoy().textoDma)));
+    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, wxColour(0, 0, 255), wxColour(255, 255, 255));
+}
+
+void dlgConsultaH::OnDetalle(wxGridEvent& event)
+{
+    const int r = event.GetRow();
+    const wxString tp = m_grid->GetCellValue(r, 1);
+    EscribeTraza("tipo de movimiento " + tp);
+    EscribeTraza(wxString::Format("clienteid %ld", clienteid));
+    const long id = EnteroInicial(m_grid->GetCellValue(r, 0));
+    dlgConsultaHD detalle(this, clienteid, tp, id);
+    detalle.ShowModal();
+}
+
+void dlgConsultaH::OnDejaPasar(wxGridEvent& event)
+{
+    event.Skip();
+}

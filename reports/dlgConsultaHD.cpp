@@ -1,0 +1,51 @@
+#include "dlgConsultaHD.h"
+
+#include "Catalogos.h"
+#include "Clientes.h"
+#include "Conexion.h"
+
+namespace {
+
+const std::vector<cColumna> kColumnas = {
+    {"Fecha", 100, Forma::Fecha},   {"Serie", 100, Forma::Texto},  {"Folio", 100, Forma::Texto},
+    {"Deposito", 100, Forma::Moneda}, {"Retiro", 100, Forma::Moneda}, {"Saldo", 100, Forma::Moneda},
+    {"Concepto", 300, Forma::Texto},
+};
+
+} // namespace
+
+dlgConsultaHD::dlgConsultaHD(wxWindow* parent, long clienteid_, wxString tp_, long id_)
+    : dlgAnalitico(parent, "Analitico de Haberes", kAnaliticoHaberes, wxSize(930, 300), kColumnas, true),
+      clienteid(clienteid_), tp(std::move(tp_)), id(id_)
+{
+    LlenaGrid();
+    Termina();
+}
+
+void dlgConsultaHD::LlenaGrid()
+{
+    EscribeTraza("Llena Grid");
+    tabla.clear();
+    bloque.clear();
+
+    cCliente cliente;
+    cliente.Limpia();
+    cliente.clienteid = static_cast<int>(clienteid);
+    cliente.Lee();
+
+    cProductoP producto;
+    producto.FijaClave(ALatin1(tp).c_str());
+    producto.Lee();
+
+    Vacio();
+    Dato("CLAVE:", DeLatin1(cliente.clave));
+    Vacio();
+    Dato("NOMBRE:", NombreCompleto(cliente));
+    Vacio();
+    Dato("PRODUCTO:", DeLatin1(producto.nombre));
+    Vacio();
+
+    Llama("select * from sconsultasaldod($1::integer, $2::text, $3::integer)",
+          cParametros().Entero(clienteid).Texto(tp).Entero(id));
+    tabla = LlenaRejillaAnalitico(m_grid, gResultado, columnas);
+}

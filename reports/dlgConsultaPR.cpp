@@ -1,0 +1,71 @@
+#include "dlgConsultaPR.h"
+
+#include "Conexion.h"
+#include "Consultas.h"
+#include "shell/Dialogos.h"
+#include "Valores.h"
+#include "dlgConsultaPRD.h"
+
+#include <wx/grid.h>
+
+namespace {
+
+// Column 0 holds the loan id the analytic receives; it and the dates and
+// product columns stay hidden.
+const std::vector<cColumna> kColumnas = {
+    {"ID", 0, Forma::Texto},
+    {"Referencia", 150, Forma::Texto},
+    {"Entrega", 0, Forma::Fecha},
+    {"Vencimiento", 0, Forma::Fecha, true},
+    {"TP", 0, Forma::Texto},
+    {"Descripción", 0, Forma::Texto},
+    {"Capital", 150, Forma::Moneda},
+    {"Interes", 150, Forma::Moneda},
+    {"Moratorio", 150, Forma::Moneda},
+    {"Iva", 150, Forma::Moneda},
+    {"Total", 150, Forma::Moneda},
+};
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(dlgConsultaPR, wxDialog)
+    EVT_GRID_CELL_LEFT_DCLICK(dlgConsultaPR::OnDetalle)
+    EVT_GRID_LABEL_LEFT_CLICK(dlgConsultaPR::OnDejaPasar)
+    EVT_GRID_CELL_LEFT_CLICK(dlgConsultaPR::OnDejaPasar)
+    EVT_GRID_CELL_RIGHT_CLICK(dlgConsultaPR::OnDejaPasar)
+    EVT_GRID_CELL_CHANGED(dlgConsultaPR::OnDejaPasar)
+wxEND_EVENT_TABLE()
+
+dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long clienteid_)
+    : wxDialog(parent, wxID_ANY, "Consulta de Saldos de Prestamos", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      clienteid(clienteid_)
+{
+    m_grid = CreaRejillaConsulta(this, wxSize(930, 200), kColumnas, true);
+    CierraConEscape(this);
+    LlenaGrid();
+    AjustaAConsulta(this, m_grid);
+}
+
+void dlgConsultaPR::LlenaGrid()
+{
+    EscribeTraza("Llena Grid");
+    Llama("select * from sconsultasaldoprestamos($1::integer, $2::text)",
+          cParametros().Entero(clienteid).Texto(FechaVisible(cFecha::Hoy().textoDma)));
+    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, wxColour(255, 0, 0), wxColour(255, 255, 0));
+}
+
+void dlgConsultaPR::OnDetalle(wxGridEvent& event)
+{
+    const int r = event.GetRow();
+    prestamoid = EnteroInicial(m_grid->GetCellValue(r, 0));
+    EscribeTraza("tipo de movimiento " + m_grid->GetCellValue(r, 0));
+    EscribeTraza(wxString::Format("prestamoid %ld", prestamoid));
+    dlgConsultaPRD detalle(this, prestamoid);
+    detalle.ShowModal();
+}
+
+void dlgConsultaPR::OnDejaPasar(wxGridEvent& event)
+{
+    event.Skip();
+}

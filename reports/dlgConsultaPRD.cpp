@@ -1,0 +1,60 @@
+#include "dlgConsultaPRD.h"
+
+#include "Catalogos.h"
+#include "Clientes.h"
+#include "Conexion.h"
+
+namespace {
+
+const std::vector<cColumna> kColumnas = {
+    {"Fecha", 100, Forma::Fecha},     {"Serie", 50, Forma::Texto},      {"Folio", 70, Forma::Texto},
+    {"Capital", 100, Forma::Moneda},  {"Interes", 100, Forma::Moneda},  {"Moratorio", 100, Forma::Moneda},
+    {"IVA", 100, Forma::Moneda},      {"Total", 100, Forma::Moneda},    {"Saldo", 100, Forma::Moneda},
+};
+
+} // namespace
+
+dlgConsultaPRD::dlgConsultaPRD(wxWindow* parent, long prestamoid_)
+    : dlgAnalitico(parent, "Analitico de Prestamo", kAnaliticoPrestamos, wxSize(850, 300), kColumnas, false),
+      prestamoid(prestamoid_)
+{
+    trazaPdf = true;
+    LlenaGrid();
+    Termina();
+}
+
+void dlgConsultaPRD::LlenaGrid()
+{
+    EscribeTraza("Llena Grid");
+    tabla.clear();
+    bloque.clear();
+
+    cPrestamo prestamo;
+    if (prestamo.prestamoid != static_cast<int>(prestamoid)) {
+        prestamo.prestamoid = static_cast<int>(prestamoid);
+        prestamo.modificado = true;
+    }
+    prestamo.Carga();
+
+    cCliente cliente;
+    cliente.Limpia();
+    cliente.clienteid = prestamo.clienteid;
+    cliente.Lee();
+
+    cProductoA producto;
+    producto.FijaClave(prestamo.productoaid);
+    producto.Lee();
+
+    Vacio();
+    Dato("CLAVE:", DeLatin1(cliente.clave));
+    Vacio();
+    Dato("NOMBRE:", NombreCompleto(cliente));
+    Vacio();
+    Dato("PRESTAMO:", DeLatin1(prestamo.referencia));
+    Vacio();
+    Dato("PRODUCTO:", DeLatin1(producto.nombre));
+    Vacio();
+
+    Llama("select * from sconsultasaldoprestamosd($1::integer)", cParametros().Entero(prestamoid));
+    tabla = LlenaRejillaAnalitico(m_grid, gResultado, columnas);
+}
