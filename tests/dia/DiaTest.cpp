@@ -262,7 +262,7 @@ constexpr int kHerramientaPasswordX = 811, kHerramientaCorteX = 414;
 constexpr int kHerramientaCsvX = 306, kHerramientaPdfCorteX = 196, kHerramientaCorteY = 86;
 constexpr int kRecibidoX = 561, kEntregadoX = 776;
 constexpr int kFila1000Y = 230, kFila200Y = 280, kFila100Y = 305, kFila50Y = 330;
-constexpr int kClaveX = 186, kClaveY = 43;
+constexpr int kClaveX = 186, kClaveY = 43, kHerramientaFotoX = 814, kHerramientaFotoY = 92;
 constexpr int kFolioX = 217, kFolioY = 173, kConceptoX = 386, kConceptoY = 279;
 constexpr int kHerramientaCancelarX = 51, kHerramientaCancelarY = 23;
 constexpr int kHerramientaPdfX = 144, kHerramientaPdfY = 20;
@@ -303,6 +303,26 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         xdo::Escribe("0100001");
         xdo::Tecla("F3");
         AceptaAvisos();
+        xdo::Activa(caja);
+
+        // Her savings, her loans and her photo, each closed again.
+        xdo::Tecla("F9");
+        Window consulta = Espera("savings balances (F9)", "Consulta de Haberes");
+        Foto("00-haberes");
+        pantalla.Cierra(consulta);
+        Cierra("savings balances closed", "Consulta de Haberes");
+        xdo::Activa(caja);
+        xdo::Tecla("F8");
+        consulta = Espera("loan balances (F8)", "Consulta de Saldos de Prestamos");
+        Foto("00-prestamos");
+        pantalla.Cierra(consulta);
+        Cierra("loan balances closed", "Consulta de Saldos de Prestamos");
+        xdo::Activa(caja);
+        xdo::Clic(caja, kHerramientaFotoX, kHerramientaFotoY);
+        consulta = Espera("client photo (tool \"Foto\")", "Consulta de Foto");
+        Foto("00-foto");
+        pantalla.Cierra(consulta);
+        Cierra("client photo closed", "Consulta de Foto");
         xdo::Activa(caja);
 
         // A deposit of 300 to the demand savings contract 37.
