@@ -144,6 +144,8 @@ begin
          where coalesce(t.fecha, t.tomada::date) = p_fecha
            and (p_sucursal = 0 or t.sucursalid = p_sucursal)
            and (p_serie = '' or coalesce(t.serie, u.serie) = p_serie)
+           -- The cash of a cancelled folio left the box with its movements.
+           and not exists (select 1 from folio f where f.referenciaid = t.transaccionid and f.cancelado = '1')
          group by i.instrumentoid, i.nombre)
     select y.nombre, y.piezas, y.importe
       from (select l.nombre,

@@ -1,5 +1,6 @@
 #include "Escritorio.h"
 
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -11,6 +12,14 @@ cAperturaEscritorio& Apertura()
     return apertura;
 }
 
+// With KAVRO_APERTURAS naming a file, the program runs without a desktop:
+// each path it would have opened is appended to that file, one a line.
+bool AnotaApertura(const wxString& archivo, const wxString& ruta)
+{
+    wxFFile registro(archivo, "a");
+    return registro.IsOpened() && registro.Write(ruta + "\n", wxConvUTF8) && registro.Flush();
+}
+
 } // namespace
 
 bool AbreEnEscritorio(const wxString& ruta)
@@ -20,6 +29,9 @@ bool AbreEnEscritorio(const wxString& ruta)
     const wxString absoluta = archivo.GetFullPath();
     if (Apertura())
         return Apertura()(absoluta);
+    wxString registro;
+    if (wxGetEnv("KAVRO_APERTURAS", &registro) && !registro.empty())
+        return AnotaApertura(registro, absoluta);
     return wxLaunchDefaultApplication(absoluta);
 }
 

@@ -3,7 +3,10 @@
 
 // The desktop's "open" action: a generated file (PDF, CSV) is shown with the
 // application the desktop associates with it, without waiting for it. Tests
-// put a recorder in place of the desktop so that no viewer starts.
+// put a recorder in place of the desktop so that no viewer starts; a program
+// started with KAVRO_APERTURAS=<file> in its environment starts no viewer
+// either and appends each absolute path it would open to that file, one a
+// line (for the whole-program tests, which have no desktop).
 
 #include <wx/string.h>
 

@@ -1,0 +1,167 @@
+// The start-up after the login's OK: the program's own path (the login
+// attempt, the main window built with its catalogues loaded, shown and
+// painted) beside a bare libpq loop that opens the same connection and sends
+// the same statements, reading every value. The splash screen and its fixed
+// time are not part of either side. Reads the demo database from the
+// KAVRO_DB_* settings (scripts/demo-db env) and needs a display.
+
+#include "data/Conexion.h"
+#include "shell/MyLoginDialog.h"
+#include "shell/TopFrame.h"
+
+#include "Comparacion.h"
+
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Entorno(const char* nombre, const char* otro = "")
+{
+    const char* v = std::getenv(nombre);
+    return v ? v : otro;
+}
+
+const std::string kUsuario = Entorno("KAVRO_DB_USER1", "cajero1");
+const std::string kPassword = Entorno("KAVRO_DB_PASSWORD1");
+
+// What the cashier does at the login, done at once: the two fields filled
+// and the OK tool pressed; the dialog itself is never shown, so no time is
+// spent waiting for a window manager.
+class LoginInmediato : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialogo) override
+    {
+        if (dynamic_cast<MyLoginDialog*>(dialogo) == nullptr)
+            return wxID_NONE;
+        wxDynamicCast(dialogo->FindWindow(10001), wxTextCtrl)->SetValue(kUsuario);
+        wxDynamicCast(dialogo->FindWindow(10005), wxTextCtrl)->SetValue(kPassword);
+        wxCommandEvent herramienta(wxEVT_TOOL, 10005);
+        dialogo->GetEventHandler()->ProcessEvent(herramienta);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// One start: the main window up and painted, then closed with its connection.
+void ArrancaPrograma()
+{
+    TopFrame* ventana = new TopFrame();
+    ventana->Show(true);
+    ventana->Update();
+    ventana->Destroy();
+    wxTheApp->ProcessIdle();
+    CierraConexion();
+}
+
+// The same work as bare libpq calls.
+struct Bucle
+{
+    std::string host, port, bd;
+
+    void operator()() const
+    {
+        const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
+        const char* valores[] = {host.c_str(),     port.c_str(),      bd.c_str(), kUsuario.c_str(),
+                                 kPassword.c_str(), "LATIN1", nullptr};
+        PGconn* c = PQconnectdbParams(claves, valores, 0);
+        if (PQstatus(c) != CONNECTION_OK) {
+            std::fprintf(stderr, "cannot connect: %s", PQerrorMessage(c));
+            std::exit(2);
+        }
+        // A NULL parameter is sent as one, as the catalogue readers send it.
+        auto envia = [&](const char* sql, const char* parametro, int parametros = 1) {
+            PGresult* r = PQexecParams(c, sql, parametros, nullptr, &parametro, nullptr, nullptr, 0);
+            volatile std::size_t bytes = 0;
+            for (int f = 0; f < PQntuples(r); ++f)
+                for (int k = 0; k < PQnfields(r); ++k)
+                    bytes = bytes + std::string(PQgetvalue(r, f, k)).size();
+            PQclear(r);
+        };
+        envia("BEGIN;", nullptr, 0);
+        envia("select set_config('search_path'::varchar, $1::varchar, false)", "public, suc01");
+        envia("COMMIT;", nullptr, 0);
+        envia("select * from ssucursal($1::text)", "SUC01");
+        envia("select * from fbuscaserie($1::text)", kUsuario.c_str());
+        const char* catalogos[] = {"select * from scatalogo($1::text)",      "select * from ssucursal($1::integer)",
+                                   "select * from susuario($1::text)",       "select * from sproductop($1::text)",
+                                   "select * from sproductoa($1::text)",     "select * from sinstrumento($1::integer)",
+                                   "select * from sevento($1::integer)"};
+        for (const char* sql : catalogos)
+            envia(sql, nullptr);
+        PQfinish(c);
+    }
+};
+
+class Aplicacion : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        wxInitAllImageHandlers();
+        return true;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new Aplicacion);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
+        return 2;
+    }
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+
+    // The connection settings the login reads, in a store of the bench's own.
+    const wxString store = wxFileName::CreateTempFileName("kavro-arranque");
+    auto* config = new wxFileConfig("kavro", "", store, "", wxCONFIG_USE_LOCAL_FILE);
+    config->SetPath("/Login");
+    config->Write("Usuario", wxString(kUsuario));
+    config->Write("Sucursal", "suc01");
+    config->Write("BD", wxString(Entorno("KAVRO_DB_NAME", "kavro")));
+    config->Write("Servidor", wxString(Entorno("KAVRO_DB_HOST", "127.0.0.1")));
+    config->Write("Puerto", wxString(Entorno("KAVRO_DB_PORT", "54329")));
+    config->SetPath("/");
+    delete wxConfigBase::Set(config);
+
+    LoginInmediato login;
+    login.Register();
+
+    Bucle bucle{Entorno("KAVRO_DB_HOST", "127.0.0.1"), Entorno("KAVRO_DB_PORT", "54329"),
+                Entorno("KAVRO_DB_NAME", "kavro")};
+
+    banco::Comparacion arranque;
+    arranque.nombre = "Login_a_ventana_principal";
+    arranque.unidad = "arranque";
+    arranque.vueltas = 20;
+    arranque.proyecto = ArrancaPrograma;
+    arranque.bucle = bucle;
+    banco::Registra(arranque);
+
+    // The statement trace is part of the measured path; it goes to nowhere,
+    // and the report to the terminal's standard error.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        return 2;
+    const int resultado = banco::Ejecuta(argc, argv);
+
+    login.Unregister();
+    delete wxConfigBase::Set(nullptr);
+    wxRemoveFile(store);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return resultado;
+}

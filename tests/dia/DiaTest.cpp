@@ -1,0 +1,528 @@
+// One day at the counter with the real program: started as a child process
+// against a demo institution database of its own, driven only by key presses
+// and clicks sent through the X server, as a cashier would. Each step waits
+// for the window it needs by its title and fails naming the step and the
+// window when that never shows. The database and the files are checked at
+// the end.
+//
+// The clicks land at fixed offsets from a window's top-left corner (the
+// tools of the main window and of the receipt dialog, the cells of the
+// count grids): the layouts are the program's own and the test display's
+// fonts are the suite's.
+
+#include "BaseDemo.h"
+#include "LeePdf.h"
+#include "Programa.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+const std::string kFuente = KAVRO_SOURCE_DIR;
+
+std::string Lee(const std::string& ruta)
+{
+    std::ifstream f(ruta, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void Pausa(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A demo institution database of the test's own: a cluster made by the demo
+// script in a temporary folder, on a free port, so that the day (which also
+// changes a cashier's password) leaves the suite's database alone. The
+// KAVRO_DB_* settings of this process point at it while it lives.
+class BasePropia
+{
+public:
+    BasePropia() : m_carpeta()
+    {
+        const std::string dir = m_carpeta.Archivo("bd");
+        setenv("KAVRO_DB_DIR", dir.c_str(), 1);
+        setenv("KAVRO_DB_PORT", PuertoLibre().c_str(), 1);
+        lectura::Ejecuta({"chmod", "755", m_carpeta.Ruta()});
+        const auto reset = lectura::Ejecuta({kFuente + "/scripts/demo-db", "reset"});
+        if (reset.estado != 0)
+            throw std::runtime_error("the test's own demo database could not be made");
+        const auto env = lectura::Ejecuta({kFuente + "/scripts/demo-db", "env"});
+        std::istringstream lineas(env.texto);
+        for (std::string l; std::getline(lineas, l);) {
+            const auto igual = l.find('=');
+            if (igual != std::string::npos)
+                setenv(l.substr(0, igual).c_str(), l.substr(igual + 1).c_str(), 1);
+        }
+        m_lista = true;
+    }
+    ~BasePropia()
+    {
+        if (m_lista)
+            lectura::Ejecuta({kFuente + "/scripts/demo-db", "stop"});
+    }
+
+private:
+    static std::string PuertoLibre()
+    {
+        const auto p = lectura::Ejecuta({"python3", "-c",
+                                         "import socket; s=socket.socket(); s.bind(('127.0.0.1', 0)); "
+                                         "print(s.getsockname()[1]); s.close()"});
+        std::string puerto = p.texto;
+        while (!puerto.empty() && (puerto.back() == '\n' || puerto.back() == '\r'))
+            puerto.pop_back();
+        return puerto;
+    }
+
+    lectura::CarpetaTemporal m_carpeta;
+    bool m_lista = false;
+};
+
+class UnDia : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { base = new BasePropia(); }
+    static void TearDownTestSuite()
+    {
+        delete base;
+        base = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pantalla.Abierta());
+        admin = demo::ConectaAdmin();
+        ASSERT_NE(admin, nullptr);
+        hogar = carpeta.Archivo("hogar");
+        trabajo = carpeta.Archivo("trabajo");
+        aperturas = carpeta.Archivo("abiertos.txt");
+        lectura::Ejecuta({"mkdir", "-p", hogar, trabajo});
+        for (const char* f : {"splash.png", "fondo.png", "kavro.png", "recibo.pdf"})
+            lectura::Ejecuta({"cp", kFuente + "/resources/" + f, trabajo + "/"});
+        lectura::Ejecuta({"cp", KAVRO_AYUDA_ZIP, trabajo + "/ayuda.zip"});
+        std::ofstream(hogar + "/.kavro") << "[Login]\nUsuario=" << demo::Usuario(1) << "\nSucursal=suc01\nBD="
+                                        << demo::BaseDatos() << "\nServidor=" << demo::Servidor()
+                                        << "\nPuerto=" << demo::Puerto() << "\nBDRemoto=kavro_central\nServidorRemoto="
+                                        << demo::Servidor() << "\nPuertoRemoto=" << demo::Puerto() << "\n";
+    }
+
+    void TearDown() override
+    {
+        if (admin)
+            PQfinish(admin);
+    }
+
+    // Starts the program in its working folder; its trace goes to salida<n>.txt.
+    std::unique_ptr<Hijo> Arranca()
+    {
+        salida = carpeta.Archivo("salida" + std::to_string(++arranques) + ".txt");
+        return std::make_unique<Hijo>(std::vector<std::string>{KAVRO_PROGRAMA}, trabajo, hogar,
+                                      std::vector<std::string>{"KAVRO_APERTURAS=" + aperturas}, salida);
+    }
+
+    // Waits for the window with this title and gives it the focus; throws,
+    // naming the step, the window and what was on the screen, when it never
+    // shows.
+    Window Espera(const std::string& paso, const std::string& titulo, int segundos = 20)
+    {
+        const auto limite = Reloj::now() + std::chrono::seconds(segundos);
+        for (;;) {
+            if (Window w = pantalla.Visible(titulo)) {
+                Pausa(250);
+                xdo::Activa(w);
+                Pausa(150);
+                return w;
+            }
+            if (Reloj::now() >= limite)
+                break;
+            Pausa(100);
+        }
+        std::string hay;
+        for (const auto& t : pantalla.Titulos())
+            hay += " \"" + t + "\"";
+        throw std::runtime_error("step \"" + paso + "\": the window \"" + titulo + "\" never showed; on the screen:" +
+                                 hay + "\ntrace of the program:\n" + Cola(Lee(salida)));
+    }
+
+    // Waits until no window has this title any more.
+    void Cierra(const std::string& paso, const std::string& titulo, int segundos = 20)
+    {
+        const auto limite = Reloj::now() + std::chrono::seconds(segundos);
+        while (pantalla.Visible(titulo) != 0) {
+            if (Reloj::now() >= limite)
+                throw std::runtime_error("step \"" + paso + "\": the window \"" + titulo + "\" did not close");
+            Pausa(100);
+        }
+        Pausa(200);
+    }
+
+    // Waits until the program has opened this many files on the desktop.
+    void EsperaAperturas(const std::string& paso, int cuantas)
+    {
+        const auto limite = Reloj::now() + std::chrono::seconds(30);
+        while (Aperturas().size() < static_cast<std::size_t>(cuantas)) {
+            if (Reloj::now() >= limite)
+                throw std::runtime_error("step \"" + paso + "\": the program opened " +
+                                         std::to_string(Aperturas().size()) + " files, not " +
+                                         std::to_string(cuantas) + "\ntrace of the program:\n" + Cola(Lee(salida)));
+            Pausa(200);
+        }
+    }
+
+    // The files opened on the desktop so far, in order.
+    std::vector<std::string> Aperturas()
+    {
+        std::vector<std::string> rutas;
+        std::istringstream lineas(Lee(aperturas));
+        for (std::string l; std::getline(lineas, l);)
+            rutas.push_back(l);
+        return rutas;
+    }
+
+    // Answers every notice box the client display shows.
+    void AceptaAvisos()
+    {
+        for (int i = 0; i < 10; ++i) {
+            const auto limite = Reloj::now() + std::chrono::milliseconds(1500);
+            Window aviso = 0;
+            while (aviso == 0 && Reloj::now() < limite) {
+                aviso = pantalla.Visible("AVISO");
+                Pausa(100);
+            }
+            if (aviso == 0)
+                return;
+            xdo::Activa(aviso);
+            xdo::Tecla("Return");
+            Pausa(400);
+        }
+    }
+
+    // Types one count into the yellow "#" cell at (x, y) of the cashier screen.
+    void Cuenta(Window caja, int x, int y, const std::string& piezas)
+    {
+        xdo::Clic(caja, x, y);
+        Pausa(200);
+        xdo::Escribe(piezas);
+        xdo::Tecla("Return");
+        Pausa(300);
+    }
+
+    // With KAVRO_DIA_CAPTURAS naming a folder, a screenshot of the whole
+    // display goes there under this name, for looking at the day by eye.
+    void Foto(const std::string& nombre)
+    {
+        const char* carpetaFotos = std::getenv("KAVRO_DIA_CAPTURAS");
+        if (carpetaFotos && *carpetaFotos)
+            lectura::Ejecuta({"import", "-window", "root", std::string(carpetaFotos) + "/" + nombre + ".png"});
+    }
+
+    static std::string Cola(const std::string& texto)
+    {
+        return texto.size() > 3000 ? texto.substr(texto.size() - 3000) : texto;
+    }
+
+    // The first value of the first row of a statement on the admin's connection.
+    std::string Valor(const std::string& sql)
+    {
+        PGresult* r = PQexec(admin, sql.c_str());
+        std::string v;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
+            v = PQgetvalue(r, 0, 0);
+        else if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            ADD_FAILURE() << sql << ": " << PQresultErrorMessage(r);
+        PQclear(r);
+        return v;
+    }
+
+    static BasePropia* base;
+    Pantalla pantalla;
+    PGconn* admin = nullptr;
+    lectura::CarpetaTemporal carpeta;
+    std::string hogar, trabajo, aperturas, salida;
+    int arranques = 0;
+};
+
+BasePropia* UnDia::base = nullptr;
+
+// Offsets, in pixels from a window's top-left corner, of what the day clicks.
+constexpr int kHerramientaCajaX = 257, kHerramientasY = 22;
+constexpr int kHerramientaPasswordX = 811, kHerramientaCorteX = 414;
+constexpr int kHerramientaCsvX = 306, kHerramientaPdfCorteX = 196, kHerramientaCorteY = 86;
+constexpr int kRecibidoX = 561, kEntregadoX = 776;
+constexpr int kFila1000Y = 230, kFila200Y = 280, kFila100Y = 305, kFila50Y = 330;
+constexpr int kClaveX = 186, kClaveY = 43, kHerramientaFotoX = 814, kHerramientaFotoY = 92;
+constexpr int kFolioX = 217, kFolioY = 173, kConceptoX = 386, kConceptoY = 279;
+constexpr int kHerramientaCancelarX = 51, kHerramientaCancelarY = 23;
+constexpr int kHerramientaPdfX = 144, kHerramientaPdfY = 20;
+
+TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
+{
+    const std::string clave = Valor(
+        "select d.clave from kavro_prueba.clave_demo d join autorizacion a using (autorizacionid) "
+        "where a.clienteid = 1 and a.prestamoid = 0 and a.estatus = 0 order by a.autorizacionid limit 1");
+    ASSERT_FALSE(clave.empty());
+    const std::string folioAntes = Valor("select coalesce(max(folio), 0) from folio");
+    const std::string nueva = "Caja-Nueva-2026";
+    std::string cancelado, csvCorte;
+
+    {
+        auto kavro = Arranca();
+
+        Espera("login", "KAVRO");
+        xdo::Escribe(demo::Password(1));
+        xdo::Tecla("Return");
+        Window principal = Espera("main window after the login", "KAVRO - ZUMEL", 30);
+
+        // The cashier screen. A key typed in lower case finds the client all
+        // the same: the company's one notice shows.
+        xdo::Clic(principal, kHerramientaCajaX, kHerramientasY);
+        Window caja = Espera("cashier screen from the tool \"Registro de abonos\"", "Registro de movimientos");
+        xdo::Tecla("ctrl+a");
+        xdo::Escribe("01emp001");
+        xdo::Tecla("F3");
+        Espera("the notice of the client found by the lower-case key 01emp001 (F3)", "AVISO");
+        xdo::Tecla("Return");
+        Cierra("notice answered", "AVISO");
+
+        // The client of the day by key, and her notices.
+        xdo::Activa(caja);
+        xdo::Clic(caja, kClaveX, kClaveY);
+        xdo::Tecla("ctrl+a");
+        xdo::Escribe("0100001");
+        xdo::Tecla("F3");
+        AceptaAvisos();
+        xdo::Activa(caja);
+
+        // Her savings, her loans and her photo, each closed again.
+        xdo::Tecla("F9");
+        Window consulta = Espera("savings balances (F9)", "Consulta de Haberes");
+        Foto("00-haberes");
+        pantalla.Cierra(consulta);
+        Cierra("savings balances closed", "Consulta de Haberes");
+        xdo::Activa(caja);
+        xdo::Tecla("F8");
+        consulta = Espera("loan balances (F8)", "Consulta de Saldos de Prestamos");
+        Foto("00-prestamos");
+        pantalla.Cierra(consulta);
+        Cierra("loan balances closed", "Consulta de Saldos de Prestamos");
+        xdo::Activa(caja);
+        xdo::Clic(caja, kHerramientaFotoX, kHerramientaFotoY);
+        consulta = Espera("client photo (tool \"Foto\")", "Consulta de Foto");
+        Foto("00-foto");
+        pantalla.Cierra(consulta);
+        Cierra("client photo closed", "Consulta de Foto");
+        xdo::Activa(caja);
+
+        // A deposit of 300 to the demand savings contract 37.
+        xdo::Tecla("F4");
+        Espera("movement chooser (F4)", "Deposito");
+        xdo::Tecla("F2");
+        Pausa(800);
+        Espera("normal deposit (F2 in the chooser)", "Deposito");
+        xdo::Escribe("300");
+        xdo::Tecla("Tab");
+        xdo::Tecla("Down");
+        xdo::Tecla("Tab");
+        xdo::Tecla("Tab");
+        xdo::Escribe("Ahorro semanal");
+        xdo::Tecla("F10");
+        Cierra("normal deposit saved (F10)", "Deposito");
+
+        // The investment waiting for its money: contract 39, 25,000.00.
+        xdo::Activa(caja);
+        xdo::Tecla("F4");
+        Espera("movement chooser (F4) for the investment", "Deposito");
+        xdo::Tecla("F3");
+        Espera("investment (F3 in the chooser)", "Inversión");
+        xdo::Tecla("Tab");
+        xdo::Tecla("Down");
+        xdo::Tecla("F10");
+        Cierra("investment saved (F10)", "Inversión");
+        Cierra("chooser closed after the investment", "Deposito");
+
+        // A withdrawal of 200 from the scheduled savings contract 38, which
+        // asks for a supervisor's code.
+        xdo::Activa(caja);
+        xdo::Tecla("F5");
+        Espera("withdrawal (F5)", "Retiro");
+        xdo::Escribe("200");
+        xdo::Tecla("Tab");
+        xdo::Tecla("Down");
+        xdo::Tecla("Down");
+        xdo::Tecla("F10");
+        Espera("authorisation code asked by the withdrawal", "Autorizacion");
+        xdo::Escribe(clave);
+        xdo::Tecla("F10");
+        Cierra("authorisation accepted (F10)", "Autorizacion");
+        Cierra("withdrawal saved", "Retiro");
+
+        // The cash: 25 notes of 1,000 and 3 of 100 received, one of 200
+        // handed out.
+        xdo::Activa(caja);
+        Cuenta(caja, kRecibidoX, kFila1000Y, "25");
+        Cuenta(caja, kRecibidoX, kFila100Y, "3");
+        Cuenta(caja, kEntregadoX, kFila200Y, "1");
+
+        Foto("01-caja");
+        xdo::Tecla("F10");
+        Espera("\"Registrar ?\" (F10)", "Pregunta");
+        xdo::Tecla("Return");
+        Espera("folio box after the registration", "Mensaje");
+        xdo::Tecla("Return");
+        Window recibos = Espera("receipt dialog", "Impresion de folio");
+        Foto("02-recibos");
+        xdo::Clic(recibos, kHerramientaPdfX, kHerramientaPdfY);
+        EsperaAperturas("receipt PDF (tool \"PDF\")", 1);
+        pantalla.Cierra(recibos);
+        Cierra("receipt dialog closed", "Impresion de folio");
+
+        // A second client's deposit of 50, registered and then cancelled.
+        xdo::Activa(caja);
+        xdo::Clic(caja, kClaveX, kClaveY);
+        xdo::Tecla("ctrl+a");
+        xdo::Escribe("0100002");
+        xdo::Tecla("F3");
+        AceptaAvisos();
+        xdo::Activa(caja);
+        xdo::Tecla("F4");
+        Espera("movement chooser (F4) for the second client", "Deposito");
+        xdo::Tecla("F2");
+        Pausa(800);
+        Espera("normal deposit of the second client", "Deposito");
+        xdo::Escribe("50");
+        xdo::Tecla("Tab");
+        xdo::Tecla("Down");
+        xdo::Tecla("F10");
+        Cierra("second deposit saved (F10)", "Deposito");
+        xdo::Activa(caja);
+        Cuenta(caja, kRecibidoX, kFila50Y, "1");
+        xdo::Tecla("F10");
+        Espera("\"Registrar ?\" of the second client", "Pregunta");
+        xdo::Tecla("Return");
+        Espera("folio box of the second client", "Mensaje");
+        xdo::Tecla("Return");
+        pantalla.Cierra(Espera("receipt dialog of the second client", "Impresion de folio"));
+        Cierra("second receipt dialog closed", "Impresion de folio");
+        cancelado = Valor("select coalesce(max(folio), 0) from folio");
+
+        xdo::Activa(caja);
+        xdo::Tecla("F7");
+        Window cancela = Espera("folio cancellation (F7)", "Cancelar Folio");
+        xdo::Clic(cancela, kFolioX, kFolioY);
+        xdo::Escribe(cancelado);
+        xdo::Clic(cancela, kConceptoX, kConceptoY);
+        xdo::Escribe("Deposito capturado dos veces");
+        Foto("03-cancelar");
+        xdo::Clic(cancela, kHerramientaCancelarX, kHerramientaCancelarY);
+        Espera("\"Cancelar Folio ?\" (tool \"Cancelar\")", "Pregunta");
+        xdo::Tecla("Return");
+        Espera("cancellation confirmed", "Información");
+        xdo::Tecla("Return");
+        Cierra("folio cancellation closed", "Cancelar Folio");
+        pantalla.Cierra(caja);
+        Cierra("cashier screen closed", "Registro de movimientos");
+
+        // The day's cash cut, exported to CSV and to PDF.
+        principal = Espera("main window after the cashier screen", "KAVRO - ZUMEL");
+        xdo::Clic(principal, kHerramientaCorteX, kHerramientasY);
+        Window corte = Espera("cash cut from the tool \"Corte de caja\"", "Corte de caja");
+        Foto("04-corte");
+        xdo::Clic(corte, kHerramientaCsvX, kHerramientaCorteY);
+        EsperaAperturas("CSV of the cash cut (tool \"CSV\")", 2);
+        // The next login clears the report files of the working folder.
+        csvCorte = Lee(trabajo + "/cortecaja.csv");
+        xdo::Clic(corte, kHerramientaPdfCorteX, kHerramientaCorteY);
+        EsperaAperturas("PDF of the cash cut (tool \"PDF\")", 3);
+        pantalla.Cierra(corte);
+        Cierra("cash cut closed", "Corte de caja");
+
+        // The password change, then the program closed through its close box.
+        principal = Espera("main window after the cash cut", "KAVRO - ZUMEL");
+        xdo::Clic(principal, kHerramientaPasswordX, kHerramientasY);
+        Espera("password change from the tool \"Cambiar Password\"", "Cambio de contraseña");
+        xdo::Escribe(demo::Password(1));
+        xdo::Tecla("Tab");
+        xdo::Escribe(nueva);
+        xdo::Tecla("Tab");
+        xdo::Escribe(nueva);
+        xdo::Tecla("F10");
+        Espera("\"Registrar ?\" of the password change (F10)", "Pregunta");
+        xdo::Tecla("Return");
+        Espera("password change confirmed", "Información");
+        xdo::Tecla("Return");
+        Cierra("password change closed", "Cambio de contraseña");
+        pantalla.Cierra(Espera("main window to close", "KAVRO - ZUMEL"));
+        ASSERT_EQ(kavro->Espera(30), 0) << Cola(Lee(salida));
+    }
+
+    // The program again, with the new password.
+    {
+        auto kavro = Arranca();
+        Espera("login of the second start", "KAVRO");
+        xdo::Escribe(nueva);
+        xdo::Tecla("Return");
+        pantalla.Cierra(Espera("main window with the new password", "KAVRO - ZUMEL", 30));
+        ASSERT_EQ(kavro->Espera(30), 0) << Cola(Lee(salida));
+    }
+
+    // Two transactions, one folio each; the first one's movements and cash.
+    const std::string folio = Valor("select min(folio) from folio where folio > " + folioAntes);
+    ASSERT_FALSE(folio.empty());
+    EXPECT_EQ(Valor("select count(*) from folio where folio > " + folioAntes), "2");
+    EXPECT_EQ(Valor("select string_agg(tipomovimiento || ' ' || c.numero || ' ' || m.importe, ', ' "
+                    "order by c.numero) from movimiento m join contrato c using (contratoid) "
+                    "where m.folio = " + folio),
+              "D 37 300.00, R 38 200.00, I 39 25000.00");
+    EXPECT_EQ(Valor("select string_agg(numero || ' ' || saldo, ', ' order by numero) from contrato "
+                    "where numero in (37, 38, 39)"),
+              "37 8750.00, 38 14800.00, 39 25000.00");
+    EXPECT_EQ(Valor("select string_agg(t.valor || ' x ' || t.cantidad::integer, ', ' order by t.valor desc) "
+                    "from tabulacion t join folio f on f.referenciaid = t.transaccionid where f.folio = " + folio),
+              "1000.00 x 25, 200.00 x -1, 100.00 x 3");
+    EXPECT_EQ(Valor("select count(*) from autorizacion a join kavro_prueba.clave_demo d using (autorizacionid) "
+                    "where d.clave = '" + clave + "' and a.estatus = 1"),
+              "1");
+
+    // The second folio is cancelled and its deposit undone.
+    EXPECT_EQ(Valor("select cancelado from folio where folio = " + cancelado), "1");
+    EXPECT_EQ(Valor("select string_agg(tipomovimiento || ' ' || c.numero || ' ' || m.importe, ', ') "
+                    "from movimiento m join contrato c using (contratoid) where m.folio = " + cancelado),
+              "D 41 50.00");
+    EXPECT_EQ(Valor("select saldo from contrato where numero = 41"), "3200.50");
+
+    // What was opened on the desktop: the receipt, the cash cut's CSV and PDF.
+    const auto abiertos = Aperturas();
+    ASSERT_EQ(abiertos, (std::vector<std::string>{trabajo + "/recibot.pdf", trabajo + "/cortecaja.csv",
+                                                  trabajo + "/cortecaja.pdf"}));
+    const std::string pdf = abiertos[0];
+
+    // The cash cut equals the day: the live folio's three movements, and the
+    // cash in the box is their net; the cancelled folio, its movement and its
+    // cash are in neither file.
+    EXPECT_NE(csvCorte.find("\r\n|TOTAL|||||25,300.00|200.00|25,100.00|||||\r\n"), std::string::npos) << csvCorte;
+    EXPECT_NE(csvCorte.find("\r\nTOTAL EN CAJA|||||||25,100.00||||||\r\n"), std::string::npos) << csvCorte;
+    EXPECT_EQ(lectura::Cuenta(csvCorte, "|0100001|A01|00" + folio + "|"), 3) << csvCorte;
+    EXPECT_EQ(csvCorte.find("|00" + cancelado + "|"), std::string::npos) << csvCorte;
+    EXPECT_EQ(csvCorte.find("Billete de 50|"), std::string::npos) << csvCorte;
+    const std::string corte = lectura::TextoPagina(abiertos[2], 1);
+    EXPECT_NE(corte.find("TOTALES (3 MOVIMIENTOS)"), std::string::npos) << corte;
+    EXPECT_NE(corte.find("25,100.00"), std::string::npos) << corte;
+    EXPECT_EQ(corte.find("00" + cancelado), std::string::npos) << corte;
+    const std::string texto = lectura::TextoPagina(pdf, 1);
+    EXPECT_NE(texto.find("300.00"), std::string::npos) << texto;
+    EXPECT_NE(texto.find(folio), std::string::npos) << texto;
+}
+
+} // namespace
