@@ -690,8 +690,9 @@ TEST_F(PruebaCaja, PermisosDeLosModulos)
         else
             EXPECT_EQ(Vistas(cajas), (Cajas{{"Error", c.caja}}));
         // With 311 allowed, F7 opens the folio cancellation.
-        if (c.tecla == WXK_F7 && c.respuesta == 1)
+        if (c.tecla == WXK_F7 && c.respuesta == 1) {
             EXPECT_EQ(cajas.titulos, std::vector<wxString>{"Cancelar Folio"});
+        }
         const auto llamadas = Llamadas();
         ASSERT_EQ(llamadas.size(), 1u);
         EXPECT_EQ(llamadas[0].argumentos, (std::vector<std::string>{"Z09", std::to_string(c.modulo)}));

@@ -73,8 +73,9 @@ TEST_F(Elector, CadaTeclaAbreSuCapturaYCierraElElector)
             ASSERT_EQ(captura.titulos.size(), 1u) << c.traza;
             EXPECT_EQ(captura.titulos[0], wxString::FromUTF8(c.dialogo));
         }
-        if (c.tecla == WXK_F11)
+        if (c.tecla == WXK_F11) {
             EXPECT_EQ(traza.rfind("Abono Individual\n" + claveCliente + "\n", 0), 0u) << traza;
+        }
     }
     EXPECT_TRUE(gDepositos.empty());
     EXPECT_TRUE(gInversiones.empty());
