@@ -748,8 +748,9 @@ TEST_F(PruebaCaja, LaAlertaPldPideFilaYPermiso)
         const auto nombres = Nombres(Llamadas());
         const wxString ultimo = cajas.cajas.empty() ? "" : cajas.cajas.back().titulo;
         EXPECT_EQ(ultimo == "*** Alerta ***", c.alerta);
-        if (c.alerta)
+        if (c.alerta) {
             EXPECT_EQ(cajas.cajas.back().mensaje, "Registro de operacion en PLD, Verifique !!!");
+        }
         // The permission is asked only when the server found something.
         EXPECT_EQ(nombres.back(), c.fila ? "fpermisomodulo" : "fbuscaalertapld");
     }
