@@ -115,8 +115,9 @@ TEST_F(PruebaPrograma, GoodLoginShowsTheConnectionTextOnceAndTheClockTicks)
         const auto v = Valores(lineas, nombre);
         int x = 0, y = 0, w = 0, h = 0;
         EXPECT_EQ(v.size(), 1u) << nombre;
-        if (!v.empty())
+        if (!v.empty()) {
             EXPECT_EQ(std::sscanf(v[0].c_str(), "%d,%d,%d,%d", &x, &y, &w, &h), 4) << v[0];
+        }
         return wxRect(x, y, w, h);
     };
     const wxRect pantalla = rectangulo("PANTALLA"), ventana = rectangulo("VENTANA"), ayuda = rectangulo("AYUDA");
