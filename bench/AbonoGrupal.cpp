@@ -6,6 +6,7 @@
 // due. Needs the demo database (KAVRO_DB_* from scripts/demo-db env) and a
 // display; prints the ratio of the two.
 
+#include "BancoBD.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "loans/dlgAbonoGrupal.h"
@@ -29,12 +30,6 @@
 namespace {
 
 const int kMiembros = 60;
-
-std::string Entorno(const char* nombre, const char* otro = "")
-{
-    const char* v = std::getenv(nombre);
-    return v ? v : otro;
-}
 
 PGconn* Conecta(const std::string& usuario, const std::string& password, const char* codificacion)
 {

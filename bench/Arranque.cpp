@@ -5,6 +5,7 @@
 // time are not part of either side. Reads the demo database from the
 // KAVRO_DB_* settings (scripts/demo-db env) and needs a display.
 
+#include "BancoBD.h"
 #include "data/Conexion.h"
 #include "shell/MyLoginDialog.h"
 #include "shell/TopFrame.h"
@@ -26,12 +27,6 @@
 #include <string>
 
 namespace {
-
-std::string Entorno(const char* nombre, const char* otro = "")
-{
-    const char* v = std::getenv(nombre);
-    return v ? v : otro;
-}
 
 const std::string kUsuario = Entorno("KAVRO_DB_USER1", "cajero1");
 const std::string kPassword = Entorno("KAVRO_DB_PASSWORD1");

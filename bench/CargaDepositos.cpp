@@ -6,6 +6,7 @@
 // and 20,000 lines, to show the cost grows with the file and no faster.
 // Needs the demo database (scripts/demo-db env) and a display for the grid.
 
+#include "BancoBD.h"
 #include "cashier/dlgCargaDepositos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -27,30 +28,7 @@
 
 namespace {
 
-std::string Entorno(const char* nombre, const char* otro = "")
-{
-    const char* v = std::getenv(nombre);
-    return v ? v : otro;
-}
-
-PGconn* Conecta(const std::string& usuario, const std::string& password, const char* codificacion)
-{
-    const std::string host = Entorno("KAVRO_DB_HOST", "127.0.0.1"), port = Entorno("KAVRO_DB_PORT", "54329"),
-                      bd = Entorno("KAVRO_DB_NAME", "kavro");
-    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
-    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), codificacion,
-                             nullptr};
-    PGconn* c = PQconnectdbParams(claves, valores, 0);
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot connect as %s: %s", usuario.c_str(), PQerrorMessage(c));
-        std::exit(2);
-    }
-    const char* ruta[] = {"public, suc01"};
-    PQclear(PQexecParams(c, "select set_config('search_path', $1, false)", 1, nullptr, ruta, nullptr, nullptr, 0));
-    return c;
-}
-
-PGconn* Cajero() { return Conecta(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1"); }
+PGconn* Cajero() { return ConectaDemo(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1"); }
 
 std::string Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores)
 {
@@ -74,7 +52,7 @@ std::map<int, std::string> gArchivos;
 
 void Prepara()
 {
-    PGconn* admin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    PGconn* admin = ConectaDemo(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
     const std::string prefijo = "BC" + std::to_string(PQbackendPID(admin)) + "-";
     const int clientes = 2000;
     Envia(admin, "insert into cliente(sucursalid, clave, nombre, paterno, materno) "

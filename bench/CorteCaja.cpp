@@ -4,6 +4,7 @@
 // document directly. Needs the demo database (KAVRO_DB_* settings, from
 // scripts/demo-db env) and a display; prints the three ratios.
 
+#include "BancoBD.h"
 #include "reports/dlgCorteCaja.h"
 #include "reports/pdfxmll.h"
 #include "Escritorio.h"
@@ -31,29 +32,6 @@ extern int gAnchoCaracter;
 
 namespace {
 
-std::string Entorno(const char* nombre, const char* otro = "")
-{
-    const char* v = std::getenv(nombre);
-    return v ? v : otro;
-}
-
-PGconn* Conecta(const std::string& usuario, const std::string& password, const char* codificacion)
-{
-    const std::string host = Entorno("KAVRO_DB_HOST", "127.0.0.1"), port = Entorno("KAVRO_DB_PORT", "54329"),
-                      bd = Entorno("KAVRO_DB_NAME", "kavro");
-    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
-    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), codificacion,
-                             nullptr};
-    PGconn* c = PQconnectdbParams(claves, valores, 0);
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot connect as %s: %s", usuario.c_str(), PQerrorMessage(c));
-        std::exit(2);
-    }
-    const char* ruta[] = {"public, suc01"};
-    PQclear(PQexecParams(c, "select set_config('search_path', $1, false)", 1, nullptr, ruta, nullptr, nullptr, 0));
-    return c;
-}
-
 PGresult* Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores)
 {
     std::vector<const char*> v;
@@ -79,7 +57,7 @@ std::string Valor(PGconn* c, const char* sql, const std::vector<std::string>& va
 // each in a transaction and folio of its own with a line of cash counted.
 std::string Prepara()
 {
-    PGconn* admin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    PGconn* admin = ConectaDemo(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
     const std::string fecha = Valor(admin,
         "select d::date::text from generate_series(date '2200-01-01', date '2299-12-31', interval '1 day') d "
         "where not exists (select 1 from transaccion t where t.fecha = d) order by random() limit 1");
@@ -280,7 +258,7 @@ int main(int argc, char** argv)
     wxMkdir(carpeta);
     wxSetWorkingDirectory(carpeta);
 
-    gConexion = Conecta(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1");
+    gConexion = ConectaDemo(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1");
     gSucursalId = 1;
     gSerie = "A01";
     gNombreSucursal = "Sucursal Centro";

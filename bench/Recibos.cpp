@@ -5,6 +5,7 @@
 // temporary folder with the form resources/recibo.pdf, and prints the ratio
 // of the two.
 
+#include "BancoBD.h"
 #include "cashier/Recibos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -28,12 +29,6 @@
 extern char** environ;
 
 namespace {
-
-std::string Entorno(const char* nombre, const char* otro = "")
-{
-    const char* v = std::getenv(nombre);
-    return v ? v : otro;
-}
 
 PGconn* Cajero()
 {

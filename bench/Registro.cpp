@@ -5,6 +5,7 @@
 // a round registered is removed again before the next side runs, and the
 // database is left as it was found.
 
+#include "BancoBD.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string Entorno(const char* nombre, const char* otro = "")
-{
-    const char* v = std::getenv(nombre);
-    return v ? v : otro;
-}
 
 PGconn* Conecta(const std::string& usuario, const std::string& password, const char* codificacion)
 {
