@@ -132,8 +132,8 @@ public:
         // The rows deleted and put back leave dead versions behind; they are
         // cleared here, outside the timed part, so that no round pays for
         // the ones before it.
-        Admin(gAdmin, "vacuum movimiento, abono, tabulacion, folio, transaccion, ministracion, prestamo, contrato, "
-                      "usuario, bitacora_llamadas");
+        Admin(gAdmin, "vacuum movimiento, abono, tabulacion, factura, folio, transaccion, ministracion, prestamo, contrato, "
+                      "usuario, kavro_prueba.bitacora_llamadas");
     }
 
     // Leaves the database as the benchmark found it.
@@ -152,13 +152,17 @@ private:
     };
     // In the order their references allow deleting them.
     std::vector<Tabla> m_tablas = {{"movimiento", "movimientoid", ""}, {"abono", "abonoid", ""},
-                                   {"tabulacion", "tabulacionid", ""}, {"folio", "folio", ""},
-                                   {"transaccion", "transaccionid", ""}, {"bitacora_llamadas", "llamadaid", ""}};
+                                   {"tabulacion", "tabulacionid", ""}, {"factura", "factura", ""}, {"folio", "folio", ""},
+                                   {"transaccion", "transaccionid", ""}, {"kavro_prueba.bitacora_llamadas", "llamadaid", ""}};
     std::string m_contratos, m_prestamos, m_factura;
 };
 
 Datos gDatos;
 const cFecha kFecha(2026, 1, 15);
+
+// The face values of the demo's cash instruments 17 to 30, which a count
+// line must carry.
+const double kValores[14] = {1000, 500, 200, 100, 50, 20, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1};
 
 // 15 deposits, 5 withdrawals, 20 cash-count lines, 1 disbursement, 5 loan
 // payments and 4 investments.
@@ -189,7 +193,7 @@ void LlenaPendientes()
         t.sucursalid = 1;
         t.instrumentoid = 17 + i % 14;
         t.cantidad = i % 2 ? -1 : 2;
-        t.valor = 10;
+        t.valor = kValores[i % 14];
         t.importe = t.cantidad * t.valor;
         AgregaPendiente(gTabulaciones, t);
     }
@@ -281,8 +285,8 @@ struct Bucle
             const double cantidad = i % 2 ? -1 : 2;
             Envia(c, "select itabulacion($1::integer, $2::integer, $3::numeric, $4::numeric, $5::numeric, $6::text, "
                      "$7::text, $8::text, $9::integer)",
-                  {"1", std::to_string(17 + i % 14), TextoDecimal(cantidad, 6), "10.000000",
-                   TextoDecimal(cantidad * 10, 6), "", "", "", t});
+                  {"1", std::to_string(17 + i % 14), TextoDecimal(cantidad, 6), TextoDecimal(kValores[i % 14], 6),
+                   TextoDecimal(cantidad * kValores[i % 14], 6), "", "", "", t});
         }
         Envia(c, "select * from fdispersacredito($1::integer, $2::integer, $3::integer, $4::integer, $5::text, "
                  "$6::date, $7::text, $8::numeric, $9::numeric, $10::integer, $11::numeric)",
