@@ -163,6 +163,8 @@ dlgAbonoGrupal::dlgAbonoGrupal(wxWindow* parent, long clienteid, const char* cla
 
     SetSizerAndFit(principal);
     Centre(wxBOTH);
+    // The cashier starts by choosing the loan.
+    m_prestamos->SetFocus();
 }
 
 int dlgAbonoGrupal::FilasMiembro() const

@@ -12,6 +12,8 @@
 #include "shell/Dialogos.h"
 #include "shell/TopFrame.h"
 
+#include <algorithm>
+
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/msgdlg.h>
@@ -108,8 +110,11 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long clienteid, const c
         t->SetBackgroundColour(fondo);
         if (letra.IsOk())
             t->SetForegroundColour(letra);
-        if (pago)
+        if (pago) {
             t->SetFont(grande);
+            // In the large font the common width would cut the amount off.
+            AnchoDeTexto(t, std::max(20 * gAnchoCaracter, t->GetTextExtent("99,999,999.99").GetWidth()));
+        }
         m_campos[c] = t;
         rejilla->Add(t, 0, derecha ? r5 : normal, derecha ? 5 : 2);
     };
@@ -169,6 +174,9 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long clienteid, const c
     SetAcceleratorTable(wxAcceleratorTable(1, &tecla));
 
     AjustaDialogo(this, principal);
+    // The cashier starts by choosing the loan; from there Tab goes to the payment.
+    m_campos[Pago]->MoveAfterInTabOrder(m_prestamos);
+    m_prestamos->SetFocus();
     gAutorizacionId = 0;
     m_cargando = 0;
 }

@@ -191,6 +191,8 @@ dlgCorteCaja::dlgCorteCaja(wxWindow* parent)
     m_serie = new wxTextCtrl(this, ID_FILTRO, gSerie, wxDefaultPosition, wxSize(4 * gAnchoCaracter, -1), 0,
                              wxDefaultValidator, "serie");
     m_serie->SetMaxLength(3);
+    // Four characters' room for the text itself; the field's frame comes on top.
+    AnchoDeTexto(m_serie, 4 * gAnchoCaracter);
     filtro->Add(m_serie, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     cajaFiltro->Add(filtro);
     principal->Add(cajaFiltro, 0, wxALIGN_CENTER | wxALL, 5);

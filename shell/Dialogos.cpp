@@ -4,6 +4,7 @@
 #include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -74,4 +75,12 @@ void AjustaDialogo(wxDialog* dialogo, wxSizer* sizer)
     dialogo->SetSizerAndFit(sizer);
     dialogo->SetMinSize(dialogo->GetSize());
     dialogo->Centre(wxBOTH);
+}
+
+void AnchoDeTexto(wxTextCtrl* campo, int pixeles)
+{
+    const wxSize tamano(campo->GetSizeFromTextSize(pixeles).GetWidth(), -1);
+    campo->SetMinSize(tamano);
+    campo->SetMaxSize(tamano);
+    campo->SetSize(wxSize(tamano.GetWidth(), campo->GetSize().GetHeight()));
 }

@@ -10,6 +10,7 @@
 class wxDialog;
 class wxSizer;
 class wxStaticText;
+class wxTextCtrl;
 class wxTopLevelWindow;
 
 // 18 points, Swiss family, normal style and weight.
@@ -31,6 +32,11 @@ void CierraConEscape(wxDialog* dialogo);
 // it: some window managers put a new window where their own rule says (the
 // top left corner first), whatever position the program asked for.
 void CentraEnPantalla(wxTopLevelWindow* ventana);
+
+// Makes a single-line field wide enough to show this many pixels of text in
+// its own font: the toolkit's frame and padding come on top, so that a field
+// sized for three characters shows three characters.
+void AnchoDeTexto(wxTextCtrl* campo, int pixeles);
 
 // Sets the sizer, fits the dialog to its contents, takes that size as its
 // minimum and centres it on its parent.

@@ -126,6 +126,26 @@ TEST_F(AbonoIndividual, ElegirElPrestamoMuestraLoDebidoYDistribuyeUnaVez)
     EXPECT_EQ(d->Campo(I::SaldoCapital)->GetBackgroundColour(), wxColour(255, 0, 0));
 }
 
+TEST_F(AbonoIndividual, ConElTecladoDownEligeElPrestamoTabLlevaAlPagoYF10LoEncola)
+{
+    auto d = Abre(miembro.cliente);
+    ASSERT_TRUE(teclado::Activa(*d));
+    EXPECT_EQ(wxWindow::FindFocus(), d->Lista());
+    testing::internal::CaptureStdout();
+    teclado::Pulsa(*d, WXK_DOWN);
+    EXPECT_EQ(d->Prestamo(), miembro.prestamo);
+    teclado::Pulsa(*d, WXK_TAB);
+    EXPECT_EQ(wxWindow::FindFocus(), d->Campo(I::Pago));
+    teclado::Escribe("100");
+    teclado::Espera(200);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(d->Campo(I::TotalD)->GetValue(), "100.00");
+    teclado::Pulsa(*d, WXK_F10);
+    EXPECT_FALSE(d->IsShown());
+    ASSERT_EQ(gAbonos.size(), 1u);
+    EXPECT_DOUBLE_EQ(gAbonos.at(1).total, 100);
+}
+
 TEST_F(AbonoIndividual, LiquidarCobraElSaldoCompletoConDosDistribuciones)
 {
     auto d = Abre(miembro.cliente);
