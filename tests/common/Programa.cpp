@@ -122,6 +122,15 @@ Window Pantalla::Busca(Window w, const std::string& titulo, int niveles)
     return hallada;
 }
 
+int Pantalla::Cuantas(const std::string& titulo)
+{
+    int n = 0;
+    for (const auto& t : Titulos())
+        if (t == titulo)
+            ++n;
+    return n;
+}
+
 void Pantalla::Junta(Window w, int niveles, std::vector<std::string>& titulos)
 {
     Window raiz, padre, *hijos = nullptr;

@@ -48,6 +48,10 @@ public:
     // program's windows are looked for below the root's children too.
     Window Visible(const std::string& titulo);
 
+    // How many mapped windows carry exactly this title: a modal dialog may
+    // carry its opener's.
+    int Cuantas(const std::string& titulo);
+
     // The titles of every mapped top-level window, for failure messages.
     std::vector<std::string> Titulos();
 

@@ -11,6 +11,7 @@
 // fonts are the suite's.
 
 #include "BaseDemo.h"
+#include "ColaDePrueba.h"
 #include "LeePdf.h"
 #include "Programa.h"
 
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -89,6 +91,21 @@ private:
     lectura::CarpetaTemporal m_carpeta;
     bool m_lista = false;
 };
+
+// Offsets, in pixels from a window's top-left corner, of what the day clicks.
+constexpr int kHerramientaCajaX = 257, kHerramientasY = 22;
+constexpr int kHerramientaPasswordX = 811, kHerramientaCorteX = 414, kHerramientaGestionX = 672;
+constexpr int kHerramientaCsvX = 306, kHerramientaPdfCorteX = 196, kHerramientaCorteY = 86;
+constexpr int kRecibidoX = 561, kEntregadoX = 776;
+constexpr int kFila1000Y = 230, kFila200Y = 280, kFila100Y = 305, kFila50Y = 330, kFila20Y = 355;
+constexpr int kClaveX = 186, kClaveY = 43, kHerramientaFotoX = 814, kHerramientaFotoY = 92;
+constexpr int kFolioX = 217, kFolioY = 173, kConceptoX = 386, kConceptoY = 279;
+constexpr int kHerramientaCancelarX = 51, kHerramientaCancelarY = 23;
+constexpr int kHerramientaPdfX = 144, kHerramientaPdfY = 20;
+constexpr int kAbonoGrupoX = 164, kAbonoGrupoY = 83, kMultaX = 860, kMultaFila2Y = 174;
+constexpr int kHaberFila1X = 247, kHaberFila1Y = 50;
+constexpr int kAnaliticoCsvX = 136, kAnaliticoPdfX = 26, kAnaliticoY = 23;
+constexpr int kNotaFila4X = 255, kNotaFila4Y = 253, kHerramientaImprimirX = 344, kHerramientaImprimirY = 101;
 
 class UnDia : public testing::Test
 {
@@ -228,6 +245,68 @@ protected:
             lectura::Ejecuta({"import", "-window", "root", std::string(carpetaFotos) + "/" + nombre + ".png"});
     }
 
+    // Finds the client by key on the cashier screen and answers her notices.
+    void Cliente(Window caja, const std::string& clave)
+    {
+        xdo::Activa(caja);
+        xdo::Clic(caja, kClaveX, kClaveY);
+        xdo::Tecla("ctrl+a");
+        xdo::Escribe(clave);
+        xdo::Tecla("F3");
+        AceptaAvisos();
+        xdo::Activa(caja);
+    }
+
+    // F10 on the cashier screen, "Registrar ?" Yes, the folio box answered.
+    void Registra(const std::string& quien)
+    {
+        xdo::Tecla("F10");
+        Espera("\"Registrar ?\" (F10) for " + quien, "Pregunta");
+        xdo::Tecla("Return");
+        Espera("folio box after the registration of " + quien, "Mensaje");
+        xdo::Tecla("Return");
+    }
+
+    // Waits until the program's trace holds this text after what it held
+    // when the step began: what a dialog did on a key press.
+    void EsperaTraza(const std::string& paso, const std::string& texto)
+    {
+        const auto limite = Reloj::now() + std::chrono::seconds(20);
+        while (Lee(salida).find(texto, m_trazaVista) == std::string::npos) {
+            if (Reloj::now() >= limite)
+                throw std::runtime_error("step \"" + paso + "\": the program never wrote \"" + texto +
+                                         "\"\ntrace of the program:\n" + Cola(Lee(salida)));
+            Pausa(100);
+        }
+        m_trazaVista = Lee(salida).size();
+        Pausa(300);
+    }
+
+    // Waits for a second window with its opener's title (the modal one,
+    // which the window manager gives the focus).
+    void EsperaOtra(const std::string& paso, const std::string& titulo)
+    {
+        EsperaCuantas(paso, titulo, 2);
+    }
+
+    // Waits until only one window carries this title again.
+    void EsperaSola(const std::string& paso, const std::string& titulo)
+    {
+        EsperaCuantas(paso, titulo, 1);
+    }
+
+    void EsperaCuantas(const std::string& paso, const std::string& titulo, int n)
+    {
+        const auto limite = Reloj::now() + std::chrono::seconds(20);
+        while (pantalla.Cuantas(titulo) != n) {
+            if (Reloj::now() >= limite)
+                throw std::runtime_error("step \"" + paso + "\": not " + std::to_string(n) + " windows \"" +
+                                         titulo + "\"\ntrace of the program:\n" + Cola(Lee(salida)));
+            Pausa(100);
+        }
+        Pausa(400);
+    }
+
     static std::string Cola(const std::string& texto)
     {
         return texto.size() > 3000 ? texto.substr(texto.size() - 3000) : texto;
@@ -252,20 +331,10 @@ protected:
     lectura::CarpetaTemporal carpeta;
     std::string hogar, trabajo, aperturas, salida;
     int arranques = 0;
+    std::size_t m_trazaVista = 0;
 };
 
 BasePropia* UnDia::base = nullptr;
-
-// Offsets, in pixels from a window's top-left corner, of what the day clicks.
-constexpr int kHerramientaCajaX = 257, kHerramientasY = 22;
-constexpr int kHerramientaPasswordX = 811, kHerramientaCorteX = 414;
-constexpr int kHerramientaCsvX = 306, kHerramientaPdfCorteX = 196, kHerramientaCorteY = 86;
-constexpr int kRecibidoX = 561, kEntregadoX = 776;
-constexpr int kFila1000Y = 230, kFila200Y = 280, kFila100Y = 305, kFila50Y = 330;
-constexpr int kClaveX = 186, kClaveY = 43, kHerramientaFotoX = 814, kHerramientaFotoY = 92;
-constexpr int kFolioX = 217, kFolioY = 173, kConceptoX = 386, kConceptoY = 279;
-constexpr int kHerramientaCancelarX = 51, kHerramientaCancelarY = 23;
-constexpr int kHerramientaPdfX = 144, kHerramientaPdfY = 20;
 
 TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
 {
@@ -274,8 +343,13 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         "where a.clienteid = 1 and a.prestamoid = 0 and a.estatus = 0 order by a.autorizacionid limit 1");
     ASSERT_FALSE(clave.empty());
     const std::string folioAntes = Valor("select coalesce(max(folio), 0) from folio");
+    const std::string facturaAntes = Valor("select coalesce(max(factura), 0) from factura");
+    const std::string gestionAntes = Valor("select coalesce(max(gestionid), 0) from gestion");
     const std::string nueva = "Caja-Nueva-2026";
-    std::string cancelado, csvCorte;
+    std::string cancelado, csvCorte, csvAnalitico;
+    std::optional<std::string> impreso;
+    cColaDePrueba cola;
+    ASSERT_TRUE(cola.Lista());
 
     {
         auto kavro = Arranca();
@@ -297,23 +371,11 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("notice answered", "AVISO");
 
         // The client of the day by key, and her notices.
-        xdo::Activa(caja);
-        xdo::Clic(caja, kClaveX, kClaveY);
-        xdo::Tecla("ctrl+a");
-        xdo::Escribe("0100001");
-        xdo::Tecla("F3");
-        AceptaAvisos();
-        xdo::Activa(caja);
+        Cliente(caja, "0100001");
 
-        // Her savings, her loans and her photo, each closed again.
-        xdo::Tecla("F9");
-        Window consulta = Espera("savings balances (F9)", "Consulta de Haberes");
-        Foto("00-haberes");
-        pantalla.Cierra(consulta);
-        Cierra("savings balances closed", "Consulta de Haberes");
-        xdo::Activa(caja);
+        // Her loans and her photo, each closed again.
         xdo::Tecla("F8");
-        consulta = Espera("loan balances (F8)", "Consulta de Saldos de Prestamos");
+        Window consulta = Espera("loan balances (F8)", "Consulta de Saldos de Prestamos");
         Foto("00-prestamos");
         pantalla.Cierra(consulta);
         Cierra("loan balances closed", "Consulta de Saldos de Prestamos");
@@ -368,34 +430,87 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("authorisation accepted (F10)", "Autorizacion");
         Cierra("withdrawal saved", "Retiro");
 
-        // The cash: 25 notes of 1,000 and 3 of 100 received, one of 200
-        // handed out.
+        // A payment of 1,700.00 on her loan I01-000001: the loan list has
+        // the focus, Down chooses the loan, Tab goes to the payment.
         xdo::Activa(caja);
-        Cuenta(caja, kRecibidoX, kFila1000Y, "25");
-        Cuenta(caja, kRecibidoX, kFila100Y, "3");
-        Cuenta(caja, kEntregadoX, kFila200Y, "1");
-
-        Foto("01-caja");
+        xdo::Tecla("F4");
+        Espera("movement chooser (F4) for the loan payment", "Deposito");
+        xdo::Tecla("F11");
+        Espera("individual payment (F11 in the chooser)", "Abono individual");
+        xdo::Tecla("Down");
+        EsperaTraza("the loan chosen with Down", "fdistribuirabono");
+        xdo::Tecla("Tab");
+        xdo::Escribe("1700");
+        Pausa(500);
+        Foto("01-abono-individual");
         xdo::Tecla("F10");
-        Espera("\"Registrar ?\" (F10)", "Pregunta");
-        xdo::Tecla("Return");
-        Espera("folio box after the registration", "Mensaje");
-        xdo::Tecla("Return");
+        Cierra("individual payment saved (F10)", "Abono individual");
+        Cierra("chooser closed after the payment", "Deposito");
+
+        // The cash: 27 notes of 1,000 received, one of 200 handed out.
+        xdo::Activa(caja);
+        Cuenta(caja, kRecibidoX, kFila1000Y, "27");
+        Cuenta(caja, kEntregadoX, kFila200Y, "1");
+        Foto("02-caja");
+        Registra("the first client");
         Window recibos = Espera("receipt dialog", "Impresion de folio");
-        Foto("02-recibos");
+        Foto("03-recibos");
         xdo::Clic(recibos, kHerramientaPdfX, kHerramientaPdfY);
         EsperaAperturas("receipt PDF (tool \"PDF\")", 1);
         pantalla.Cierra(recibos);
         Cierra("receipt dialog closed", "Impresion de folio");
 
+        // Her savings now, and the movements of contract 37 exported.
+        Cliente(caja, "0100001");
+        xdo::Tecla("F9");
+        consulta = Espera("savings balances (F9)", "Consulta de Haberes");
+        Foto("04-haberes");
+        xdo::Clic(consulta, kHaberFila1X, kHaberFila1Y, true);
+        Window analitico = Espera("movements of contract 37 (double click)", "Analitico de Haberes");
+        Foto("05-analitico");
+        xdo::Clic(analitico, kAnaliticoCsvX, kAnaliticoY);
+        EsperaAperturas("CSV of the movements (tool \"CSV\")", 2);
+        csvAnalitico = Lee(trabajo + "/detallemovimientos.csv");
+        xdo::Clic(analitico, kAnaliticoPdfX, kAnaliticoY);
+        EsperaAperturas("PDF of the movements (tool \"PDF\")", 3);
+        pantalla.Cierra(analitico);
+        Cierra("movements closed", "Analitico de Haberes");
+        pantalla.Cierra(Espera("savings balances again", "Consulta de Haberes"));
+        Cierra("savings balances closed", "Consulta de Haberes");
+
+        // The group LAS JACARANDAS pays 1,500.00 spread over its members by
+        // F5, with the guarantees and fines the server suggests and one fine
+        // typed into the grid.
+        Cliente(caja, "0100500");
+        xdo::Tecla("F4");
+        Espera("movement chooser (F4) for the group", "Deposito");
+        xdo::Tecla("F12");
+        Window grupo = Espera("group payment (F12 in the chooser)", "Abono Grupal");
+        xdo::Tecla("Down");
+        EsperaTraza("the group's loan chosen with Down", "scalculopagogrupo");
+        xdo::Clic(grupo, kAbonoGrupoX, kAbonoGrupoY);
+        xdo::Escribe("1500");
+        xdo::Tecla("F5");
+        Pausa(500);
+        xdo::Clic(grupo, kMultaX, kMultaFila2Y);
+        Pausa(300);
+        xdo::Escribe("10");
+        xdo::Tecla("Return");
+        Pausa(500);
+        Foto("06-abono-grupal");
+        xdo::Tecla("F10");
+        Cierra("group payment saved (F10)", "Abono Grupal");
+        Cierra("chooser closed after the group payment", "Deposito");
+        xdo::Activa(caja);
+        Cuenta(caja, kRecibidoX, kFila1000Y, "2");
+        Cuenta(caja, kRecibidoX, kFila20Y, "1");
+        Foto("07-caja-grupo");
+        Registra("the group");
+        pantalla.Cierra(Espera("receipt dialog of the group", "Impresion de folio"));
+        Cierra("group receipt dialog closed", "Impresion de folio");
+
         // A second client's deposit of 50, registered and then cancelled.
-        xdo::Activa(caja);
-        xdo::Clic(caja, kClaveX, kClaveY);
-        xdo::Tecla("ctrl+a");
-        xdo::Escribe("0100002");
-        xdo::Tecla("F3");
-        AceptaAvisos();
-        xdo::Activa(caja);
+        Cliente(caja, "0100002");
         xdo::Tecla("F4");
         Espera("movement chooser (F4) for the second client", "Deposito");
         xdo::Tecla("F2");
@@ -408,11 +523,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("second deposit saved (F10)", "Deposito");
         xdo::Activa(caja);
         Cuenta(caja, kRecibidoX, kFila50Y, "1");
-        xdo::Tecla("F10");
-        Espera("\"Registrar ?\" of the second client", "Pregunta");
-        xdo::Tecla("Return");
-        Espera("folio box of the second client", "Mensaje");
-        xdo::Tecla("Return");
+        Registra("the second client");
         pantalla.Cierra(Espera("receipt dialog of the second client", "Impresion de folio"));
         Cierra("second receipt dialog closed", "Impresion de folio");
         cancelado = Valor("select coalesce(max(folio), 0) from folio");
@@ -424,7 +535,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         xdo::Escribe(cancelado);
         xdo::Clic(cancela, kConceptoX, kConceptoY);
         xdo::Escribe("Deposito capturado dos veces");
-        Foto("03-cancelar");
+        Foto("08-cancelar");
         xdo::Clic(cancela, kHerramientaCancelarX, kHerramientaCancelarY);
         Espera("\"Cancelar Folio ?\" (tool \"Cancelar\")", "Pregunta");
         xdo::Tecla("Return");
@@ -438,18 +549,60 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         principal = Espera("main window after the cashier screen", "KAVRO - ZUMEL");
         xdo::Clic(principal, kHerramientaCorteX, kHerramientasY);
         Window corte = Espera("cash cut from the tool \"Corte de caja\"", "Corte de caja");
-        Foto("04-corte");
+        Foto("09-corte");
         xdo::Clic(corte, kHerramientaCsvX, kHerramientaCorteY);
-        EsperaAperturas("CSV of the cash cut (tool \"CSV\")", 2);
+        EsperaAperturas("CSV of the cash cut (tool \"CSV\")", 4);
         // The next login clears the report files of the working folder.
         csvCorte = Lee(trabajo + "/cortecaja.csv");
         xdo::Clic(corte, kHerramientaPdfCorteX, kHerramientaCorteY);
-        EsperaAperturas("PDF of the cash cut (tool \"PDF\")", 3);
+        EsperaAperturas("PDF of the cash cut (tool \"PDF\")", 5);
         pantalla.Cierra(corte);
         Cierra("cash cut closed", "Corte de caja");
 
-        // The password change, then the program closed through its close box.
+        // A collection note for the first client, written and printed to
+        // the test's own queue, the last of the list.
         principal = Espera("main window after the cash cut", "KAVRO - ZUMEL");
+        xdo::Clic(principal, kHerramientaGestionX, kHerramientasY);
+        Window notas = Espera("collection notes from the tool \"Gestion\"", "Gestion de cobranza");
+        xdo::Tecla("ctrl+a");
+        xdo::Escribe("0100001");
+        xdo::Tecla("F3");
+        Pausa(800);
+        xdo::Tecla("F4");
+        EsperaOtra("note editor (F4)", "Gestion de cobranza");
+        xdo::Tecla("Tab");
+        xdo::Tecla("Tab");
+        xdo::Tecla("Down");
+        xdo::Tecla("Tab");
+        xdo::Tecla("Down");
+        xdo::Tecla("Tab");
+        xdo::Escribe("Visita en su domicilio");
+        xdo::Tecla("Tab");
+        xdo::Escribe("Promete pagar el viernes");
+        Foto("10-nota");
+        xdo::Tecla("F10");
+        Espera("\"Registrar ?\" of the note (F10)", "Pregunta");
+        xdo::Tecla("Return");
+        Espera("note saved", "Información");
+        xdo::Tecla("Return");
+        EsperaSola("note editor closed", "Gestion de cobranza");
+        xdo::Activa(notas);
+        xdo::Clic(notas, kNotaFila4X, kNotaFila4Y);
+        Pausa(300);
+        Foto("11-notas");
+        xdo::Clic(notas, kHerramientaImprimirX, kHerramientaImprimirY);
+        Espera("printer choice (tool \"Imprimir\")", "Imprimir");
+        // The list finds a queue by the first letters of its name.
+        xdo::Escribe(cola.Nombre());
+        Pausa(300);
+        xdo::Tecla("Return");
+        Cierra("printer chosen", "Imprimir");
+        impreso = cola.Recibido(0);
+        pantalla.Cierra(notas);
+        Cierra("collection notes closed", "Gestion de cobranza");
+
+        // The password change, then the program closed through its close box.
+        principal = Espera("main window after the collection notes", "KAVRO - ZUMEL");
         xdo::Clic(principal, kHerramientaPasswordX, kHerramientasY);
         Espera("password change from the tool \"Cambiar Password\"", "Cambio de contraseña");
         xdo::Escribe(demo::Password(1));
@@ -477,10 +630,16 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         ASSERT_EQ(kavro->Espera(30), 0) << Cola(Lee(salida));
     }
 
-    // Two transactions, one folio each; the first one's movements and cash.
+    // Three transactions, one folio each, in the cashier's series.
     const std::string folio = Valor("select min(folio) from folio where folio > " + folioAntes);
     ASSERT_FALSE(folio.empty());
-    EXPECT_EQ(Valor("select count(*) from folio where folio > " + folioAntes), "2");
+    const std::string folioGrupo = std::to_string(std::stol(folio) + 1);
+    EXPECT_EQ(Valor("select string_agg(folio || ' ' || serie || ' ' || cancelado, ', ' order by folio) from folio "
+                    "where folio > " + folioAntes),
+              folio + " A01 0, " + folioGrupo + " A01 0, " + cancelado + " A01 1");
+
+    // The first client's folio: her deposit, investment and withdrawal, her
+    // payment with its invoice, the cash, the code used once.
     EXPECT_EQ(Valor("select string_agg(tipomovimiento || ' ' || c.numero || ' ' || m.importe, ', ' "
                     "order by c.numero) from movimiento m join contrato c using (contratoid) "
                     "where m.folio = " + folio),
@@ -488,41 +647,98 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     EXPECT_EQ(Valor("select string_agg(numero || ' ' || saldo, ', ' order by numero) from contrato "
                     "where numero in (37, 38, 39)"),
               "37 8750.00, 38 14800.00, 39 25000.00");
+    EXPECT_EQ(Valor("select string_agg(concat_ws(' ', p.referencia, a.capital, a.interes, a.moratorio, a.iva, "
+                    "a.total), ', ') from abono a join prestamo p using (prestamoid) where a.folio = " + folio),
+              "I01-000001 0.00 0.00 1465.52 234.48 1700.00");
     EXPECT_EQ(Valor("select string_agg(t.valor || ' x ' || t.cantidad::integer, ', ' order by t.valor desc) "
                     "from tabulacion t join folio f on f.referenciaid = t.transaccionid where f.folio = " + folio),
-              "1000.00 x 25, 200.00 x -1, 100.00 x 3");
+              "1000.00 x 27, 200.00 x -1");
     EXPECT_EQ(Valor("select count(*) from autorizacion a join kavro_prueba.clave_demo d using (autorizacionid) "
                     "where d.clave = '" + clave + "' and a.estatus = 1"),
               "1");
 
-    // The second folio is cancelled and its deposit undone.
-    EXPECT_EQ(Valor("select cancelado from folio where folio = " + cancelado), "1");
+    // The group's folio: three payments under one invoice, the guarantees
+    // and fines as deposits, the capital balances lowered by what paid capital.
+    EXPECT_EQ(Valor("select string_agg(concat_ws(' ', c.clave, a.capital, a.interes, a.moratorio, a.iva, a.total), "
+                    "', ' order by c.clave) from abono a join cliente c using (clienteid) where a.folio = " +
+                    folioGrupo),
+              "0100500 500.00 45.83 6.25 8.33 560.41, 0100501 250.00 12.50 0.00 2.00 264.50, "
+              "0100502 551.84 85.00 21.25 17.00 675.09");
+    EXPECT_EQ(Valor("select string_agg(m.producto || ' ' || c.numero || ' ' || m.importe, ', ' order by c.numero) "
+                    "from movimiento m join contrato c using (contratoid) where m.folio = " + folioGrupo),
+              "MS 502 20.00, GL 504 150.00, MS 505 10.00, GL 507 300.00, MS 508 40.00");
+    EXPECT_EQ(Valor("select string_agg(prestamoid || ' ' || saldocapital, ', ' order by prestamoid) from prestamo "
+                    "where prestamoid in (1, 500, 501, 502)"),
+              "1 15000.00, 500 2250.00, 501 2250.00, 502 2448.16");
+    EXPECT_EQ(Valor("select string_agg(t.valor || ' x ' || t.cantidad::integer, ', ' order by t.valor desc) "
+                    "from tabulacion t join folio f on f.referenciaid = t.transaccionid where f.folio = " +
+                    folioGrupo),
+              "1000.00 x 2, 20.00 x 1");
+    // One invoice per folio with payments, issued to the series, carried by
+    // every payment of its folio and by no other.
+    EXPECT_EQ(Valor("select string_agg(concat_ws(' ', f.folio, fa.serie, "
+                    "(select count(*) from abono a where a.factura = fa.factura and a.folio = f.folio), "
+                    "(select count(*) from abono a where a.factura = fa.factura)), ', ' order by f.folio) "
+                    "from factura fa join folio f on f.referenciaid = fa.transaccionid "
+                    "where fa.factura > " + facturaAntes),
+              folio + " A01 1 1, " + folioGrupo + " A01 3 3");
+
+    // The cancelled folio and its deposit undone.
     EXPECT_EQ(Valor("select string_agg(tipomovimiento || ' ' || c.numero || ' ' || m.importe, ', ') "
                     "from movimiento m join contrato c using (contratoid) where m.folio = " + cancelado),
               "D 41 50.00");
     EXPECT_EQ(Valor("select saldo from contrato where numero = 41"), "3200.50");
 
-    // What was opened on the desktop: the receipt, the cash cut's CSV and PDF.
-    const auto abiertos = Aperturas();
-    ASSERT_EQ(abiertos, (std::vector<std::string>{trabajo + "/recibot.pdf", trabajo + "/cortecaja.csv",
-                                                  trabajo + "/cortecaja.pdf"}));
-    const std::string pdf = abiertos[0];
+    // The collection note, saved once, printed as the server composes it.
+    const std::string gestion = Valor("select string_agg(gestionid::text, ',') from gestion where gestionid > " +
+                                      gestionAntes);
+    ASSERT_FALSE(gestion.empty());
+    ASSERT_EQ(gestion.find(','), std::string::npos) << gestion;
+    EXPECT_EQ(Valor("select g.texto || ' / ' || g.resultado || ' / ' || p.referencia from gestion g "
+                    "join prestamo p using (prestamoid) where gestionid = " + gestion),
+              "VISITA EN SU DOMICILIO / PROMETE PAGAR EL VIERNES / I01-000001");
+    ASSERT_TRUE(impreso.has_value()) << "nothing reached the test's printer";
+    // One raw job of ISO-8859-1 text lines, ended as the printer expects.
+    for (const std::string& linea :
+         {std::string("GESTION DE COBRANZA\r\n"), "\r\nGestion:   " + gestion + "\r\n", std::string("\r\nCliente:   0100001\r\n"),
+          std::string("\r\nMar\xED" "a Guadalupe Hern\xE1ndez L\xF3pez\r\n"),
+          std::string("\r\nPrestamo:  I01-000001\r\n"), std::string("\r\nGestor:    A01\r\n"),
+          std::string("\r\nTexto:\r\nVISITA EN SU DOMICILIO\r\nResultado:\r\nPROMETE PAGAR EL VIERNES\r\n")})
+        EXPECT_NE(impreso->find(linea), std::string::npos) << linea << " in " << *impreso;
+    EXPECT_EQ(impreso->back(), '\0');
+    EXPECT_EQ(cola.Recibidos(), 1u);
 
-    // The cash cut equals the day: the live folio's three movements, and the
+    // What was opened on the desktop, in order.
+    const auto abiertos = Aperturas();
+    ASSERT_EQ(abiertos, (std::vector<std::string>{trabajo + "/recibot.pdf", trabajo + "/detallemovimientos.csv",
+                                                  trabajo + "/detallemovimientos.pdf", trabajo + "/cortecaja.csv",
+                                                  trabajo + "/cortecaja.pdf"}));
+
+    // The receipt of the first folio.
+    const std::string recibo = lectura::TextoPagina(abiertos[0], 1);
+    EXPECT_NE(recibo.find("300.00"), std::string::npos) << recibo;
+    EXPECT_NE(recibo.find(folio), std::string::npos) << recibo;
+
+    // The movements of contract 37 hold the day's deposit.
+    EXPECT_NE(csvAnalitico.find("SALDO ANTERIOR"), std::string::npos) << csvAnalitico;
+    EXPECT_NE(csvAnalitico.find("300.00"), std::string::npos) << csvAnalitico;
+    EXPECT_NE(csvAnalitico.find(folio), std::string::npos) << csvAnalitico;
+    const std::string analitico = lectura::TextoPagina(abiertos[2], 1);
+    EXPECT_NE(analitico.find("300.00"), std::string::npos) << analitico;
+    EXPECT_NE(analitico.find("8,750.00"), std::string::npos) << analitico;
+
+    // The cash cut equals the day: the two live folios' movements, and the
     // cash in the box is their net; the cancelled folio, its movement and its
     // cash are in neither file.
-    EXPECT_NE(csvCorte.find("\r\n|TOTAL|||||25,300.00|200.00|25,100.00|||||\r\n"), std::string::npos) << csvCorte;
-    EXPECT_NE(csvCorte.find("\r\nTOTAL EN CAJA|||||||25,100.00||||||\r\n"), std::string::npos) << csvCorte;
-    EXPECT_EQ(lectura::Cuenta(csvCorte, "|0100001|A01|00" + folio + "|"), 3) << csvCorte;
+    EXPECT_NE(csvCorte.find("\r\nTOTAL EN CAJA|||||||28,820.00||||||\r\n"), std::string::npos) << csvCorte;
+    EXPECT_EQ(lectura::Cuenta(csvCorte, "|0100001|A01|00" + folio + "|"), 4) << csvCorte;
+    EXPECT_EQ(lectura::Cuenta(csvCorte, "|A01|00" + folioGrupo + "|"), 8) << csvCorte;
     EXPECT_EQ(csvCorte.find("|00" + cancelado + "|"), std::string::npos) << csvCorte;
     EXPECT_EQ(csvCorte.find("Billete de 50|"), std::string::npos) << csvCorte;
-    const std::string corte = lectura::TextoPagina(abiertos[2], 1);
-    EXPECT_NE(corte.find("TOTALES (3 MOVIMIENTOS)"), std::string::npos) << corte;
-    EXPECT_NE(corte.find("25,100.00"), std::string::npos) << corte;
+    const std::string corte = lectura::TextoPagina(abiertos[4], 1);
+    EXPECT_NE(corte.find("TOTALES (12 MOVIMIENTOS)"), std::string::npos) << corte;
+    EXPECT_NE(corte.find("28,820.00"), std::string::npos) << corte;
     EXPECT_EQ(corte.find("00" + cancelado), std::string::npos) << corte;
-    const std::string texto = lectura::TextoPagina(pdf, 1);
-    EXPECT_NE(texto.find("300.00"), std::string::npos) << texto;
-    EXPECT_NE(texto.find(folio), std::string::npos) << texto;
 }
 
 } // namespace
