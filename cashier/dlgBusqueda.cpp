@@ -81,6 +81,8 @@ dlgBusqueda::dlgBusqueda(wxWindow* parent)
 
     wxAcceleratorEntry teclas[] = {{wxACCEL_NORMAL, WXK_F2, ID_BUSQUEDA_ACTUALIZAR}};
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(teclas), teclas));
+    // A search opened by mistake is left with Esc, choosing nothing.
+    CierraConEscape(this);
 }
 
 void dlgBusqueda::OnActualizar(wxCommandEvent&)

@@ -160,6 +160,17 @@ TEST_F(PruebaBusqueda, CerrarSinElegirNoDaNingunaClave)
     teclado::Espera(100);
     EXPECT_FALSE(d.IsShown());
     EXPECT_EQ(gBusquedaClave, "");
+
+    // Esc, after a search and with a row chosen, is the close box too.
+    dlgBusqueda otra(nullptr);
+    ASSERT_TRUE(teclado::Activa(otra));
+    Escribe(otra.FiltroPaterno(), apellido);
+    teclado::Pulsa(otra, WXK_F2);
+    ASSERT_EQ(otra.Resultados()->GetNumberRows(), 2);
+    otra.Resultados()->SelectRow(0);
+    teclado::Pulsa(otra, WXK_ESCAPE);
+    EXPECT_FALSE(otra.IsShown());
+    EXPECT_EQ(gBusquedaClave, "");
 }
 
 } // namespace
