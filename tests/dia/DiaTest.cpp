@@ -345,6 +345,13 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     const std::string folioAntes = Valor("select coalesce(max(folio), 0) from folio");
     const std::string facturaAntes = Valor("select coalesce(max(factura), 0) from factura");
     const std::string gestionAntes = Valor("select coalesce(max(gestionid), 0) from gestion");
+    // How many rows each table of the day holds before it: afterwards the
+    // day's own rows must be all that was added.
+    const std::string kFilas =
+        "select concat_ws(' ', (select count(*) from movimiento), (select count(*) from abono), "
+        "(select count(*) from tabulacion), (select count(*) from transaccion), (select count(*) from folio), "
+        "(select count(*) from factura), (select count(*) from gestion), (select count(*) from cancelacionfolio))";
+    const std::string filasAntes = Valor(kFilas);
     const std::string nueva = "Caja-Nueva-2026";
     std::string cancelado, csvCorte, csvAnalitico;
     std::optional<std::string> impreso;
@@ -628,6 +635,17 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         xdo::Tecla("Return");
         pantalla.Cierra(Espera("main window with the new password", "KAVRO - ZUMEL", 30));
         ASSERT_EQ(kavro->Espera(30), 0) << Cola(Lee(salida));
+    }
+
+    // Nothing lost or doubled: 3 + 5 + 1 movements, 1 + 3 payments, 2 + 2 + 1
+    // count lines, three transactions with a folio each, two invoices, one
+    // note, one cancellation.
+    {
+        std::istringstream antes(filasAntes), despues(Valor(kFilas));
+        std::vector<long> sumadas;
+        for (long a = 0, d = 0; antes >> a && despues >> d;)
+            sumadas.push_back(d - a);
+        EXPECT_EQ(sumadas, (std::vector<long>{9, 4, 5, 3, 3, 2, 1, 1}));
     }
 
     // Three transactions, one folio each, in the cashier's series.
