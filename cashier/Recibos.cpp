@@ -266,5 +266,5 @@ bool ImprimeRecibosPdf(wxWindow* padre, const wxDateTime& fecha, const wxString&
         caja.ShowModal();
         return false;
     }
-    return AbreEnEscritorio(EnTrabajo(kUnion));
+    return MuestraEnEscritorio(EnTrabajo(kUnion));
 }

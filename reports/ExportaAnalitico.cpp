@@ -159,7 +159,7 @@ void ExportaPdf(const cDefinicionAnalitico& definicion, const cFilasReporte& blo
     const wxString ruta = RutaTrabajo(definicion.archivoPdf);
     wxString error;
     if (EscribePdf(definicion, bloque, tabla, ruta, error))
-        AbreEnEscritorio(ruta);
+        MuestraEnEscritorio(ruta);
     else
         Reporta(error);
 }
@@ -170,7 +170,7 @@ void ExportaCsv(const cDefinicionAnalitico& definicion, const cFilasReporte& tab
     const wxString ruta = RutaTrabajo(definicion.archivoCsv);
     wxString error;
     if (EscribeArchivo(ruta, TextoCsv(definicion, tabla), error))
-        AbreEnEscritorio(ruta);
+        MuestraEnEscritorio(ruta);
     else
         Reporta(error);
 }

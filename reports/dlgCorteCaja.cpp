@@ -119,17 +119,6 @@ void MuestraError(const wxString& texto)
     AtrapaError(cExcepcion(texto));
 }
 
-// Hands a written report to the desktop's viewer; says where the file is
-// when the desktop has nothing to open it with.
-void AbreReporte(const char* nombre)
-{
-    if (!AbreEnEscritorio(nombre))
-        wxMessageBox(wxString::Format(wxString::FromUTF8("El archivo %s quedó en la carpeta de trabajo, pero no hay "
-                                                         "un programa que lo abra"),
-                                      nombre),
-                     wxString::FromUTF8("Información"), wxOK | wxICON_INFORMATION);
-}
-
 } // namespace
 
 wxBEGIN_EVENT_TABLE(dlgCorteCaja, wxDialog)
@@ -353,7 +342,7 @@ void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
         MuestraError(wxString::Format("No se pudo escribir el archivo %s", kArchivoPdf));
         return;
     }
-    AbreReporte(kArchivoPdf);
+    MuestraEnEscritorio(kArchivoPdf);
 }
 
 void dlgCorteCaja::OnGenerarCsv(wxCommandEvent&)
@@ -364,5 +353,5 @@ void dlgCorteCaja::OnGenerarCsv(wxCommandEvent&)
         MuestraError(error);
         return;
     }
-    AbreReporte(kArchivoCsv);
+    MuestraEnEscritorio(kArchivoCsv);
 }

@@ -169,6 +169,19 @@ protected:
     std::string traza;
 };
 
+TEST_F(Recibos, SinProgramaQueAbraElPdfElReciboQuedaYSeDiceDonde)
+{
+    const int folio = FolioDeGrupo();
+    ASSERT_GT(folio, 0);
+    FijaAperturaEscritorio([](const wxString&) { return false; });
+    CapturaDialogos captura;
+    EXPECT_FALSE(Pdf(folio));
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.cajas[0].titulo, wxString::FromUTF8("Información"));
+    EXPECT_NE(captura.cajas[0].mensaje.Find("recibot.pdf"), wxNOT_FOUND) << captura.cajas[0].mensaje;
+    EXPECT_EQ(lectura::Paginas(Archivo("recibot.pdf")), 3);
+}
+
 TEST_F(Recibos, LasClavesCincoCincoSieteCincoDanTresPaginasConLosDatosDelFolio)
 {
     const int folio = FolioDeGrupo();

@@ -5,6 +5,7 @@
 #include "Teclado.h"
 #include "data/Conexion.h"
 #include "data/Valores.h"
+#include "platform/Escritorio.h"
 #include "reports/dlgConsultaHD.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,23 @@ TEST_F(PruebaAnaliticoH, TrescientosMovimientosOcupanVariasPaginasSinPerderFila)
                   1)
             << i;
     EXPECT_EQ(lectura::Cuenta(todo, "SUB-TOTAL"), 10);
+}
+
+TEST_F(PruebaAnaliticoH, SinProgramaQueLoAbraElArchivoQuedaYSeDiceDonde)
+{
+    dlgConsultaHD d(nullptr, cliente, "01", contrato);
+    ASSERT_TRUE(teclado::Activa(d));
+    FijaAperturaEscritorio([](const wxString&) { return false; });
+    for (const auto& [herramienta, archivo] :
+         {std::pair{ID_ANALITICO_CSV, "detallemovimientos.csv"}, std::pair{ID_ANALITICO_PDF, "detallemovimientos.pdf"}}) {
+        SCOPED_TRACE(archivo);
+        CapturaDialogos cajas;
+        ASSERT_TRUE(ClicHerramienta(*d.Barra(), herramienta));
+        ASSERT_EQ(cajas.cajas.size(), 1u);
+        EXPECT_EQ(cajas.cajas[0].titulo, wxString::FromUTF8("Información"));
+        EXPECT_NE(cajas.cajas[0].mensaje.Find(archivo), wxNOT_FOUND) << cajas.cajas[0].mensaje;
+        EXPECT_TRUE(wxFileExists(Ruta(archivo)));
+    }
 }
 
 TEST_F(PruebaAnaliticoH, SinMovimientosSoloTitulosYUnArchivoQueNoSeReemplazaNoSeAbre)
