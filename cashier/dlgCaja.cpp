@@ -633,12 +633,14 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
         if (alerta && Permite(kModuloAlertaPld))
             Caja("Registro de operacion en PLD, Verifique !!!", "*** Alerta ***", wxOK);
 
-        m_clave->ChangeValue(gClaveInicial);
-        m_clave->SetInsertionPointEnd();
         clienteid = 0;
         m_claveCliente.clear();
         transaccion.Limpia();
         Limpia();
+        // After the focus has come back: the caret at the end of the branch's
+        // initial part, nothing selected, so the cashier types only the rest.
+        m_clave->ChangeValue(gClaveInicial);
+        m_clave->SetInsertionPointEnd();
     } catch (const cExcepcion& error) {
         LimpiaResultado();
         AtrapaError(error);

@@ -542,6 +542,10 @@ TEST_F(PruebaCaja, RegistroCompletoDesdeLaPantalla)
     EXPECT_EQ(d.Recibido()->GetCellValue(kFila1000, 0), "0");
     EXPECT_EQ(d.Total(TotalCaja::Cambio)->GetValue(), "");
     EXPECT_TRUE(gDepositos.empty() && gRetiros.empty() && gTabulaciones.empty());
+    // The key field has the focus and the cashier types only the rest of the key.
+    EXPECT_EQ(wxWindow::FindFocus(), d.Clave());
+    teclado::Escribe("00001");
+    EXPECT_EQ(d.Clave()->GetValue(), "0100001");
 }
 
 TEST_F(PruebaCaja, ContestarNoNoEnviaNada)
