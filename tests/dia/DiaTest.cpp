@@ -257,6 +257,17 @@ protected:
         xdo::Activa(caja);
     }
 
+    // The next client after a registration: the key field holds the branch's
+    // initial part and the cashier types only the rest.
+    void Siguiente(Window caja, const std::string& resto)
+    {
+        xdo::Activa(caja);
+        xdo::Escribe(resto);
+        xdo::Tecla("F3");
+        AceptaAvisos();
+        xdo::Activa(caja);
+    }
+
     // F10 on the cashier screen, "Registrar ?" Yes, the folio box answered.
     void Registra(const std::string& quien)
     {
@@ -468,7 +479,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("receipt dialog closed", "Impresion de folio");
 
         // Her savings now, and the movements of contract 37 exported.
-        Cliente(caja, "0100001");
+        Siguiente(caja, "00001");
         xdo::Tecla("F9");
         consulta = Espera("savings balances (F9)", "Consulta de Haberes");
         Foto("04-haberes");
@@ -517,7 +528,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("group receipt dialog closed", "Impresion de folio");
 
         // A second client's deposit of 50, registered and then cancelled.
-        Cliente(caja, "0100002");
+        Siguiente(caja, "00002");
         xdo::Tecla("F4");
         Espera("movement chooser (F4) for the second client", "Deposito");
         xdo::Tecla("F2");
@@ -571,8 +582,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         principal = Espera("main window after the cash cut", "KAVRO - ZUMEL");
         xdo::Clic(principal, kHerramientaGestionX, kHerramientasY);
         Window notas = Espera("collection notes from the tool \"Gestion\"", "Gestion de cobranza");
-        xdo::Tecla("ctrl+a");
-        xdo::Escribe("0100001");
+        xdo::Escribe("00001");
         xdo::Tecla("F3");
         Pausa(800);
         xdo::Tecla("F4");
