@@ -8,6 +8,7 @@
 #include "dlgRetiroi.h"
 #include "data/Autorizacion.h"
 #include "data/Catalogos.h"
+#include "data/Clientes.h"
 #include "data/Conexion.h"
 #include "reports/dlgConsultaFoto.h"
 #include "reports/dlgConsultaH.h"
@@ -39,7 +40,6 @@ const wxColour kAmarillo(255, 255, 0);
 const wxColour kBlanco(255, 255, 255);
 
 constexpr int kFilasMovimientos = 16;
-constexpr size_t kLargoClave = 20;   // what a client key holds
 
 const wxString kSinCliente = "Debe seleccionar primeramente al cliente !!!";
 
@@ -133,7 +133,7 @@ dlgCaja::dlgCaja(wxWindow* parent)
     m_clave = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(180, -1));
     m_clave->SetFont(letra);
     // Client keys hold 20 characters; a longer entry cannot be typed.
-    m_clave->SetMaxLength(kLargoClave);
+    m_clave->SetMaxLength(kLargoClaveCliente);
     banda->Add(m_clave, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_nombre = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, -1), wxTE_READONLY);
     m_nombre->SetFont(letra);
@@ -413,10 +413,7 @@ bool dlgCaja::TerminaEdicion()
 
 std::string dlgCaja::ClaveTecleada() const
 {
-    std::string clave = ALatin1(m_clave->GetValue().Upper());
-    if (clave.size() > kLargoClave)
-        clave.resize(kLargoClave);
-    return clave;
+    return ClaveEnviada(m_clave->GetValue());
 }
 
 cFecha dlgCaja::FechaElegida() const

@@ -6,6 +6,14 @@
 #include <cstdio>
 #include <string>
 
+std::string ClaveEnviada(const wxString& tecleada)
+{
+    std::string clave = ALatin1(Mayusculas(tecleada));
+    if (clave.size() > kLargoClaveCliente)
+        clave.resize(kLargoClaveCliente);
+    return clave;
+}
+
 std::map<int, cAval> gAvales;
 std::map<int, cGarantia> gGarantias;
 std::map<int, cMinistracion> gMinistraciones;

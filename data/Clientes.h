@@ -8,7 +8,17 @@
 
 #include "Valores.h"
 
+#include <wx/string.h>
+
 #include <map>
+#include <string>
+
+// What a client key holds.
+constexpr size_t kLargoClaveCliente = 20;
+
+// The key as the server receives it: in capitals, in ISO-8859-1, cut to the
+// length of a client key; not trimmed.
+std::string ClaveEnviada(const wxString& tecleada);
 
 // One client (scliente, 65 columns).
 class cCliente

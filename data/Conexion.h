@@ -118,6 +118,10 @@ void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");
 std::string ALatin1(const wxString& texto);
 // A text from ISO-8859-1 bytes.
 wxString DeLatin1(const char* latin1);
+// The text in capitals: the Latin letters, accented ones included, whatever
+// the locale of the process (the toolkit sets none, and the C locale knows
+// only the unaccented letters).
+wxString Mayusculas(const wxString& texto);
 // A text from bytes in the locale's multibyte encoding (the messages libpq
 // writes itself); bytes that are not valid there are read as ISO-8859-1.
 wxString DeLocal(const char* bytes);

@@ -2,30 +2,6 @@
 
 #include "data/Conexion.h"
 
-wxString Mayusculas(const wxString& texto)
-{
-    wxString mayusculas;
-    mayusculas.reserve(texto.length());
-    for (const wxUniChar c : texto) {
-        const wxUint32 v = c.GetValue();
-        // a-z, and the ISO-8859-1 small letters with a capital beside them
-        // (0xF7 is the division sign).
-        if ((v >= 'a' && v <= 'z') || (v >= 0xE0 && v <= 0xFE && v != 0xF7))
-            mayusculas += wxUniChar(v - 0x20);
-        else
-            mayusculas += c;
-    }
-    return mayusculas;
-}
-
-std::string ClaveEnviada(const wxString& tecleada)
-{
-    std::string clave = ALatin1(Mayusculas(tecleada));
-    if (clave.size() > kLargoClaveCliente)
-        clave.resize(kLargoClaveCliente);
-    return clave;
-}
-
 std::array<wxString, kColumnasGestion> CeldasGestion(const PGresult* resultado, int fila)
 {
     const cLectorFila c(resultado, fila);

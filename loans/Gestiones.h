@@ -1,11 +1,12 @@
 #ifndef KAVRO_LOANS_GESTIONES_H
 #define KAVRO_LOANS_GESTIONES_H
 
-// The pieces of the collection notes that need no window: the client key as
-// it is sent, the cells of a row of a client's notes, and what the note
-// editor's save puts into the note.
+// The pieces of the collection notes that need no window: the cells of a
+// row of a client's notes, and what the note editor's save puts into the
+// note.
 
 #include "data/Autorizacion.h"
+#include "data/Clientes.h"
 #include "data/Valores.h"
 
 #include <libpq-fe.h>
@@ -13,18 +14,6 @@
 
 #include <array>
 #include <string>
-
-// The text in capitals: the Latin letters, accented ones included, whatever
-// the locale of the process (the toolkit sets none, and the C locale knows
-// only the unaccented letters).
-wxString Mayusculas(const wxString& texto);
-
-// What a client key holds.
-constexpr size_t kLargoClaveCliente = 20;
-
-// The key as the server receives it: in capitals, in ISO-8859-1, cut to the
-// length of a client key; not trimmed.
-std::string ClaveEnviada(const wxString& tecleada);
 
 // Columns of the notes grid.
 enum ColumnaGestion

@@ -114,26 +114,6 @@ bool ReemplazaArchivo(const wxString& nombre, const std::string& bytes, wxString
     return true;
 }
 
-namespace {
-
-// Capitals of the Latin letters, accented ones included, whatever the
-// locale of the process.
-wxString Mayusculas(const wxString& texto)
-{
-    wxString mayusculas;
-    mayusculas.reserve(texto.length());
-    for (wxUniChar c : texto) {
-        const wxUint32 v = c.GetValue();
-        if ((v >= 'a' && v <= 'z') || (v >= 0xE0 && v <= 0xFE && v != 0xF7))
-            mayusculas += wxUniChar(v - 0x20);
-        else
-            mayusculas += c;
-    }
-    return mayusculas;
-}
-
-} // namespace
-
 int EntradaDeSucursal(const wxArrayString& entradas, const wxString& nombreSucursal)
 {
     const wxString buscado = Mayusculas(nombreSucursal);

@@ -55,8 +55,9 @@ TEST(CargaDepositosTexto, LaMarcaDeOrdenEligeLaCodificacionYSinEllaUtf8OLatin1)
     for (const auto& c : casos) {
         wxString texto = "sin tocar";
         EXPECT_EQ(DecodificaTexto(c.bytes, texto), c.legible) << c.caso;
-        if (c.legible)
+        if (c.legible) {
             EXPECT_EQ(texto, U(c.texto)) << c.caso;
+        }
     }
 }
 

@@ -316,8 +316,9 @@ TEST_F(DispersionGrupal, UnGrupoQueNoSePuedeDispersarEnteroSeRechazaSinAgregarNa
         EXPECT_EQ(captura.cajas.back().titulo, "Error") << c.caso;
         EXPECT_TRUE(captura.cajas.back().mensaje.Contains(wxString::FromUTF8(c.mensaje)))
             << c.caso << ": " << captura.cajas.back().mensaje;
-        if (c.antes && std::string(c.caso).find("member") != std::string::npos)
+        if (c.antes && std::string(c.caso).find("member") != std::string::npos) {
             EXPECT_TRUE(captura.cajas.back().mensaje.EndsWith(miembros[1].clave)) << captura.cajas.back().mensaje;
+        }
         EXPECT_TRUE(gDispersiones.empty()) << c.caso;
         EXPECT_TRUE(d.IsShown()) << c.caso;
         d.Hide();

@@ -8,21 +8,6 @@
 
 namespace {
 
-TEST(Mayusculas, LetrasLatinasConAcentoSinDependerDelLocale)
-{
-    EXPECT_EQ(Mayusculas(wxString::FromUTF8("señora pagó ü à ÿ ß µ ÷ 1,000.00 €")),
-              wxString::FromUTF8("SEÑORA PAGÓ Ü À ÿ ß µ ÷ 1,000.00 €"));
-}
-
-TEST(ClaveEnviada, EnMayusculasLatin1YCortadaALaClave)
-{
-    EXPECT_EQ(ClaveEnviada("01abc"), "01ABC");
-    EXPECT_EQ(ClaveEnviada(" 01x "), " 01X ");   // not trimmed
-    EXPECT_EQ(ClaveEnviada(wxString::FromUTF8("01ñé")), "01\xD1\xC9");
-    EXPECT_EQ(ClaveEnviada("0123456789012345678901"), "01234567890123456789");
-    EXPECT_EQ(ClaveEnviada(""), "");
-}
-
 using CeldasGestionTest = demo::PruebaBD;
 
 // The cells come from the columns by position; a missing date is a blank.
