@@ -2,21 +2,6 @@
 -- their money), the contract a bulk-deposit line goes to, and the
 -- cancellation of a registered folio, which undoes what the folio registered.
 
--- The branch of the session's own cashier; refuses a login that is no active
--- cashier.
-create function kavro_sucursal_de_sesion() returns integer
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
-declare
-    s integer;
-begin
-    select u.sucursalid into s from usuario u where u.usuario = session_user and u.activo = 1;
-    if not found then
-        raise exception 'El usuario % no es un cajero activo', session_user;
-    end if;
-    return s;
-end $$;
-revoke execute on function kavro_sucursal_de_sesion() from public;
-
 -- The amount of a loan's next part still to be paid out, as money text.
 create function kavro_texto_moneda(p numeric) returns text language sql immutable
 set search_path = pg_catalog, public, pg_temp as $$
@@ -34,7 +19,7 @@ declare
     s integer;
 begin
     perform kavro_llamada('sprestamosxdispersar', kavro_txt(p_cliente));
-    s := kavro_sucursal_de_sesion();
+    s := kavro_sucursal_sesion();
     return query
         select p.prestamoid, p.referencia,
                kavro_texto_moneda((select m.monto from ministracion m
@@ -60,7 +45,7 @@ declare
     s integer;
 begin
     perform kavro_llamada('sprestamosxdispersarg', kavro_txt(p_grupo));
-    s := kavro_sucursal_de_sesion();
+    s := kavro_sucursal_sesion();
     return query
         select p.prestamoid, c.clienteid, c.clave, p.numero,
                (c.nombre || ' ' || c.paterno || ' ' || c.materno)::text,
