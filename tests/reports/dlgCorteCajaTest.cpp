@@ -3,6 +3,7 @@
 #include "CapturaDialogos.h"
 #include "DiaDeCorte.h"
 #include "LeePdf.h"
+#include "Raton.h"
 #include "Teclado.h"
 #include "Escritorio.h"
 #include "data/Catalogos.h"
@@ -31,22 +32,6 @@
 #include <set>
 
 extern int gAnchoCaracter;
-
-// The few GTK functions that tell where a tool of a tool bar is on the
-// screen; the toolkit's own answer is not implemented on GTK.
-extern "C" {
-struct _GtkWidget;
-struct _GdkWindow;
-struct CajaGtk
-{
-    int x, y, width, height;
-};
-_GtkWidget* gtk_bin_get_child(_GtkWidget* bin);
-_GtkWidget* gtk_toolbar_get_nth_item(_GtkWidget* toolbar, int n);
-void gtk_widget_get_allocation(_GtkWidget* widget, CajaGtk* caja);
-_GdkWindow* gtk_widget_get_window(_GtkWidget* widget);
-int gdk_window_get_origin(_GdkWindow* window, int* x, int* y);
-}
 
 namespace {
 
@@ -135,26 +120,13 @@ protected:
                        dia.anio));
     }
 
-    // Moves the pointer onto the tool and clicks it, as the manager would.
-    // The toolkit cannot tell where a tool is on this platform; the tool
-    // bar's own widget can.
+    // Clicks the tool with the mouse, as the manager would.
     void ClicHerramienta(dlgCorteCaja& d, int id)
     {
         auto* barra = Control<wxToolBar>(d, "toolbar");
         ASSERT_NE(barra, nullptr);
-        // The bar's handle is the event box that holds the GTK tool bar.
-        _GtkWidget* gtk = gtk_bin_get_child(reinterpret_cast<_GtkWidget*>(barra->GetHandle()));
-        _GtkWidget* item = gtk_toolbar_get_nth_item(gtk, barra->GetToolPos(id));
-        ASSERT_NE(item, nullptr) << "tool " << id << " not on the bar";
         teclado::Activa(d);
-        CajaGtk caja{};
-        gtk_widget_get_allocation(item, &caja);
-        int x = 0, y = 0;
-        gdk_window_get_origin(gtk_widget_get_window(item), &x, &y);
-        wxUIActionSimulator sim;
-        sim.MouseMove(x + caja.x + caja.width / 2, y + caja.y + caja.height / 2);
-        teclado::Espera(50);
-        sim.MouseClick();
+        ASSERT_TRUE(::ClicHerramienta(*barra, id)) << "tool " << id << " not on the bar";
         teclado::Espera(200);
     }
 
