@@ -612,6 +612,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         // The list finds a queue by the first letters of its name.
         xdo::Escribe(cola.Nombre());
         Pausa(300);
+        Foto("12-impresora");
         xdo::Tecla("Return");
         Cierra("printer chosen", "Imprimir");
         impreso = cola.Recibido(0);
@@ -627,6 +628,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         xdo::Escribe(nueva);
         xdo::Tecla("Tab");
         xdo::Escribe(nueva);
+        Foto("13-password");
         xdo::Tecla("F10");
         Espera("\"Registrar ?\" of the password change (F10)", "Pregunta");
         xdo::Tecla("Return");
