@@ -2,7 +2,6 @@
 
 #include "wxPenStyleComboBox.h"
 
-#include "resources/Imagenes.h"
 #include "shell/DialogoGuardar.h"
 #include "shell/Dialogos.h"
 #include "shell/TopFrame.h"
@@ -41,12 +40,6 @@ wxFlexGridSizer* CreaPaginaCaptura(wxDialog* dialogo, wxSizer* principal, int id
                  wxALIGN_RIGHT | wxALL, 5);
     rejilla->AddSpacer(0);
     return rejilla;
-}
-
-void FijaBotonesLista(wxComboCtrl* lista)
-{
-    lista->SetButtonBitmaps(ImagenIncorporada(Imagen::BotonNormal), true, ImagenIncorporada(Imagen::BotonPresionado),
-                            ImagenIncorporada(Imagen::BotonEncima));
 }
 
 void OnSeleccion(wxCommandEvent& event)

@@ -12,7 +12,6 @@
 #include <wx/dialog.h>
 
 class cTransaccion;
-class wxComboCtrl;
 class wxFlexGridSizer;
 class wxPanel;
 class wxTextCtrl;
@@ -36,10 +35,6 @@ constexpr size_t kLargoConcepto = 120;
 // two columns, inside a static box without a caption.
 wxFlexGridSizer* CreaPaginaCaptura(wxDialog* dialogo, wxSizer* principal, int id, const wxString& pagina,
                                    wxPanel*& panel);
-
-// The three drop-button pictures of the capture lists, on the standard
-// button background.
-void FijaBotonesLista(wxComboCtrl* lista);
 
 // Writes the selection index of a list event to the trace.
 void OnSeleccion(wxCommandEvent& event);

@@ -1,7 +1,6 @@
 #include "ListasCaptura.h"
 
 #include "data/Conexion.h"
-#include "resources/Imagenes.h"
 #include "shell/Dialogos.h"
 
 #include <wx/dialog.h>
@@ -11,22 +10,12 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/toolbar.h>
 
 namespace {
 
 const int kIdEtiqueta = 10004;
 
 } // namespace
-
-wxToolBar* BarraGuardarCaptura(wxWindow* padre, int id)
-{
-    wxToolBar* barra = BarraDialogo(padre, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT | wxNO_BORDER);
-    barra->SetToolBitmapSize(wxSize(27, 27));
-    barra->AddTool(id, " F10-Guardar", ImagenIncorporada(Imagen::Guardar), " Guardar");
-    barra->Realize();
-    return barra;
-}
 
 cPaginaCaptura::cPaginaCaptura(wxDialog* dialogo, wxSizer* principal, const wxString& titulo)
 {
@@ -55,8 +44,7 @@ wxOwnerDrawnComboBox* CreaListaCaptura(wxWindow* padre, int id)
 {
     auto* lista = new wxOwnerDrawnComboBox(padre, id, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                            wxCB_READONLY | wxCB_DROPDOWN);
-    lista->SetButtonBitmaps(ImagenIncorporada(Imagen::BotonNormal), true, ImagenIncorporada(Imagen::BotonPresionado),
-                            ImagenIncorporada(Imagen::BotonEncima));
+    FijaBotonesLista(lista);
     return lista;
 }
 

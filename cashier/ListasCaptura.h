@@ -13,12 +13,7 @@ class wxFlexGridSizer;
 class wxOwnerDrawnComboBox;
 class wxPanel;
 class wxSizer;
-class wxToolBar;
 class wxWindow;
-
-// A horizontal tool bar with the text beside the picture and no border,
-// holding the one save tool " F10-Guardar" under the command id; realised.
-wxToolBar* BarraGuardarCaptura(wxWindow* padre, int id);
 
 // The body of a capture dialog under its tool bar: a notebook with one
 // page, selected, holding a static box without a caption and in it a grid

@@ -155,26 +155,20 @@ dlgCaja::dlgCaja(wxWindow* parent)
     // Tool bar.
     wxToolBar* barra = BarraDialogo(this);
     barra->SetToolBitmapSize(wxSize(27, 27));
-    const struct
-    {
-        int id;
-        const char* etiqueta;
-        const char* ayuda;
-        Imagen imagen;
-    } herramientas[] = {
-        {ID_CAJA_BUSCAR, "F3-Buscar", "Buscar", Imagen::Buscar},
-        {ID_CAJA_DEPOSITO, "F4-Depósito", "Depósito", Imagen::Deposito},
-        {ID_CAJA_RETIRO, "F5-Retiro", "Retiro", Imagen::Retiro},
-        {ID_CAJA_CANCELAR, "F7-Cancelar", "Cancelar", Imagen::Cancelar},
-        {ID_CAJA_PRESTAMOS, "F8-Ver Prest.", "Consulta Prestamos", Imagen::VerPrestamos},
-        {ID_CAJA_HABERES, "F9-Ver Haberes", "Consulta haberes", Imagen::VerHaberes},
-        {ID_CAJA_REIMPRIMIR, "Reimprimir", "Reimprimir", Imagen::Reimprimir},
-        {ID_CAJA_FOTO, "Foto", "Ver Foto", Imagen::Foto},
-        {ID_CAJA_REGISTRAR, "F10-Registrar", "Realizar el registro de la transacción", Imagen::Registrar},
-    };
-    for (const auto& h : herramientas)
-        barra->AddTool(h.id, wxString::FromUTF8(h.etiqueta), ImagenIncorporada(h.imagen), wxString::FromUTF8(h.ayuda));
-    barra->Realize();
+    AgregaHerramientas(barra,
+                       {
+                           {ID_CAJA_BUSCAR, "F3-Buscar", "Buscar", Imagen::Buscar},
+                           {ID_CAJA_DEPOSITO, "F4-Depósito", "Depósito", Imagen::Deposito},
+                           {ID_CAJA_RETIRO, "F5-Retiro", "Retiro", Imagen::Retiro},
+                           {ID_CAJA_CANCELAR, "F7-Cancelar", "Cancelar", Imagen::Cancelar},
+                           {ID_CAJA_PRESTAMOS, "F8-Ver Prest.", "Consulta Prestamos", Imagen::VerPrestamos},
+                           {ID_CAJA_HABERES, "F9-Ver Haberes", "Consulta haberes", Imagen::VerHaberes},
+                           {ID_CAJA_REIMPRIMIR, "Reimprimir", "Reimprimir", Imagen::Reimprimir},
+                           {ID_CAJA_FOTO, "Foto", "Ver Foto", Imagen::Foto},
+                           {ID_CAJA_REGISTRAR, "F10-Registrar", "Realizar el registro de la transacción",
+                            Imagen::Registrar},
+                       },
+                       false);
     principal->Add(barra, 0, wxEXPAND);
 
     // Grid band: the movements, the cash received and the cash handed out.

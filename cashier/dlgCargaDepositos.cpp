@@ -6,6 +6,7 @@
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "resources/Imagenes.h"
+#include "shell/DialogoGuardar.h"
 #include "shell/Dialogos.h"
 
 #include <wx/accel.h>
@@ -120,7 +121,7 @@ dlgCargaDepositos::dlgCargaDepositos(wxWindow* parent, long clienteid, const cha
     SetAutoLayout(true);
 
     auto* principal = new wxBoxSizer(wxVERTICAL);
-    principal->Add(BarraGuardarCaptura(this, ID_GUARDAR_CARGA), 0, wxEXPAND);
+    principal->Add(CreaBarraGuardar(this, wxNO_BORDER, ID_GUARDAR_CARGA), 0, wxEXPAND);
 
     auto* caja = new wxStaticBoxSizer(wxHORIZONTAL, this, "");
     auto* rejilla = new wxFlexGridSizer(1, 2, 0, 0);

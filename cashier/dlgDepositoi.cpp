@@ -28,23 +28,11 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-struct cHerramienta
-{
-    int id;
-    const char* etiqueta;
-    const char* ayuda;
-};
-
 wxToolBar* BarraElecciones(wxDialog* dialogo, std::initializer_list<cHerramienta> herramientas)
 {
     wxToolBar* barra = BarraDialogo(dialogo, wxTB_HORIZONTAL | wxTB_TEXT | wxNO_BORDER);
     barra->SetToolBitmapSize(wxSize(27, 27));
-    for (const auto& h : herramientas) {
-        barra->AddTool(h.id, h.etiqueta, ImagenIncorporada(Imagen::RegistroAbonos),
-                       wxString::FromUTF8(h.ayuda));
-        barra->AddSeparator();
-    }
-    barra->Realize();
+    AgregaHerramientas(barra, herramientas, true);
     return barra;
 }
 
@@ -62,13 +50,13 @@ dlgDepositoi::dlgDepositoi(wxWindow* parent, long clienteid_, cTransaccion* tran
     auto* principal = new wxBoxSizer(wxVERTICAL);
     principal->AddSpacer(20);
     principal->Add(BarraElecciones(this, {{ID_DEPOSITO_NORMAL, " F2-Normal                      ",
-                                           " Realizar Depósito Normal"}}),
+                                           " Realizar Depósito Normal", Imagen::RegistroAbonos}}),
                    0, wxEXPAND);
     principal->AddSpacer(20);
     principal->Add(BarraElecciones(this, {{ID_ABONO_INDIVIDUAL, " F11-Abono Individual      ",
-                                           " Realizar Abono a Crédito Individual"},
+                                           " Realizar Abono a Crédito Individual", Imagen::RegistroAbonos},
                                           {ID_ABONO_GRUPAL, " F12-Abono Grupal          ",
-                                           " Realizar Abono a Crédito Grupal"}}),
+                                           " Realizar Abono a Crédito Grupal", Imagen::RegistroAbonos}}),
                    0, wxEXPAND);
     principal->AddSpacer(20);
 

@@ -37,7 +37,7 @@ dlgDispercionGrupal::dlgDispercionGrupal(wxWindow* parent, long clienteid_, cTra
     CopiaCampo(clave, clave_);
 
     auto* principal = new wxBoxSizer(wxVERTICAL);
-    principal->Add(BarraGuardarCaptura(this, ID_GUARDAR_GRUPO), 0, wxEXPAND);
+    principal->Add(CreaBarraGuardar(this, wxNO_BORDER, ID_GUARDAR_GRUPO), 0, wxEXPAND);
     cPaginaCaptura pagina(this, principal, "Deposito");
     m_grupos = CreaListaCaptura(pagina.Panel(), ID_GRUPO);
     pagina.Fila(wxString::FromUTF8("Préstamo:"), m_grupos);

@@ -5,6 +5,7 @@
 
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
+#include "shell/DialogoGuardar.h"
 #include "shell/Dialogos.h"
 #include "shell/TopFrame.h"
 
@@ -41,7 +42,7 @@ dlgDispercionIndividual::dlgDispercionIndividual(wxWindow* parent, long clientei
     CopiaCampo(clave, clave_);
 
     auto* principal = new wxBoxSizer(wxVERTICAL);
-    principal->Add(BarraGuardarCaptura(this, ID_GUARDAR_DISPERSION), 0, wxEXPAND);
+    principal->Add(CreaBarraGuardar(this, wxNO_BORDER, ID_GUARDAR_DISPERSION), 0, wxEXPAND);
     cPaginaCaptura pagina(this, principal, wxString::FromUTF8("Depósito"));
 
     m_prestamos = CreaListaCaptura(pagina.Panel(), ID_PRESTAMO);

@@ -2,7 +2,7 @@
 
 #include "data/Conexion.h"
 #include "data/Valores.h"
-#include "resources/Imagenes.h"
+#include "shell/Dialogos.h"
 
 #include <wx/odcombo.h>
 
@@ -36,8 +36,7 @@ wxOwnerDrawnComboBox* CreaListaPrestamos(wxWindow* padre, int id, int ancho,
         entradas.Add(p.entrada);
     auto* lista = new wxOwnerDrawnComboBox(padre, id, "", wxDefaultPosition, wxSize(ancho, -1), entradas,
                                            wxCB_READONLY);
-    lista->SetButtonBitmaps(ImagenIncorporada(Imagen::BotonNormal), true, ImagenIncorporada(Imagen::BotonPresionado),
-                            ImagenIncorporada(Imagen::BotonEncima));
+    FijaBotonesLista(lista);
     lista->SetSelection(wxNOT_FOUND);
     return lista;
 }

@@ -72,26 +72,16 @@ dlgGGestion::dlgGGestion(wxWindow* parent)
 
     // Tool bar.
     m_barra = BarraDialogo(this);
-    wxToolBar* barra = m_barra;
-    barra->SetToolBitmapSize(wxSize(27, 27));
-    const struct
-    {
-        int id;
-        const char* etiqueta;
-        const char* ayuda;
-        Imagen imagen;
-    } herramientas[] = {
-        {ID_GGESTION_BUSCAR, "F3-Buscar", "Buscar", Imagen::Buscar},
-        {ID_GGESTION_NUEVO, "Nuevo", "Nuevo", Imagen::RegistroAbonos},
-        {ID_GGESTION_EDITAR, "Editar", "Editar", Imagen::CambiarPassword},
-        {ID_GGESTION_IMPRIMIR, "Imprimir", "Imprimir gestion", Imagen::Reimprimir},
-    };
-    for (const auto& h : herramientas) {
-        barra->AddTool(h.id, h.etiqueta, ImagenIncorporada(h.imagen), h.ayuda);
-        barra->AddSeparator();
-    }
-    barra->Realize();
-    principal->Add(barra, 0, wxEXPAND);
+    m_barra->SetToolBitmapSize(wxSize(27, 27));
+    AgregaHerramientas(m_barra,
+                       {
+                           {ID_GGESTION_BUSCAR, "F3-Buscar", "Buscar", Imagen::Buscar},
+                           {ID_GGESTION_NUEVO, "Nuevo", "Nuevo", Imagen::RegistroAbonos},
+                           {ID_GGESTION_EDITAR, "Editar", "Editar", Imagen::CambiarPassword},
+                           {ID_GGESTION_IMPRIMIR, "Imprimir", "Imprimir gestion", Imagen::Reimprimir},
+                       },
+                       true);
+    principal->Add(m_barra, 0, wxEXPAND);
 
     // Notes grid.
     auto* banda2 = new wxBoxSizer(wxHORIZONTAL);

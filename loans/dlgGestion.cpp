@@ -4,7 +4,6 @@
 #include "data/Catalogos.h"
 #include "data/Clientes.h"
 #include "data/Conexion.h"
-#include "resources/Imagenes.h"
 #include "shell/Ayuda.h"
 #include "shell/DialogoGuardar.h"
 #include "shell/Dialogos.h"
@@ -30,8 +29,7 @@ wxOwnerDrawnComboBox* CreaLista(wxWindow* padre, int id, const wxArrayString& en
 {
     auto* lista = new wxOwnerDrawnComboBox(padre, id, "", wxDefaultPosition, wxSize(kAnchoLista, -1), entradas,
                                            wxCB_READONLY);
-    lista->SetButtonBitmaps(ImagenIncorporada(Imagen::BotonNormal), true, ImagenIncorporada(Imagen::BotonPresionado),
-                            ImagenIncorporada(Imagen::BotonEncima));
+    FijaBotonesLista(lista);
     lista->SetFont(LetraDialogo());
     return lista;
 }

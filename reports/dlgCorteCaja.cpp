@@ -156,8 +156,7 @@ dlgCorteCaja::dlgCorteCaja(wxWindow* parent)
                                           nullptr, wxCB_READONLY, wxDefaultValidator, "sucursal");
     for (size_t i = 0; i < entradas.size(); ++i)
         m_sucursal->Append(entradas[i], reinterpret_cast<void*>(static_cast<std::intptr_t>(ids[i])));
-    m_sucursal->SetButtonBitmaps(ImagenIncorporada(Imagen::BotonNormal), true,
-                                 ImagenIncorporada(Imagen::BotonPresionado), ImagenIncorporada(Imagen::BotonEncima));
+    FijaBotonesLista(m_sucursal);
     // The list is as wide as its longest name.
     int ancho = 0;
     for (const wxString& e : entradas)

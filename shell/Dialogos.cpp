@@ -1,5 +1,6 @@
 #include "Dialogos.h"
 
+#include <wx/combo.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/sizer.h>
@@ -83,4 +84,21 @@ void AnchoDeTexto(wxTextCtrl* campo, int pixeles)
     campo->SetMinSize(tamano);
     campo->SetMaxSize(tamano);
     campo->SetSize(wxSize(tamano.GetWidth(), campo->GetSize().GetHeight()));
+}
+
+void AgregaHerramientas(wxToolBar* barra, std::initializer_list<cHerramienta> herramientas, bool separadas)
+{
+    for (const cHerramienta& h : herramientas) {
+        barra->AddTool(h.id, wxString::FromUTF8(h.etiqueta), ImagenIncorporada(h.imagen),
+                       wxString::FromUTF8(h.ayuda));
+        if (separadas)
+            barra->AddSeparator();
+    }
+    barra->Realize();
+}
+
+void FijaBotonesLista(wxComboCtrl* lista)
+{
+    lista->SetButtonBitmaps(ImagenIncorporada(Imagen::BotonNormal), true, ImagenIncorporada(Imagen::BotonPresionado),
+                            ImagenIncorporada(Imagen::BotonEncima));
 }

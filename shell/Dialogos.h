@@ -4,9 +4,14 @@
 // Pieces shared by the shell's dialogs: their 18-point font, their tool bar,
 // their right-aligned labels and their fitting.
 
+#include "resources/Imagenes.h"
+
 #include <wx/font.h>
 #include <wx/toolbar.h>
 
+#include <initializer_list>
+
+class wxComboCtrl;
 class wxDialog;
 class wxSizer;
 class wxStaticText;
@@ -19,6 +24,24 @@ wxFont LetraDialogo();
 // A horizontal tool bar named "toolbar", labels shown, no border unless the
 // style says otherwise.
 wxToolBar* BarraDialogo(wxWindow* padre, long estilo = wxTB_HORIZONTAL | wxTB_TEXT | wxNO_BORDER);
+
+// One tool of a tool bar: its command, label and short help (UTF-8 texts)
+// and its built-in picture.
+struct cHerramienta
+{
+    int id;
+    const char* etiqueta;
+    const char* ayuda;
+    Imagen imagen;
+};
+
+// Adds the tools in order, each followed by a separator when asked, and
+// realises the bar.
+void AgregaHerramientas(wxToolBar* barra, std::initializer_list<cHerramienta> herramientas, bool separadas);
+
+// The built-in pictures of a drop-down list's button (normal, pressed,
+// hover) on a push-button background.
+void FijaBotonesLista(wxComboCtrl* lista);
 
 // A right-aligned label in the dialog's font.
 wxStaticText* EtiquetaDialogo(wxWindow* padre, int id, const wxString& texto);

@@ -1,6 +1,7 @@
 #include "TopFrame.h"
 
 #include "Configuracion.h"
+#include "Dialogos.h"
 #include "MyLoginDialog.h"
 #include "dlgCambioPassword.h"
 #include "dlgSincronizacion.h"
@@ -104,29 +105,18 @@ TopFrame::TopFrame()
 
 void TopFrame::CreaHerramientas()
 {
-    struct Herramienta
-    {
-        int id;
-        const char* etiqueta;
-        const char* ayuda;
-        Imagen imagen;
-    };
-    const Herramienta herramientas[] = {
-        {ID_DESCARGAR_CARTERA, " Descargar Cartera", " Descargar Cartera", Imagen::DescargarCartera},
-        {ID_REGISTRO_ABONOS, " Registro de abonos", " Registro de abonos", Imagen::RegistroAbonos},
-        {ID_CORTE_CAJA, " Corte de caja", " Corte de caja ", Imagen::CorteCaja},
-        {ID_SUBIR_ABONOS, " Subir abonos", " Subir abonos", Imagen::SubirAbonos},
-        {ID_GESTION_COBRANZA, " Gestion", " Gestion de cobranza", Imagen::Gestion},
-        {ID_CAMBIAR_PASSWORD, " Cambiar Password", " Cambiar Password", Imagen::CambiarPassword},
-    };
-
     wxToolBar* barra = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxTB_HORIZONTAL | wxTB_TEXT | wxNO_BORDER, "toolbar");
-    for (const Herramienta& h : herramientas) {
-        barra->AddTool(h.id, h.etiqueta, ImagenIncorporada(h.imagen), h.ayuda);
-        barra->AddSeparator();
-    }
-    barra->Realize();
+    AgregaHerramientas(barra,
+                       {
+                           {ID_DESCARGAR_CARTERA, " Descargar Cartera", " Descargar Cartera", Imagen::DescargarCartera},
+                           {ID_REGISTRO_ABONOS, " Registro de abonos", " Registro de abonos", Imagen::RegistroAbonos},
+                           {ID_CORTE_CAJA, " Corte de caja", " Corte de caja ", Imagen::CorteCaja},
+                           {ID_SUBIR_ABONOS, " Subir abonos", " Subir abonos", Imagen::SubirAbonos},
+                           {ID_GESTION_COBRANZA, " Gestion", " Gestion de cobranza", Imagen::Gestion},
+                           {ID_CAMBIAR_PASSWORD, " Cambiar Password", " Cambiar Password", Imagen::CambiarPassword},
+                       },
+                       true);
     SetToolBar(barra);
 
     // The labels of the six tools can be wider than the window with the
