@@ -186,8 +186,9 @@ void BorraRecibos()
         const wxString ruta = wxFileName(carpeta, n).GetFullPath();
         if (!wxFileExists(ruta))
             continue;
+        // A page that cannot be deleted is left; the others still go.
         if (!wxRemoveFile(ruta))
-            return;
+            continue;
         EscribeTraza(ruta);
     }
 }
@@ -250,9 +251,6 @@ void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxStrin
 
 bool ImprimeRecibosPdf(wxWindow* padre, const wxDateTime& fecha, const wxString& folio, const wxString& serie)
 {
-    // Three passes, as a page file that resisted one may go in the next.
-    BorraRecibos();
-    BorraRecibos();
     BorraRecibos();
     const cFolioRecibo leido = LeeFolioRecibo(fecha, folio, serie);
     const cFuncionesRecibo* funciones = FuncionesRecibo(leido.tipo);

@@ -48,8 +48,8 @@ std::vector<int> FilasDeRecibo(const std::vector<int>& claves);
 std::vector<int> ClavesDeMovimientos();
 
 // Deletes the page files "recibo-*.pdf" of an earlier print from the working
-// folder (not its subfolders), tracing the path of each; stops at the first
-// one that cannot be deleted. Files of other names stay.
+// folder (not its subfolders), tracing the path of each; one that cannot be
+// deleted is left and the others still go. Files of other names stay.
 void BorraRecibos();
 
 // The page file of the receipt that starts at a row: "recibo-%02i.pdf".
