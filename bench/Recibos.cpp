@@ -130,18 +130,34 @@ void BM_BuclePdftk(benchmark::State& state)
             anterior = clave;
             PGresult* r = Pide(c, "select * from rfichaprestamo($1::integer, $2::text, $3::integer)",
                                {folio, "A01", std::to_string(clave)});
+            // A loop that fails would look fast: it stops the benchmark instead.
+            if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) < 1) {
+                state.SkipWithError(PQresultErrorMessage(r));
+                PQclear(r);
+                PQclear(movimientos);
+                PQfinish(c);
+                return;
+            }
             std::ofstream(fdf, std::ios::binary) << PQgetvalue(r, 0, 0) << "\r\n";
             PQclear(r);
             char nombre[32];
             std::snprintf(nombre, sizeof nombre, "/recibo-%02i.pdf", i);
             paginas.push_back(gCarpeta + nombre);
-            Ejecuta({"pdftk", forma, "fill_form", fdf, "output", paginas.back(), "dont_ask"});
+            if (Ejecuta({"pdftk", forma, "fill_form", fdf, "output", paginas.back(), "dont_ask"}) != 0) {
+                state.SkipWithError("pdftk fill_form failed");
+                PQclear(movimientos);
+                PQfinish(c);
+                return;
+            }
         }
         PQclear(movimientos);
         std::vector<std::string> union_{"pdftk"};
         union_.insert(union_.end(), paginas.begin(), paginas.end());
         union_.insert(union_.end(), {"cat", "output", salida, "dont_ask"});
-        Ejecuta(union_);
+        if (Ejecuta(union_) != 0) {
+            state.SkipWithError("pdftk cat failed");
+            break;
+        }
     }
     PQfinish(c);
 }
