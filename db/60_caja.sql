@@ -17,7 +17,7 @@ create table tablon (
 -- what goes over it; the month's cash deposits from which a transaction is
 -- reported to the PLD officer.
 create function kavro_caja_limites(out exento numeric, out tasaide numeric, out umbralpld numeric)
-language sql immutable as $$
+language sql immutable set search_path = pg_catalog, public, pg_temp as $$
     select 15000.00::numeric, 0.03::numeric, 50000.00::numeric
 $$;
 revoke execute on function kavro_caja_limites() from public;
@@ -25,7 +25,7 @@ revoke execute on function kavro_caja_limites() from public;
 -- The cash a client deposited (deposits and investments, not cancelled) in
 -- the month of the given day.
 create function kavro_efectivo_del_mes(p_cliente integer, p_dia date) returns numeric
-language sql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+language sql stable set search_path = pg_catalog, public, pg_temp as $$
     select coalesce(sum(m.efectivo), 0)
       from movimiento m
      where m.clienteid = p_cliente and m.tipomovimiento in ('D', 'I') and m.cancelado = '0'

@@ -2,13 +2,6 @@
 -- their money), the contract a bulk-deposit line goes to, and the
 -- cancellation of a registered folio, which undoes what the folio registered.
 
--- The amount of a loan's next part still to be paid out, as money text.
-create function kavro_texto_moneda(p numeric) returns text language sql immutable
-set search_path = pg_catalog, public, pg_temp as $$
-    select to_char(p, 'FM999,999,999,990.00')
-$$;
-revoke execute on function kavro_texto_moneda(numeric) from public;
-
 -- The client's loans of the session's branch with a part of their schedule
 -- still to be paid out: loan id, reference (for a group loan the group's
 -- reference, a blank and its name) and the amount of that next part.
@@ -94,7 +87,7 @@ create table cancelacionfolio (
 -- a payment gives the loan its capital back. Refuses what can no longer be
 -- undone (money already taken out of the contract, a loan paid on since).
 create function kavro_revierte_folio(p_folio integer) returns void
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     m movimiento;
     a abono;
@@ -160,7 +153,7 @@ revoke execute on function kavro_revierte_folio(integer) from public;
 -- exists on that date and is still in force, and a concept that fits.
 create function kavro_folio_a_cancelar(p_fecha date, p_serie text, p_folio integer, p_concepto text,
                                        p_serieusuario text) returns folio
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     f folio;
 begin
@@ -184,7 +177,7 @@ revoke execute on function kavro_folio_a_cancelar(date, text, integer, text, tex
 
 -- Marks the folio cancelled once its movements are undone.
 create function kavro_cierra_cancelacion(p_folio integer, p_concepto text, p_serie text) returns void
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 begin
     update folio x set cancelado = '1' where x.folio = p_folio;
     insert into cancelacionfolio(folio, concepto, serie) values (p_folio, coalesce(p_concepto, ''), p_serie);
@@ -233,7 +226,8 @@ revoke execute on function fcancelafolio(date, text, integer, text, text) from p
 grant execute on function fcancelafolio(date, text, integer, text, text) to kavro_cajero;
 
 -- At COMMIT a cancelled folio must have nothing left in force: a cancellation
--- is kept whole or not at all.
+-- is kept whole or not at all. The check is deferred to the cashier's COMMIT,
+-- outside any function of the owner's, so it runs with the owner's rights.
 create function kavro_revisa_cancelacion() returns trigger
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin

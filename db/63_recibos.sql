@@ -9,7 +9,7 @@
 
 -- The session's own active user; refuses any other login.
 create function kavro_usuario_sesion() returns usuario
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     u usuario;
 begin
@@ -24,7 +24,7 @@ revoke execute on function kavro_usuario_sesion() from public;
 -- A folio of the session's branch, by its number and series; refuses a folio
 -- of another series or another branch.
 create function kavro_folio_de_sucursal(p_folio integer, p_serie text) returns folio
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     u usuario;
     f folio;
@@ -83,7 +83,7 @@ create function kavro_movimientos_folio(p_folio integer)
 returns table(movimientoid integer, tipomovimiento text, clienteid integer, importe numeric, recibo integer,
               contrato text, registrado timestamptz, capital numeric, interes numeric, moratorio numeric,
               iva numeric)
-language sql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+language sql stable set search_path = pg_catalog, public, pg_temp as $$
     select x.movimientoid, x.tipomovimiento, x.clienteid, x.importe, x.recibo, x.contrato, x.registrado,
            x.capital, x.interes, x.moratorio, x.iva
       from (select m.movimientoid, m.tipomovimiento::text as tipomovimiento, m.clienteid,
@@ -199,20 +199,13 @@ language sql immutable set search_path = pg_catalog, public, pg_temp as $$
 $$;
 revoke execute on function kavro_importe_letra(numeric) from public;
 
--- An amount as the receipts show it: 1234.5 -> "1,234.50".
-create function kavro_importe_texto(p_importe numeric) returns text
-language sql immutable set search_path = pg_catalog, public, pg_temp as $$
-    select to_char(coalesce(p_importe, 0), 'FM999,999,999,990.00')
-$$;
-revoke execute on function kavro_importe_texto(numeric) from public;
-
 -- What every form of a receipt shows, for one receipt key of a folio of the
 -- given kind: nothing when the folio is of another kind or the key names no
 -- client of the folio.
 create function kavro_datos_recibo(p_folio integer, p_serie text, p_recibo integer, p_tipo integer)
 returns table(institucion text, sucursal text, domicilio text, rfc text, titulo text, folio text, fecha text,
               clave text, nombre text, cajero text, total numeric, cancelado boolean)
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     f folio;
     s sucursal;
@@ -287,7 +280,7 @@ revoke execute on function kavro_parte_lineas(text, integer) from public;
 -- the start and a feed and partial cut at the end.
 create function kavro_recibo_texto(p_folio integer, p_serie text, p_recibo integer, p_tipo integer)
 returns table(texto text)
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     ancho constant integer := 40;
     fin constant text := E'\r\n';
@@ -326,16 +319,16 @@ begin
     for m in select * from kavro_movimientos_folio(p_folio) x where x.recibo = p_recibo loop
         t := t || left(kavro_nombre_movimiento(m.tipomovimiento), ancho) || fin;
         izquierda := '  ' || m.contrato;
-        derecha := kavro_importe_texto(m.importe);
+        derecha := kavro_texto_moneda(m.importe);
         t := t || left(izquierda, ancho - length(derecha) - 1) ||
              repeat(' ', greatest(1, ancho - length(izquierda) - length(derecha))) || derecha || fin;
         if m.capital is not null then
-            t := t || '  Capital ' || kavro_importe_texto(m.capital) || '  Interés ' || kavro_importe_texto(m.interes) || fin;
-            t := t || '  Moratorio ' || kavro_importe_texto(m.moratorio) || '  IVA ' || kavro_importe_texto(m.iva) || fin;
+            t := t || '  Capital ' || kavro_texto_moneda(m.capital) || '  Interés ' || kavro_texto_moneda(m.interes) || fin;
+            t := t || '  Moratorio ' || kavro_texto_moneda(m.moratorio) || '  IVA ' || kavro_texto_moneda(m.iva) || fin;
         end if;
     end loop;
     t := t || raya || fin;
-    derecha := kavro_importe_texto(d.total);
+    derecha := kavro_texto_moneda(d.total);
     t := t || lpad('TOTAL: ', ancho - 14) || lpad(derecha, 14) || fin;
     for l in select * from kavro_parte_lineas('(' || kavro_importe_letra(d.total) || ')', ancho) loop
         t := t || l || fin;
@@ -361,7 +354,7 @@ revoke execute on function kavro_fdf_valor(text) from public;
 -- when a receipt has more, the tenth line gathers the rest with their sum.
 create function kavro_recibo_fdf(p_folio integer, p_serie text, p_recibo integer, p_tipo integer)
 returns table(texto text)
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     lineas constant integer := 10;
     d record;
@@ -388,7 +381,7 @@ begin
         if n < lineas or cuantos = lineas then
             campos := campos || '<</T(tipo' || n || ')/V' || kavro_fdf_valor(kavro_nombre_movimiento(m.tipomovimiento)) || '>>' ||
                       '<</T(contrato' || n || ')/V' || kavro_fdf_valor(m.contrato) || '>>' ||
-                      '<</T(importe' || n || ')/V' || kavro_fdf_valor(kavro_importe_texto(m.importe)) || '>>';
+                      '<</T(importe' || n || ')/V' || kavro_fdf_valor(kavro_texto_moneda(m.importe)) || '>>';
         else
             resto := resto + m.importe;
         end if;
@@ -396,9 +389,9 @@ begin
     if cuantos > lineas then
         campos := campos || '<</T(tipo' || lineas || ')/V' ||
                   kavro_fdf_valor('Otros ' || (cuantos - lineas + 1) || ' movimientos') || '>>' ||
-                  '<</T(importe' || lineas || ')/V' || kavro_fdf_valor(kavro_importe_texto(resto)) || '>>';
+                  '<</T(importe' || lineas || ')/V' || kavro_fdf_valor(kavro_texto_moneda(resto)) || '>>';
     end if;
-    campos := campos || '<</T(total)/V' || kavro_fdf_valor(kavro_importe_texto(d.total)) || '>>' ||
+    campos := campos || '<</T(total)/V' || kavro_fdf_valor(kavro_texto_moneda(d.total)) || '>>' ||
               '<</T(letra)/V' || kavro_fdf_valor('(' || kavro_importe_letra(d.total) || ')') || '>>' ||
               '<</T(cajero)/V' || kavro_fdf_valor(d.cajero) || '>>';
     return query select '%FDF-1.2' || E'\n' || '1 0 obj<</FDF<</Fields[' || campos || ']>>>>' || E'\n' ||

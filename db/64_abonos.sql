@@ -15,7 +15,7 @@ create function kavro_calculo_prestamo(p prestamo, p_fecha date,
     out saldocapital numeric, out capital numeric, out interes numeric, out moratorio numeric, out iva numeric,
     out vencidas integer, out atrasado numeric, out desde date, out dias integer, out diasatraso integer,
     out tasaiva numeric)
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     exigible numeric;
     pagado numeric;

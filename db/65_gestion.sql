@@ -4,7 +4,7 @@
 
 -- Helper: the session's own user, who must be an active cashier.
 create function kavro_gestor_sesion() returns usuario
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     u usuario;
 begin
@@ -15,36 +15,6 @@ begin
     return u;
 end $$;
 revoke execute on function kavro_gestor_sesion() from public;
-
--- The client's current loans (disbursed, with a capital balance) of the
--- session's branch: the id, the reference and the balance. The payment
--- screens read the same list; the file that loads first defines it.
-do $do$
-begin
-    if to_regprocedure('sprestamosvigentes(integer)') is not null then
-        return;
-    end if;
-    execute $f$
-create function sprestamosvigentes(p_cliente integer)
-returns table(prestamoid integer, referencia varchar, saldocapital numeric)
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
-declare
-    u usuario;
-begin
-    perform kavro_llamada('sprestamosvigentes', kavro_txt(p_cliente));
-    u := kavro_gestor_sesion();
-    if not exists (select 1 from cliente c where c.clienteid = p_cliente) then
-        raise exception 'El cliente % no existe', p_cliente;
-    end if;
-    return query select x.prestamoid, x.referencia, x.saldocapital from prestamo x
-                  where x.clienteid = p_cliente and x.sucursalid = u.sucursalid and x.estatusprestamoid = 2
-                    and x.fechadispersion is not null and x.saldocapital > 0
-                  order by x.prestamoid;
-end $$;
-revoke execute on function sprestamosvigentes(integer) from public;
-grant execute on function sprestamosvigentes(integer) to kavro_cajero;
-$f$;
-end $do$;
 
 -- The notes of a client, on any of its loans, oldest first: the note id, the
 -- gestor's series, the date, the loan's reference, the validity date and

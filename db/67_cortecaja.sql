@@ -5,7 +5,7 @@
 
 -- Checks the filters of a cut and returns its date.
 create function kavro_corte_filtro(p_sucursal integer, p_fecha text, p_serie text) returns date
-language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     f date;
 begin
@@ -30,17 +30,9 @@ begin
 end $$;
 revoke execute on function kavro_corte_filtro(integer, text, text) from public;
 
--- Money as the cut shows it: thousands separated by commas, two decimals.
-create function kavro_corte_importe(p numeric) returns text
-language plpgsql immutable security definer set search_path = pg_catalog, public, pg_temp as $$
-begin
-    return to_char(coalesce(p, 0), 'FM999,999,999,990.00');
-end $$;
-revoke execute on function kavro_corte_importe(numeric) from public;
-
 -- Text from the data, safe inside the layout markup.
 create function kavro_xml(p text) returns text
-language plpgsql immutable security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
 begin
     return replace(replace(replace(replace(replace(coalesce(p, ''), '&', '&amp;'), '<', '&lt;'), '>', '&gt;'),
                            '"', '&quot;'), '''', '&apos;');
@@ -49,7 +41,7 @@ revoke execute on function kavro_xml(text) from public;
 
 -- The movement types of the cut, in the order the summary lists them.
 create function kavro_corte_tipo(p_tp text, out orden integer, out descripcion text)
-language plpgsql immutable security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
 begin
     orden := case p_tp when 'D' then 1 when 'I' then 2 when 'A' then 3 when 'R' then 4 when 'M' then 5 else 9 end;
     descripcion := case p_tp when 'D' then 'DEPÓSITOS DE AHORRO'
@@ -69,7 +61,7 @@ create function kavro_corte_movimientos(p_sucursal integer, p_fecha date, p_seri
 returns table(tp text, clave text, nombre text, serie text, folio text, factura text, poliza text,
               deposito numeric, retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric,
               ide numeric, total numeric)
-language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
     return query
     select x.tp, x.clave, x.nombre, x.serie, x.folio, x.factura, x.poliza, x.deposito, x.retiro, x.interes,
@@ -110,7 +102,7 @@ revoke execute on function kavro_corte_movimientos(integer, date, text) from pub
 -- movements). A loan payment counts with all it paid.
 create function kavro_corte_resumen(p_sucursal integer, p_fecha date, p_serie text)
 returns table(tp text, descripcion text, deposito numeric, retiro numeric, saldo numeric)
-language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
     return query
     with tipos as (
@@ -132,7 +124,7 @@ revoke execute on function kavro_corte_resumen(integer, date, text) from public;
 -- day, branch and series of its transaction.
 create function kavro_corte_tabulacion(p_sucursal integer, p_fecha date, p_serie text)
 returns table(instrumento text, cantidad text, total numeric)
-language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
     return query
     with lineas as (
@@ -248,13 +240,13 @@ begin
         || '<tbody>');
     select string_agg(case when r.descripcion = 'TOTAL' and r.tp = ''
                            then '<tr bgcolor="#d9d9d9"><td colspan="2" align="right"><b>TOTAL</b></td><td align="right"><b>'
-                                || kavro_corte_importe(r.deposito) || '</b></td><td align="right"><b>'
-                                || kavro_corte_importe(r.retiro) || '</b></td><td align="right"><b>'
-                                || kavro_corte_importe(r.saldo) || '</b></td></tr>'
+                                || kavro_texto_moneda(r.deposito) || '</b></td><td align="right"><b>'
+                                || kavro_texto_moneda(r.retiro) || '</b></td><td align="right"><b>'
+                                || kavro_texto_moneda(r.saldo) || '</b></td></tr>'
                            else '<tr><td align="center">' || kavro_xml(r.tp) || '</td><td>' || kavro_xml(r.descripcion)
-                                || '</td><td align="right">' || kavro_corte_importe(r.deposito)
-                                || '</td><td align="right">' || kavro_corte_importe(r.retiro)
-                                || '</td><td align="right">' || kavro_corte_importe(r.saldo) || '</td></tr>' end, '')
+                                || '</td><td align="right">' || kavro_texto_moneda(r.deposito)
+                                || '</td><td align="right">' || kavro_texto_moneda(r.retiro)
+                                || '</td><td align="right">' || kavro_texto_moneda(r.saldo) || '</td></tr>' end, '')
       into x from kavro_corte_resumen(p_sucursal, f, p_serie) r;
     partes := partes || (coalesce(x, '<tr><td colspan="5" align="center">SIN MOVIMIENTOS</td></tr>') || '</tbody></table><br/>');
 
@@ -264,9 +256,9 @@ begin
         || '<td align="right"><b>TOTAL</b></td></tr></thead><tbody>');
     select string_agg(case when t.instrumento = 'TOTAL EN CAJA' and t.cantidad = ''
                            then '<tr bgcolor="#d9d9d9"><td colspan="2" align="right"><b>TOTAL EN CAJA</b></td><td align="right"><b>'
-                                || kavro_corte_importe(t.total) || '</b></td></tr>'
+                                || kavro_texto_moneda(t.total) || '</b></td></tr>'
                            else '<tr><td>' || kavro_xml(t.instrumento) || '</td><td align="center">' || kavro_xml(t.cantidad)
-                                || '</td><td align="right">' || kavro_corte_importe(t.total) || '</td></tr>' end, '')
+                                || '</td><td align="right">' || kavro_texto_moneda(t.total) || '</td></tr>' end, '')
       into x from kavro_corte_tabulacion(p_sucursal, f, p_serie) t;
     partes := partes || (coalesce(x, '<tr><td colspan="3" align="center">SIN EFECTIVO CONTADO</td></tr>') || '</tbody></table><br/>');
 
@@ -284,23 +276,23 @@ begin
     select string_agg('<tr><td>' || kavro_xml(m.tp) || '</td><td>' || kavro_xml(m.clave) || '</td><td>'
                       || kavro_xml(m.nombre) || '</td><td>' || kavro_xml(m.serie) || '</td><td>' || kavro_xml(m.folio)
                       || '</td><td>' || kavro_xml(m.factura) || '</td><td>' || kavro_xml(m.poliza)
-                      || '</td><td align="right">' || kavro_corte_importe(m.deposito)
-                      || '</td><td align="right">' || kavro_corte_importe(m.retiro)
-                      || '</td><td align="right">' || kavro_corte_importe(m.interes)
-                      || '</td><td align="right">' || kavro_corte_importe(m.moratorio)
-                      || '</td><td align="right">' || kavro_corte_importe(m.iva)
-                      || '</td><td align="right">' || kavro_corte_importe(m.isr)
-                      || '</td><td align="right">' || kavro_corte_importe(m.ide)
-                      || '</td><td align="right">' || kavro_corte_importe(m.total) || '</td></tr>', ''),
+                      || '</td><td align="right">' || kavro_texto_moneda(m.deposito)
+                      || '</td><td align="right">' || kavro_texto_moneda(m.retiro)
+                      || '</td><td align="right">' || kavro_texto_moneda(m.interes)
+                      || '</td><td align="right">' || kavro_texto_moneda(m.moratorio)
+                      || '</td><td align="right">' || kavro_texto_moneda(m.iva)
+                      || '</td><td align="right">' || kavro_texto_moneda(m.isr)
+                      || '</td><td align="right">' || kavro_texto_moneda(m.ide)
+                      || '</td><td align="right">' || kavro_texto_moneda(m.total) || '</td></tr>', ''),
            '<tr bgcolor="#d9d9d9"><td colspan="7" align="right"><b>TOTALES (' || count(*) || ' MOVIMIENTOS)</b></td>'
-           || '<td align="right"><b>' || kavro_corte_importe(sum(m.deposito)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_corte_importe(sum(m.retiro)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_corte_importe(sum(m.interes)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_corte_importe(sum(m.moratorio)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_corte_importe(sum(m.iva)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_corte_importe(sum(m.isr)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_corte_importe(sum(m.ide)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_corte_importe(sum(m.total)) || '</b></td></tr>'
+           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.deposito)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.retiro)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.interes)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.moratorio)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.iva)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.isr)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.ide)) || '</b></td>'
+           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.total)) || '</b></td></tr>'
       into x, linea from kavro_corte_movimientos(p_sucursal, f, p_serie) m;
     partes := partes || (coalesce(x, '') || linea || '</tbody></table><br/>');
 
