@@ -25,7 +25,7 @@ end $$;
 revoke execute on function kavro_fecha_dma(text) from public;
 
 create function kavro_cliente_existe(p_cliente integer) returns void
-language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as $$
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
     if p_cliente is null or not exists (select 1 from cliente c where c.clienteid = p_cliente) then
         raise exception 'El cliente % no existe', coalesce(p_cliente::text, 'NULL');
@@ -49,7 +49,8 @@ begin
     return query
         select c.contratoid, c.productopid,
                (coalesce(p.nombre, c.productopid) || ' ' || lpad(c.numero::text, 6, '0'))::text,
-               c.saldo - coalesce((select sum(case when m.tipomovimiento = 'R' then -m.importe else m.importe end)
+               c.saldo - coalesce((select sum(case when m.tipomovimiento = 'R' then -m.importe
+                                                   else m.importe + m.monto end)
                                      from movimiento m
                                     where m.contratoid = c.contratoid and m.cancelado = '0' and m.fecha > dia), 0)
           from contrato c left join productop p on p.productopid = c.productopid
@@ -129,14 +130,14 @@ begin
     if c.productopid is distinct from p_tp then
         raise exception 'El contrato % no es del producto %', c.numero, coalesce(p_tp, '');
     end if;
-    select c.saldo - coalesce(sum(case when m.tipomovimiento = 'R' then -m.importe else m.importe end), 0)
+    select c.saldo - coalesce(sum(case when m.tipomovimiento = 'R' then -m.importe else m.importe + m.monto end), 0)
       into apertura
       from movimiento m where m.contratoid = p_contrato and m.cancelado = '0';
     return query
     with base as (
         select m.movimientoid, m.fecha as dia, date_trunc('month', m.fecha)::date as mes, m.serie::text as serie,
                m.folio::text as folio,
-               case when m.tipomovimiento = 'R' then 0::numeric else m.importe end as deposito,
+               case when m.tipomovimiento = 'R' then 0::numeric else m.importe + m.monto end as deposito,
                case when m.tipomovimiento = 'R' then m.importe else 0::numeric end as retiro,
                coalesce(nullif(m.concepto, ''),
                         case m.tipomovimiento when 'R' then 'RETIRO' when 'I' then 'INVERSION'

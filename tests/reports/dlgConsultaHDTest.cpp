@@ -197,6 +197,39 @@ TEST_F(PruebaAnaliticoH, TrescientosMovimientosOcupanVariasPaginasSinPerderFila)
     EXPECT_EQ(lectura::Cuenta(todo, "SUB-TOTAL"), 10);
 }
 
+TEST_F(PruebaAnaliticoH, UnaDispersionEntraConSuMontoYNoEnElSaldoAnterior)
+{
+    // A disbursement carries its amount in monto, not in importe.
+    const int credito = NuevoContrato(cliente, "AA", 0);
+    Admin(std::string("with t as (insert into transaccion(transaccionid, sucursalid, usuario, serie, fecha) "
+                      "           values (nextval('transaccion_seq'), 1, 'cajero1', 'A01', date '2026-11-05') "
+                      "           returning transaccionid), "
+                      "     f as (insert into folio(serie, fecha, tipo, referenciaid) "
+                      "           select 'A01', date '2026-11-05', 1, transaccionid from t "
+                      "           returning folio, referenciaid) "
+                      "insert into movimiento(transaccionid, folio, tipomovimiento, clienteid, contratoid, serie, "
+                      "                       fecha, producto, importe, efectivo, monto) "
+                      "select f.referenciaid, f.folio, 'M', $2::integer, $1::integer, 'A01', date '2026-11-05', 'AA', "
+                      "       0, 0, 5000 from f"),
+          {std::to_string(credito), std::to_string(cliente)});
+    Admin("update contrato set saldo = saldo + 5000 where contratoid = $1::integer", {std::to_string(credito)});
+
+    dlgConsultaHD d(nullptr, cliente, "AA", credito);
+    wxGrid* g = d.Rejilla();
+    // Nothing was there before it: no opening balance, the disbursement
+    // as the deposit and the balance after it.
+    const std::vector<std::vector<wxString>> esperadas = {
+        {"05/11/2026", "A01", "5,000.00", "0.00", "5,000.00", "DISPERSION DE CREDITO"},
+        {" ", "SUB-TOTAL", "5,000.00", "0.00", "5,000.00", "NOVIEMBRE 2026"},
+    };
+    ASSERT_EQ(g->GetNumberRows(), 2);
+    for (int r = 0; r < 2; ++r) {
+        int k = 0;
+        for (int c : {0, 1, 3, 4, 5, 6})
+            EXPECT_EQ(g->GetCellValue(r, c), esperadas[r][k++]) << r << "," << c;
+    }
+}
+
 TEST_F(PruebaAnaliticoH, SinProgramaQueLoAbraElArchivoQuedaYSeDiceDonde)
 {
     dlgConsultaHD d(nullptr, cliente, "01", contrato);
