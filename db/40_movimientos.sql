@@ -375,6 +375,12 @@ begin
     perform kavro_revisa_importe(coalesce(p_importe, 0), 'la dispersión');
     perform kavro_revisa_importe(coalesce(p_efectivo, 0), 'el efectivo de la dispersión');
     perform kavro_revisa_importe(p_monto, 'la ministración');
+    -- What a disbursement pays out is its part of the schedule (monto): an
+    -- amount or cash beside it would be undone by a cancellation without
+    -- ever having been paid in.
+    if coalesce(p_importe, 0) <> 0 or coalesce(p_efectivo, 0) <> 0 then
+        raise exception 'Una dispersión no lleva importe ni efectivo, solo el monto de su ministración';
+    end if;
     p := kavro_prestamo_del_cliente(p_prestamo, p_cliente);
     select * into mi from ministracion x where x.prestamoid = p_prestamo and x.dispersada = 0
      order by x.noministracion limit 1 for update;

@@ -189,6 +189,9 @@ TEST_F(Sondeos, CadaImporteEsUnNumeroDeCentavos)
         {"a NaN disbursement",
          "select * from fdispersacredito($1::integer, 4, 0, 12, 'A01', '2026-01-15', 'AA', 0, 0, 2, 'NaN')", {propia},
          "no es un número válido"},
+        {"a disbursement with an amount beside its part",
+         "select * from fdispersacredito($1::integer, 4, 0, 12, 'A01', '2026-01-15', 'AA', 100, 0, 2, 1000)", {propia},
+         "no lleva importe ni efectivo"},
     });
 }
 
