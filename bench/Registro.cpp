@@ -210,9 +210,8 @@ void LlenaPendientes()
         a.clienteid = 1;
         a.prestamoid = gDatos.vigente;
         CopiaCampo(a.serie, "A01");
-        a.capital = 1;
-        a.interes = 0.5;
-        a.iva = 0.08;
+        // The loan bears no interest, so the whole payment is capital.
+        a.capital = 1.58;
         a.total = 1.58;
         AgregaPendiente(gAbonos, a);
     }
@@ -295,7 +294,7 @@ struct Bucle
             Envia(c, "select * from fabonoprestamo($1::integer, $2::integer, $3::integer, $4::integer, $5::integer, "
                      "$6::text, $7::date, $8::numeric, $9::numeric, $10::numeric, $11::numeric, $12::numeric, "
                      "$13::numeric, $14::integer, $15::numeric, $16::numeric, $17::integer)",
-                  {t, "1", "0", "0", vigente, "A01", fecha, "1.000000", "0.500000", "0.000000", "0.080000",
+                  {t, "1", "0", "0", vigente, "A01", fecha, "1.580000", "0.000000", "0.000000", "0.000000",
                    "1.580000", "1.580000", f, "0.000000", "0.000000", "0"});
         for (int i = 0; i < 4; ++i) {
             const double parte = efectivo > 1000 ? 1000 : efectivo;

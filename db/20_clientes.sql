@@ -162,7 +162,11 @@ create table prestamo (
     texto53 varchar(50) not null default '',
     texto54 varchar(50) not null default '',
     texto55 varchar(256) not null default '',
-    entero56 integer not null default 1
+    entero56 integer not null default 1,
+    -- Interest and late interest accrued up to fechaultimoabono that the
+    -- payments up to then left unpaid: they stay owed beside what accrues after.
+    interesadeudado numeric(14,2) not null default 0 check (interesadeudado >= 0),
+    moratorioadeudado numeric(14,2) not null default 0 check (moratorioadeudado >= 0)
 );
 
 -- A guarantor of a loan.
@@ -268,7 +272,7 @@ create function sprestamo(p integer) returns setof prestamo
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('sprestamo', kavro_txt(p));
-    return query select prestamoid, sucursalid, productoaid, tipo, frecuencia, plazo, diasperiodo, clienteid, grupoid, numero, promotorid, estatusprestamoid, diasatraso, pagosrealizados, pagosvencidos, referencia, destinoid, fuentefondeoid, ciclo, monto, saldocapital, fechasolicitud, fechaautorizacion, fechadispersion, fechavencimiento, fechaultimoabono, fechaprimerpago, dispersado, usuarioautorizaid, entero29, entero30, garantialiquidaexigible, tasaanual, tasamoratoria, cuotacapital, garantialiquida, entero36, renovacion, contratomutuo, entero39, indicador40, observaciones, totalpagado, entero43, entero44, texto45, interespagado, fechaliquidacion, entero48, entero49, destino, fondeador, promotor, texto53, texto54, texto55, entero56 from prestamo
+    return query select prestamoid, sucursalid, productoaid, tipo, frecuencia, plazo, diasperiodo, clienteid, grupoid, numero, promotorid, estatusprestamoid, diasatraso, pagosrealizados, pagosvencidos, referencia, destinoid, fuentefondeoid, ciclo, monto, saldocapital, fechasolicitud, fechaautorizacion, fechadispersion, fechavencimiento, fechaultimoabono, fechaprimerpago, dispersado, usuarioautorizaid, entero29, entero30, garantialiquidaexigible, tasaanual, tasamoratoria, cuotacapital, garantialiquida, entero36, renovacion, contratomutuo, entero39, indicador40, observaciones, totalpagado, entero43, entero44, texto45, interespagado, fechaliquidacion, entero48, entero49, destino, fondeador, promotor, texto53, texto54, texto55, entero56, interesadeudado, moratorioadeudado from prestamo
                   where prestamoid = p;
 end $$;
 grant execute on function sprestamo(integer) to kavro_cajero;
@@ -304,28 +308,69 @@ begin
 end $$;
 grant execute on function sministraciones(integer) to kavro_cajero;
 
--- What a payment on p_fecha owes: the capital of the instalments due by then
--- that are still unpaid, the ordinary interest on the capital balance for the
--- days since the last payment (the disbursement when there was none), late
--- interest on the capital of the instalments already past due, and VAT on both
--- interests at the branch's rate. No row for a loan that does not exist.
+-- What a loan owes on a date; the one computation every payment, query and
+-- check uses: the capital of the instalments due and unpaid; the interest and
+-- late interest left unpaid at the last payment plus what accrued since
+-- (ordinary interest on the balance, late interest on the capital past due
+-- before the current instalment, for the days since the last payment, or the
+-- disbursement when there was none); VAT on each interest at the loan's
+-- branch rate, each rounded to the cent, so that a payment of the whole due
+-- splits into these very parts. Also the instalments due, the days since the
+-- first unpaid instalment fell due, and the branch rate.
+create function kavro_calculo_prestamo(p prestamo, p_fecha date,
+    out saldocapital numeric, out capital numeric, out interes numeric, out moratorio numeric, out iva numeric,
+    out vencidas integer, out atrasado numeric, out desde date, out dias integer, out diasatraso integer,
+    out tasaiva numeric)
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
+declare
+    exigible numeric;
+    pagado numeric;
+    pagadas integer;
+begin
+    if p.fechadispersion is null then
+        raise exception 'El préstamo % no ha sido dispersado', p.referencia;
+    end if;
+    if p_fecha is null then
+        raise exception 'No ha especificado la fecha del abono';
+    end if;
+    desde := coalesce(p.fechaultimoabono, p.fechadispersion);
+    dias := p_fecha - desde;
+    if dias < 0 then
+        raise exception 'La fecha de pago % es anterior al último abono del préstamo % (%)',
+            to_char(p_fecha, 'DD/MM/YYYY'), p.referencia, to_char(desde, 'DD/MM/YYYY');
+    end if;
+    if p_fecha < p.fechaprimerpago then
+        vencidas := 0;
+    else
+        vencidas := least(p.plazo, (p_fecha - p.fechaprimerpago) / greatest(p.diasperiodo, 1) + 1);
+    end if;
+    exigible := least(p.monto, vencidas * p.cuotacapital);
+    pagado := p.monto - p.saldocapital;
+    saldocapital := p.saldocapital;
+    capital := least(p.saldocapital, greatest(0, exigible - pagado));
+    atrasado := greatest(0, capital - p.cuotacapital);
+    interes := p.interesadeudado + round(p.saldocapital * p.tasaanual / 100 / 360 * dias, 2);
+    moratorio := p.moratorioadeudado + round(atrasado * p.tasamoratoria / 100 / 360 * dias, 2);
+    select coalesce(s.iva, 0) into tasaiva from sucursal s where s.sucursalid = p.sucursalid;
+    tasaiva := coalesce(tasaiva, 0);
+    iva := round(interes * tasaiva / 100, 2) + round(moratorio * tasaiva / 100, 2);
+    diasatraso := 0;
+    if capital > 0 and p.cuotacapital > 0 then
+        pagadas := floor(pagado / p.cuotacapital)::integer;
+        diasatraso := greatest(0, p_fecha - (p.fechaprimerpago + pagadas * p.diasperiodo));
+    end if;
+end $$;
+revoke execute on function kavro_calculo_prestamo(prestamo, date) from public;
+
+-- What a payment on p_fecha owes (kavro_calculo_prestamo), with the date the
+-- interests run from and the days since. No row for a loan that does not exist.
 create function scalculoabono(p_prestamo integer, p_fecha date)
 returns table(prestamoid integer, saldocapital numeric, capital numeric, interes numeric, moratorio numeric,
               iva numeric, pago numeric, fechaultimoabono date, diasultimoabono integer)
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     p prestamo;
-    desde date;
-    dias integer;
-    vencidas integer;
-    exigible numeric;
-    pagado numeric;
-    atrasado numeric;
-    tasaiva numeric;
-    v_capital numeric;
-    v_interes numeric;
-    v_moratorio numeric;
-    v_iva numeric;
+    c record;
 begin
     perform kavro_llamada('scalculoabono', kavro_txt(p_prestamo), kavro_txt(p_fecha));
     select * into p from prestamo x where x.prestamoid = p_prestamo;
@@ -338,29 +383,9 @@ begin
     if p.estatusprestamoid = 3 or p.saldocapital = 0 then
         raise exception 'El préstamo % está liquidado', p.referencia;
     end if;
-    desde := coalesce(p.fechaultimoabono, p.fechadispersion);
-    dias := p_fecha - desde;
-    if dias < 0 then
-        raise exception 'La fecha de pago % es anterior al último abono (%)',
-            to_char(p_fecha, 'DD/MM/YYYY'), to_char(desde, 'DD/MM/YYYY');
-    end if;
-    -- Instalments due by the payment date, and the capital they ask for.
-    if p_fecha < p.fechaprimerpago then
-        vencidas := 0;
-    else
-        vencidas := least(p.plazo, (p_fecha - p.fechaprimerpago) / greatest(p.diasperiodo, 1) + 1);
-    end if;
-    exigible := least(p.monto, vencidas * p.cuotacapital);
-    pagado := p.monto - p.saldocapital;
-    v_capital := least(p.saldocapital, greatest(0, exigible - pagado));
-    -- Capital of the instalments before the current one is past due.
-    atrasado := greatest(0, v_capital - p.cuotacapital);
-    v_interes := round(p.saldocapital * p.tasaanual / 100 / 360 * dias, 2);
-    v_moratorio := round(atrasado * p.tasamoratoria / 100 / 360 * dias, 2);
-    select coalesce(s.iva, 0) into tasaiva from sucursal s where s.sucursalid = p.sucursalid;
-    v_iva := round((v_interes + v_moratorio) * coalesce(tasaiva, 0) / 100, 2);
-    return query select p.prestamoid, p.saldocapital, v_capital, v_interes, v_moratorio, v_iva,
-                        v_capital + v_interes + v_moratorio + v_iva, desde, dias;
+    select * into c from kavro_calculo_prestamo(p, p_fecha);
+    return query select p.prestamoid, c.saldocapital, c.capital, c.interes, c.moratorio, c.iva,
+                        c.capital + c.interes + c.moratorio + c.iva, c.desde, c.dias;
 end $$;
 grant execute on function scalculoabono(integer, date) to kavro_cajero;
 

@@ -86,7 +86,11 @@ create table abono (
     bonificacionmoratorio numeric(14,2) not null default 0,
     autorizacionid integer not null default 0,
     cancelado char(1) not null default '0',
-    registrado timestamptz not null default clock_timestamp()
+    registrado timestamptz not null default clock_timestamp(),
+    -- What the payment replaced on its loan, which its cancellation puts back.
+    ultimoabonoanterior date,
+    interesadeudadoanterior numeric(14,2) not null default 0,
+    moratorioadeudadoanterior numeric(14,2) not null default 0
 );
 
 -- One line of the cash count of a transaction: pieces of one instrument
@@ -411,12 +415,63 @@ end $$;
 grant execute on function fdispersacredito(integer, integer, integer, integer, text, date, text, numeric, numeric,
                                            integer, numeric) to kavro_cajero;
 
+-- How a payment on a loan is split: the bonuses come off the interests
+-- first; the payment then goes to the collection cost, the late interest and
+-- the ordinary interest, each with its VAT at tasa (a fraction: 0.16), and
+-- what is left to capital up to the capital balance. A part paid in full
+-- carries round(part * tasa); a part paid only in part has the base
+-- round(P / (1 + tasa)) and its VAT is what is left of P, so the parts add
+-- up to the amount applied; the total is what was applied, never more than
+-- the payment.
+create function kavro_reparte_abono(p_saldo numeric, p_tasa numeric, p_gastos numeric, p_moratorio numeric,
+                                    p_interes numeric, p_bonint numeric, p_bonmor numeric, p_pago numeric,
+                                    out capital numeric, out interes numeric, out moratorio numeric,
+                                    out gastoscobranza numeric, out iva numeric, out total numeric)
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
+declare
+    resto numeric := p_pago;
+    partes numeric[] := array[0, 0, 0];   -- collection cost, late interest, interest
+    debe numeric[] := array[p_gastos, greatest(0, p_moratorio - p_bonmor), greatest(0, p_interes - p_bonint)];
+    parte numeric;
+    base numeric;
+    i integer;
+begin
+    iva := 0;
+    for i in 1 .. 3 loop
+        if debe[i] > 0 and resto > 0 then
+            parte := debe[i] + round(debe[i] * p_tasa, 2);
+            if parte <= resto then
+                partes[i] := debe[i];
+                iva := iva + (parte - debe[i]);
+                resto := resto - parte;
+            else
+                base := least(debe[i], round(resto / (1 + p_tasa), 2), resto);
+                partes[i] := base;
+                iva := iva + (resto - base);
+                resto := 0;
+            end if;
+        end if;
+    end loop;
+    capital := least(p_saldo, resto);
+    interes := partes[3];
+    moratorio := partes[2];
+    gastoscobranza := partes[1];
+    total := capital + interes + moratorio + gastoscobranza + iva;
+end $$;
+revoke execute on function kavro_reparte_abono(numeric, numeric, numeric, numeric, numeric, numeric, numeric, numeric)
+    from public;
+
 -- A loan payment lowers the capital balance by its capital; the loan is paid
 -- off when nothing is left. Only a current loan takes payments, under an
--- invoice handed to the session's series for this transaction, and the
--- total covers at least its capital, interest, late interest and VAT. A
--- bonus needs the loan's own code, set to used by this user, and no more
--- than it allows; the payment consumes the code.
+-- invoice handed to the session's series for this transaction. Its parts
+-- must be the server's own split of its total over what the loan owes on its
+-- date (kavro_calculo_prestamo, kavro_reparte_abono), computed with the loan
+-- locked, and the total no more than what settles the loan: a split made on
+-- figures another payment has since changed is refused. Interest and late
+-- interest the payment leaves unpaid stay owed on the loan. A bonus needs the
+-- loan's own code, set to used by this user, and no more than it allows; the
+-- payment consumes the code. The payment row keeps what it replaced on the
+-- loan, for its cancellation.
 create function fabonoprestamo(p_transaccion integer, p_cliente integer, p_numero integer, p_campo4 integer,
                                p_prestamo integer, p_serie text, p_fecha date, p_capital numeric, p_interes numeric,
                                p_moratorio numeric, p_iva numeric, p_total numeric, p_totalrecibido numeric,
@@ -425,6 +480,9 @@ returns table(abonoid integer, folio integer, saldocapital numeric)
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     p prestamo;
+    anterior prestamo;
+    c record;
+    r record;
     a autorizacion;
     fa factura;
     f integer;
@@ -485,9 +543,25 @@ begin
             raise exception 'La bonificación del préstamo % requiere una clave de autorización válida', p.referencia;
         end if;
     end if;
+    -- The split the server makes of this total, VAT charged when VAT is due.
+    select * into c from kavro_calculo_prestamo(p, p_fecha);
+    select * into r from kavro_reparte_abono(p.saldocapital, case when c.iva > 0 then c.tasaiva / 100 else 0 end, 0,
+                                             c.moratorio, c.interes, p_bonint, p_bonmor, p_total);
+    if r.total < p_total then
+        raise exception 'El abono de % pasa de lo que liquida el préstamo % el % (%)',
+            kavro_texto_moneda(p_total), p.referencia, to_char(p_fecha, 'DD/MM/YYYY'), kavro_texto_moneda(r.total);
+    end if;
+    if (p_capital, p_interes, p_moratorio, p_iva) is distinct from (r.capital, r.interes, r.moratorio, r.iva) then
+        raise exception 'El abono de % al préstamo % no corresponde a lo que debe el %: van % de interés, % de moratorio, % de IVA y % de capital; vuelva a calcular el abono',
+            kavro_texto_moneda(p_total), p.referencia, to_char(p_fecha, 'DD/MM/YYYY'), kavro_texto_moneda(r.interes),
+            kavro_texto_moneda(r.moratorio), kavro_texto_moneda(r.iva), kavro_texto_moneda(r.capital);
+    end if;
     f := kavro_folio(p_transaccion, case when p_numero > 0 then 3 else 2 end, p_serie, p_fecha);
     update factura x set transaccionid = p_transaccion where x.factura = p_factura;
+    anterior := p;
     update prestamo x set saldocapital = x.saldocapital - p_capital,
+                          interesadeudado = c.interes - least(p_bonint, c.interes) - p_interes,
+                          moratorioadeudado = c.moratorio - least(p_bonmor, c.moratorio) - p_moratorio,
                           totalpagado = x.totalpagado + p_total,
                           interespagado = x.interespagado + p_interes,
                           fechaultimoabono = greatest(coalesce(x.fechaultimoabono, p_fecha), p_fecha),
@@ -497,9 +571,11 @@ begin
      where x.prestamoid = p_prestamo
     returning * into p;
     insert into abono(transaccionid, folio, clienteid, numero, campo4, prestamoid, serie, fecha, capital, interes, moratorio,
-                      iva, total, totalrecibido, factura, bonificacioninteres, bonificacionmoratorio, autorizacionid)
+                      iva, total, totalrecibido, factura, bonificacioninteres, bonificacionmoratorio, autorizacionid,
+                      ultimoabonoanterior, interesadeudadoanterior, moratorioadeudadoanterior)
     values (p_transaccion, f, p_cliente, p_numero, p_campo4, p_prestamo, p_serie, p_fecha, p_capital, p_interes,
-            p_moratorio, p_iva, p_total, p_totalrecibido, p_factura, p_bonint, p_bonmor, coalesce(p_autorizacion, 0))
+            p_moratorio, p_iva, p_total, p_totalrecibido, p_factura, p_bonint, p_bonmor, coalesce(p_autorizacion, 0),
+            anterior.fechaultimoabono, anterior.interesadeudado, anterior.moratorioadeudado)
     returning abono.abonoid into id;
     if coalesce(p_autorizacion, 0) <> 0 then
         update autorizacion x set abonoid = id where x.autorizacionid = p_autorizacion;

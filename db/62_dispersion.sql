@@ -84,8 +84,10 @@ create table cancelacionfolio (
 -- Undoes every movement and loan payment of a folio that is still in force:
 -- deposits leave the contract, withdrawals come back to it, a disbursement
 -- leaves the contract and the loan and its part of the schedule waits again,
--- a payment gives the loan its capital back. Refuses what can no longer be
--- undone (money already taken out of the contract, a loan paid on since).
+-- a payment gives the loan its capital back and puts back the date of the
+-- last payment and the unpaid interests it replaced. Refuses what can no
+-- longer be undone (money already taken out of the contract, a loan paid on
+-- since).
 create function kavro_revierte_folio(p_folio integer) returns void
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
@@ -132,7 +134,16 @@ begin
         update movimiento x set cancelado = '1' where x.movimientoid = m.movimientoid;
     end loop;
 
-    for a in select * from abono x where x.folio = p_folio and x.cancelado = '0' order by x.abonoid for update loop
+    -- The newest payment first, each one putting back what it replaced on its
+    -- loan; a payment with a later payment on its loan still in force waits
+    -- for that one's cancellation.
+    for a in select * from abono x where x.folio = p_folio and x.cancelado = '0' order by x.abonoid desc for update loop
+        select * into p from prestamo x where x.prestamoid = a.prestamoid for update;
+        if exists (select 1 from abono b where b.prestamoid = a.prestamoid and b.cancelado = '0'
+                                          and b.abonoid > a.abonoid) then
+            raise exception 'El préstamo % ya recibió abonos después del folio %; cancele primero esos folios',
+                p.referencia, p_folio;
+        end if;
         update abono x set cancelado = '1' where x.abonoid = a.abonoid;
         update prestamo x
            set saldocapital = x.saldocapital + a.capital,
@@ -141,8 +152,9 @@ begin
                pagosrealizados = greatest(x.pagosrealizados - 1, 0),
                estatusprestamoid = case when x.estatusprestamoid = 3 then 2 else x.estatusprestamoid end,
                fechaliquidacion = case when x.estatusprestamoid = 3 then null else x.fechaliquidacion end,
-               fechaultimoabono = (select max(b.fecha) from abono b
-                                    where b.prestamoid = x.prestamoid and b.cancelado = '0')
+               fechaultimoabono = a.ultimoabonoanterior,
+               interesadeudado = a.interesadeudadoanterior,
+               moratorioadeudado = a.moratorioadeudadoanterior
          where x.prestamoid = a.prestamoid;
     end loop;
 end $$;

@@ -4,55 +4,6 @@
 -- of three members and the individual loan I01-000503, dated from the day the
 -- database is created, and bonus codes for them.
 
--- Helper: what a loan owes on a date, as the individual calculation does it:
--- the capital of the instalments due and unpaid, the ordinary interest on the
--- balance for the days since the last payment (the disbursement when there
--- was none), late interest on the capital past due before the current
--- instalment, VAT on both interests at the loan's branch rate; also the
--- instalments due, the days since the first unpaid instalment fell due, and
--- the branch rate.
-create function kavro_calculo_prestamo(p prestamo, p_fecha date,
-    out saldocapital numeric, out capital numeric, out interes numeric, out moratorio numeric, out iva numeric,
-    out vencidas integer, out atrasado numeric, out desde date, out dias integer, out diasatraso integer,
-    out tasaiva numeric)
-language plpgsql set search_path = pg_catalog, public, pg_temp as $$
-declare
-    exigible numeric;
-    pagado numeric;
-    pagadas integer;
-begin
-    if p.fechadispersion is null then
-        raise exception 'El préstamo % no ha sido dispersado', p.referencia;
-    end if;
-    desde := coalesce(p.fechaultimoabono, p.fechadispersion);
-    dias := p_fecha - desde;
-    if dias < 0 then
-        raise exception 'La fecha de pago % es anterior al último abono del préstamo % (%)',
-            to_char(p_fecha, 'DD/MM/YYYY'), p.referencia, to_char(desde, 'DD/MM/YYYY');
-    end if;
-    if p_fecha < p.fechaprimerpago then
-        vencidas := 0;
-    else
-        vencidas := least(p.plazo, (p_fecha - p.fechaprimerpago) / greatest(p.diasperiodo, 1) + 1);
-    end if;
-    exigible := least(p.monto, vencidas * p.cuotacapital);
-    pagado := p.monto - p.saldocapital;
-    saldocapital := p.saldocapital;
-    capital := least(p.saldocapital, greatest(0, exigible - pagado));
-    atrasado := greatest(0, capital - p.cuotacapital);
-    interes := round(p.saldocapital * p.tasaanual / 100 / 360 * dias, 2);
-    moratorio := round(atrasado * p.tasamoratoria / 100 / 360 * dias, 2);
-    select coalesce(s.iva, 0) into tasaiva from sucursal s where s.sucursalid = p.sucursalid;
-    tasaiva := coalesce(tasaiva, 0);
-    iva := round((interes + moratorio) * tasaiva / 100, 2);
-    diasatraso := 0;
-    if capital > 0 and p.cuotacapital > 0 then
-        pagadas := floor(pagado / p.cuotacapital)::integer;
-        diasatraso := greatest(0, p_fecha - (p.fechaprimerpago + pagadas * p.diasperiodo));
-    end if;
-end $$;
-revoke execute on function kavro_calculo_prestamo(prestamo, date) from public;
-
 -- The client's current loans (disbursed, with a balance) of the session's
 -- branch: the id, the reference (its first word is the key the group
 -- calculation takes) and the capital balance.
@@ -146,14 +97,8 @@ end $$;
 revoke execute on function scalculopagogrupo(integer, text, date) from public;
 grant execute on function scalculopagogrupo(integer, text, date) to kavro_cajero;
 
--- The server's split of a payment on a loan: the bonuses come off the
--- interests first; the payment then goes to the collection cost, the late
--- interest and the ordinary interest, each with its VAT at the loan's branch
--- rate (no VAT when the VAT due is 0), and what is left to capital up to the
--- loan's capital balance. A part paid only in part has the base
--- round(P / (1 + rate)) and its VAT is what is left of P, so the parts add
--- up to the amount applied; the total is what was applied, never more than
--- the payment.
+-- The server's split of a payment on a loan (kavro_reparte_abono) for the
+-- amounts due the program shows; VAT is charged when the VAT due is not 0.
 create function fdistribuirabono(p_prestamo integer, p_capital numeric, p_interes numeric, p_moratorio numeric,
                                  p_gastos numeric, p_iva numeric, p_bonint numeric, p_bonmor numeric,
                                  p_pago numeric)
@@ -164,13 +109,6 @@ declare
     s integer;
     p prestamo;
     tasa numeric;
-    resto numeric;
-    partes numeric[] := array[0, 0, 0];   -- collection cost, late interest, interest
-    debe numeric[];
-    v_iva numeric := 0;
-    v_capital numeric;
-    base numeric;
-    parte numeric;
     i integer;
     nombres text[] := array['capital', 'interés', 'moratorio', 'gastos de cobranza', 'IVA', 'bonificación de interés',
                             'bonificación de moratorio', 'pago'];
@@ -201,26 +139,8 @@ begin
         select coalesce(x.iva, 0) / 100 into tasa from sucursal x where x.sucursalid = p.sucursalid;
         tasa := coalesce(tasa, 0);
     end if;
-    debe := array[p_gastos, greatest(0, p_moratorio - p_bonmor), greatest(0, p_interes - p_bonint)];
-    resto := p_pago;
-    for i in 1 .. 3 loop
-        if debe[i] > 0 and resto > 0 then
-            parte := debe[i] + round(debe[i] * tasa, 2);
-            if parte <= resto then
-                partes[i] := debe[i];
-                v_iva := v_iva + (parte - debe[i]);
-                resto := resto - parte;
-            else
-                base := least(debe[i], round(resto / (1 + tasa), 2), resto);
-                partes[i] := base;
-                v_iva := v_iva + (resto - base);
-                resto := 0;
-            end if;
-        end if;
-    end loop;
-    v_capital := least(p.saldocapital, resto);
-    return query select v_capital, partes[3], partes[2], partes[1], v_iva,
-                        v_capital + partes[3] + partes[2] + partes[1] + v_iva;
+    return query select * from kavro_reparte_abono(p.saldocapital, tasa, p_gastos, p_moratorio, p_interes,
+                                                    p_bonint, p_bonmor, p_pago);
 end $$;
 revoke execute on function fdistribuirabono(integer, numeric, numeric, numeric, numeric, numeric, numeric, numeric,
                                             numeric) from public;

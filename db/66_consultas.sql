@@ -526,10 +526,11 @@ begin
         insert into transaccion(transaccionid, sucursalid, usuario, serie, fecha) values (t, 1, 'cajero1', 'A01', r.dia);
         insert into folio(serie, fecha, tipo, referenciaid) values ('A01', r.dia, 2, t) returning folio into f;
         insert into abono(transaccionid, folio, clienteid, prestamoid, serie, fecha, capital, interes, moratorio, iva,
-                          total, totalrecibido, factura)
-        values (t, f, 700, 700, 'A01', r.dia, r.capital, r.interes, r.moratorio, r.iva,
-                r.capital + r.interes + r.moratorio + r.iva, r.capital + r.interes + r.moratorio + r.iva,
-                nextval('factura_seq'));
+                          total, totalrecibido, factura, ultimoabonoanterior)
+        select t, f, 700, 700, 'A01', r.dia, r.capital, r.interes, r.moratorio, r.iva,
+               r.capital + r.interes + r.moratorio + r.iva, r.capital + r.interes + r.moratorio + r.iva,
+               nextval('factura_seq'), p.fechaultimoabono
+          from prestamo p where p.prestamoid = 700;
         update prestamo p set saldocapital = p.saldocapital - r.capital, fechaultimoabono = r.dia,
                               pagosrealizados = p.pagosrealizados + 1,
                               totalpagado = p.totalpagado + r.capital + r.interes + r.moratorio + r.iva,

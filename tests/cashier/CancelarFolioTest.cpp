@@ -237,12 +237,13 @@ TEST_F(CancelarFolio, UnAbonoCanceladoDevuelveElCapitalYLoPagadoAlPrestamo)
     const int cliente = NuevoCliente(clave);
     const std::string prestamo =
         Admin("insert into prestamo(sucursalid, productoaid, tipo, clienteid, estatusprestamoid, referencia, monto, "
-              "saldocapital, fechadispersion, dispersado) values (1, 'I1', 'IND', $1::integer, 2, $2, 3000, 3000, "
-              "'2025-12-01', '1') returning prestamoid",
+              "saldocapital, fechadispersion, dispersado, interesadeudado) values (1, 'I1', 'IND', $1::integer, 2, $2, "
+              "3000, 3000, '2025-12-01', '1', 120) returning prestamoid",
               {std::to_string(cliente), Unico("PA")});
     const std::string antes = "select saldocapital || '/' || totalpagado || '/' || interespagado || '/' || "
                               "pagosrealizados || '/' || estatusprestamoid || '/' || "
-                              "coalesce(fechaultimoabono::text, '-') from prestamo where prestamoid = $1::integer";
+                              "coalesce(fechaultimoabono::text, '-') || '/' || interesadeudado "
+                              "from prestamo where prestamoid = $1::integer";
     const std::string inicial = Valor(antes, prestamo);
 
     testing::internal::CaptureStdout();

@@ -62,6 +62,15 @@ int PruebaRegistros::NuevoPrestamoVigente(int cliente, double saldo)
     return std::stoi(id);
 }
 
+int PruebaRegistros::NuevoPrestamoQueDebe(int cliente, double saldo, double interes, double moratorio)
+{
+    const std::string id = std::to_string(NuevoPrestamoVigente(cliente, saldo));
+    Admin("update prestamo set tasaanual = 0, tasamoratoria = 0, interesadeudado = $2::numeric, "
+          "moratorioadeudado = $3::numeric where prestamoid = $1::integer",
+          {id, std::to_string(interes), std::to_string(moratorio)});
+    return std::stoi(id);
+}
+
 int PruebaRegistros::NuevaAutorizacion(int cliente, int prestamo, double bonint, double bonmor)
 {
     return std::stoi(Admin("select kavro_emite_autorizacion(null, $1::integer, $2::integer, $3::numeric, $4::numeric)",

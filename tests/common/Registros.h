@@ -24,6 +24,9 @@ protected:
     // or, already disbursed, with its capital balance.
     int NuevoPrestamoPorDispersar(int cliente, double monto);
     int NuevoPrestamoVigente(int cliente, double saldo);
+    // A disbursed loan that bears no more interest and owes, on any day,
+    // exactly this interest and late interest left unpaid.
+    int NuevoPrestamoQueDebe(int cliente, double saldo, double interes, double moratorio);
     // An unused code for the client (and loan), issued as a supervisor would;
     // ClaveDe gives its text and PresentaClave looks it up as the cashier's
     // dialog does.

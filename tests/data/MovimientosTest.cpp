@@ -168,7 +168,7 @@ TEST_F(Movimientos, UnaMinistracionSeDispersaUnaVezPorSuMonto)
 
 TEST_F(Movimientos, UnAbonoBajaElSaldoYUnaBonificacionPideLaClaveDeSuPrestamo)
 {
-    const int prestamo = NuevoPrestamoVigente(1, 1000);
+    const int prestamo = NuevoPrestamoQueDebe(1, 1000, 30, 0);
     const int otro = NuevoPrestamoVigente(1, 1000);
     testing::internal::CaptureStdout();
     cAbonoPrestamo abono;
@@ -215,6 +215,10 @@ TEST_F(Movimientos, UnAbonoBajaElSaldoYUnaBonificacionPideLaClaveDeSuPrestamo)
     }
     EXPECT_EQ(SaldoCapital(prestamo), "600.00");
 
+    // Later the loan owes 55.00 of interest and 10.00 of late interest; the
+    // code forgives 25.00 and 10.00 of them.
+    Admin("update prestamo set interesadeudado = 55, moratorioadeudado = 10 where prestamoid = $1::integer",
+          {std::to_string(prestamo)});
     UsaCodigo(codigo, 1, prestamo);
     abono.autorizacionid = codigo;
     abono.bonificacioninteres = 25.01;

@@ -124,8 +124,8 @@ protected:
         cAA = NuevoContrato(1, "AA", 0);
         c03 = NuevoContrato(1, "03", 0, 500);
         porDispersar = NuevoPrestamoPorDispersar(1, 5000);
-        vigente1 = NuevoPrestamoVigente(1, 3000);
-        vigente2 = NuevoPrestamoVigente(1, 2000);
+        vigente1 = NuevoPrestamoQueDebe(1, 3000, 40, 0);
+        vigente2 = NuevoPrestamoQueDebe(1, 2000, 20, 5);
 
         testing::internal::CaptureStdout();
         cAutorizacion a;

@@ -50,7 +50,14 @@ protected:
         bono = Emite(1, std::stoi(prestamo), 50, 50);
         ASSERT_TRUE(PresentaClave(std::stoi(bono)));
         ASSERT_TRUE(Cajero("select * from uautorizacionestatus($1::integer, 1, $2::integer)", {bono, prestamo}).Bien());
-        ASSERT_TRUE(Cajero(Abono(), {propia, prestamo, "100", "10", "0", "1.60", "111.60", factura, "5", "0", bono}).Bien());
+        // 111.60 paid on the loan with 5.00 of its interest forgiven, split by the server.
+        const auto d = Cajero("select d.capital, d.interes, d.moratorio, d.iva, d.total "
+                              "from scalculoabono($1::integer, '2026-01-15') c, fdistribuirabono($1::integer, "
+                              "c.capital, c.interes, c.moratorio, 0, c.iva, 5, 0, 111.60) d", {prestamo});
+        ASSERT_TRUE(d.Bien() && d.filas.size() == 1) << d.mensaje;
+        const auto& p = d.filas[0];
+        const auto a = Cajero(Abono(), {propia, prestamo, p[0], p[1], p[2], p[3], p[4], factura, "5", "0", bono});
+        ASSERT_TRUE(a.Bien()) << a.mensaje;
     }
 
     // Rows of client 1 for this test alone: a savings contract with its
@@ -215,6 +222,22 @@ TEST_F(Sondeos, UnAbonoEsDeUnPrestamoVigenteConSuFacturaYCubreSusPartes)
          "más de dos decimales"},
         {"a NaN total", Abono(), {propia, prestamo, "100", "0", "0", "0", "NaN", factura, "0", "0", "0"},
          "no es un número válido"},
+    });
+}
+
+TEST_F(Sondeos, UnAbonoLlevaElRepartoDelServidorYNoPasaDeLoQueLiquida)
+{
+    // Owes on that day 60.00 of interest, 18.00 of late interest, 12.48 of
+    // VAT and a capital balance of 1,000.00: 1,090.48 settles it.
+    const std::string otro = Prestamo(1000);
+    Intenta({
+        {"interest waived without a code", Abono(), {propia, otro, "100", "0", "0", "0", "100", factura, "0", "0", "0"},
+         "no corresponde a lo que debe"},
+        {"late interest and VAT left out", Abono(),
+         {propia, otro, "40", "60", "0", "0", "100", factura, "0", "0", "0"}, "no corresponde a lo que debe"},
+        {"a cent above what settles it", Abono(),
+         {propia, otro, "1000", "60", "18", "12.48", "1090.49", factura, "0", "0", "0"},
+         "pasa de lo que liquida el préstamo"},
     });
 }
 

@@ -163,6 +163,9 @@ protected:
         const int cuentaRamon = NuevoContrato(ramon, 1, "AA", 0);
         const int ahorroDora = NuevoContrato(dora, 2, "01", 5000);
         const int prestamoAna = NuevoPrestamoVigente(ana, 1, 20000);
+        // Whatever the day, it owes 120.00 of interest and accrues no more.
+        Admin("update prestamo set tasaanual = 0, tasamoratoria = 0, interesadeudado = 120 "
+              "where prestamoid = $1::integer", {std::to_string(prestamoAna)});
         const int prestamoRamon = NuevoPrestamoPorDispersar(ramon, 1, 5000);
 
         auto deposito = [](int cliente, int contrato, const char* serie, double importe) {
