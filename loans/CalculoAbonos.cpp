@@ -24,15 +24,18 @@ wxString Cifra(long long centavos)
 }
 
 // One interest part of a partial payment with its VAT; resto drops by what
-// the part takes.
-void AplicaParte(long long debe, double tasa, long long& resto, long long& parte, long long& iva)
+// the part takes. The rate is in hundredths of a percent (1600 for 16 %) and
+// every step is whole-cent arithmetic rounding halves up, as the server's
+// numeric rounding does, so the split is the server's to the cent.
+void AplicaParte(long long debe, long long tasa, long long& resto, long long& parte, long long& iva)
 {
-    const long long ivaCompleto = Centavos(Pesos(debe) * tasa);
+    const long long ivaCompleto = (debe * tasa + 5000) / 10000;
     if (debe + ivaCompleto <= resto) {
         parte = debe;
         iva = ivaCompleto;
     } else {
-        long long base = Centavos(Pesos(resto) / (1.0 + tasa));
+        const long long divisor = 10000 + tasa;
+        long long base = (2 * resto * 10000 + divisor) / (2 * divisor);
         if (base > debe)
             base = debe;
         if (base > resto)
@@ -124,7 +127,7 @@ cAplicacionPago AplicaPagoParcial(double pago, double moratorio, double interes,
         if (traza != nullptr)
             traza->push_back(palabra + Cifra(centavos));
     };
-    const double r = Centavos(ivaFila) > 0 ? tasa : 0.0;
+    const long long r = Centavos(ivaFila) > 0 && tasa > 0 ? std::llround(tasa * 10000.0) : 0;
     long long resto = Centavos(pago) > 0 ? Centavos(pago) : 0;
     long long m = 0, i = 0, c = 0, iva = 0;
 

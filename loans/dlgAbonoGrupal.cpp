@@ -350,6 +350,24 @@ void dlgAbonoGrupal::OnGuardar(wxCommandEvent&)
         }
     }
 
+    // A payment above what the member's loan can take is refused, naming the
+    // member and the most it takes, and the grid stays as typed: nothing of a
+    // row may be queued for less than it shows.
+    for (int i = 0; i < FilasMiembro(); ++i) {
+        const double pago = Importe(i, colPago);
+        if (Centavos(pago) <= 0 || PagoCompleto(pago, Importe(i, colSubTotal)))
+            continue;
+        const cAplicacionPago a = AplicaPagoParcial(pago, Importe(i, colMoratorio), Importe(i, colInteres),
+                                                    Importe(i, colSaldo), Importe(i, colIva), tasa);
+        if (Centavos(a.sobrante) > 0) {
+            CajaError(wxString::Format(wxString::FromUTF8(
+                "El pago de %s de %s %s pasa de lo que su préstamo admite: a lo más %s, Verifique !!!"),
+                Dinero(pago), m_grid->GetCellValue(i, colClave), m_grid->GetCellValue(i, colNombre),
+                Dinero(a.total)));
+            return;
+        }
+    }
+
     std::vector<cAbonoPrestamo> abonos;
     std::vector<cDeposito> depositos;
     for (int i = 0; i < FilasMiembro(); ++i) {

@@ -355,6 +355,14 @@ void dlgAbonoIndividual::OnGuardar(wxCommandEvent&)
         CajaError(wxString::FromUTF8("El pago no se pudo distribuir; no se capturó el abono"));
         return;
     }
+    if (Centavos(pago) > Centavos(Lee(TotalD))) {
+        // The split applies no more than settles the loan; the rest would be
+        // left out of the payment while the screen shows it typed.
+        CajaError(wxString::Format(wxString::FromUTF8(
+            "El pago de %s pasa de lo que liquida el préstamo %s: a lo más %s, Verifique !!!"),
+            cMoneda(pago).Texto(), ClavePrestamo(m_prestamos->GetValue()), cMoneda(Lee(TotalD)).Texto()));
+        return;
+    }
     m_abono.clienteid = static_cast<int>(m_clienteid);
     m_abono.prestamoid = static_cast<int>(m_prestamoid);
     m_abono.numero = 0;

@@ -107,6 +107,10 @@ TEST(AplicaPagoParcial, NingunaParteNegativaYTodoSumaLoAplicado)
         {100.00, 50, 0, 1000, 8.00, 0.16, 50.00, 0.00, 42.00, 8.00, 100.00},
         {300.00, 50, 80, 30, 20.80, 0.16, 50.00, 80.00, 30.00, 20.80, 180.80},
         {0.01, 50, 80, 1000, 20.80, 0.16, 0.01, 0.00, 0.00, 0.00, 0.01},
+        // A VAT of exactly half a cent rounds up, as the server's split does,
+        // whatever the binary fraction of the rate.
+        {31.19, 0, 27.00, 0, 4.19, 0.155, 0.00, 27.00, 0.00, 4.19, 31.19},
+        {1.15, 1.00, 0, 0, 0.15, 0.145, 1.00, 0.00, 0.00, 0.15, 1.15},
     };
     for (const auto& k : casos) {
         const cAplicacionPago a = AplicaPagoParcial(k.pago, k.moratorio, k.interes, k.saldo, k.ivaFila, k.tasa);

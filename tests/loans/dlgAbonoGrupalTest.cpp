@@ -69,6 +69,17 @@ protected:
         a.ultimoAbonoHace = 14;
         a.garantialiquida = 400;
         a.saldoGarantia = 100;
+        const cPrestamoPrueba b = DosCuotasAtrasado();
+        cPrestamoPrueba c = a;
+        c.ultimoAbonoHace = 7;
+        c.garantialiquida = 0;
+        return NuevoGrupo({a, b, c}, clave);
+    }
+
+    // Two instalments behind: late interest 50.00, interest 80.00, VAT
+    // 20.80, balance 1,000.00.
+    static cPrestamoPrueba DosCuotasAtrasado()
+    {
         cPrestamoPrueba b;
         b.monto = 2000;
         b.saldo = 1000;
@@ -76,10 +87,16 @@ protected:
         b.primerPagoHace = 42;
         b.ultimoAbonoHace = 40;
         b.tasa = 72;
-        cPrestamoPrueba c = a;
-        c.ultimoAbonoHace = 7;
-        c.garantialiquida = 0;
-        return NuevoGrupo({a, b, c}, clave);
+        return b;
+    }
+
+    // A cell typed with the keyboard and committed with Return.
+    static void Teclea(wxGrid& g, int fila, int columna, const char* texto)
+    {
+        g.SetFocus();
+        g.SetGridCursor(fila, columna);
+        teclado::Escribe(texto);
+        teclado::Pulsa(g, WXK_RETURN);
     }
 
     std::unique_ptr<dlgAbonoGrupal> Abre(int cliente)
@@ -224,10 +241,7 @@ TEST_F(AbonoGrupal, LoTecleadoEnLaRejillaRecalculaLosTotales)
     EligePrimero(*d);
     ASSERT_TRUE(teclado::Activa(*d));
     wxGrid& g = *d->Rejilla();
-    g.SetFocus();
-    g.SetGridCursor(0, G::colPago);
-    teclado::Escribe("1500");
-    teclado::Pulsa(g, WXK_RETURN);
+    Teclea(g, 0, G::colPago, "1500");
     EXPECT_EQ(g.GetCellValue(0, G::colPago), "1,500.00");
     EXPECT_EQ(g.GetCellValue(0, G::colTotal), "1,500.00");
     EXPECT_EQ(d->Total(0)->GetValue(), "1,850.00");
@@ -351,6 +365,56 @@ TEST_F(AbonoGrupal, F10EncolaPagosYDepositosQueLaCajaRegistra)
     EXPECT_EQ(Valor("select count(distinct folio) from abono where transaccionid = $1::integer",
                     std::to_string(t.transaccionid)),
               "1");
+}
+
+TEST_F(AbonoGrupal, F10RechazaUnPagoQuePasaDeLoQueAdmiteYUnParcialDejaLoDemasDebido)
+{
+    // One member two instalments behind, who can take 1,150.80 at most.
+    std::string clave;
+    const auto m = NuevoGrupo({DosCuotasAtrasado()}, clave);
+    auto d = Abre(m[0].cliente);
+    EligePrimero(*d);
+    ASSERT_TRUE(teclado::Activa(*d));
+    wxGrid& g = *d->Rejilla();
+    Teclea(g, 0, G::colPago, "3000");
+    {
+        CapturaDialogos captura;
+        testing::internal::CaptureStdout();
+        teclado::Pulsa(*d, WXK_F10);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(captura.cajas.size(), 1u);
+        EXPECT_EQ(captura.cajas[0].titulo, "Error");
+        EXPECT_EQ(captura.cajas[0].mensaje,
+                  wxString::FromUTF8("El pago de 3,000.00 de " + m[0].clave + " " +
+                                     g.GetCellValue(0, 3).utf8_string() +
+                                     " pasa de lo que su préstamo admite: a lo más 1,150.80, Verifique !!!"));
+    }
+    EXPECT_TRUE(d->IsShown());
+    EXPECT_EQ(g.GetCellValue(0, G::colPago), "3,000.00");
+    EXPECT_EQ(g.GetCellValue(0, G::colTotal), "3,040.00");   // with the fine of two instalments behind
+    EXPECT_TRUE(gAbonos.empty() && gDepositos.empty());
+
+    // 40.00 goes to late interest and its VAT; the rest stays owed.
+    Teclea(g, 0, G::colPago, "40");
+    testing::internal::CaptureStdout();
+    teclado::Pulsa(*d, WXK_F10);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(d->IsShown());
+    ASSERT_EQ(gAbonos.size(), 1u);
+    EXPECT_DOUBLE_EQ(gAbonos.at(1).moratorio, 34.48);
+    EXPECT_DOUBLE_EQ(gAbonos.at(1).iva, 5.52);
+    cTransaccion t;
+    t.fecha = cFecha(demo::kFechaPrueba);
+    testing::internal::CaptureStdout();
+    ASSERT_NO_THROW(t.Registra());
+    testing::internal::GetCapturedStdout();
+    // The same day the member's row shows what is still owed.
+    auto otra = Abre(m[0].cliente);
+    EligePrimero(*otra);
+    wxString fila;
+    for (int c = G::colCapital; c <= G::colSubTotal; ++c)
+        fila += otra->Rejilla()->GetCellValue(0, c) + " ";
+    EXPECT_EQ(fila, "750.00 80.00 15.52 15.28 860.80 ");
 }
 
 TEST_F(AbonoGrupal, F10RechazaLoQueNoPuedeRegistrarYNoEncolaNada)

@@ -177,6 +177,51 @@ TEST_F(AbonoIndividual, LiquidarCobraElSaldoCompletoConDosDistribuciones)
               "0.00 3");
 }
 
+TEST_F(AbonoIndividual, F10RechazaLoQuePasaDeLiquidarYUnAbonoParcialDejaLoDemasDebido)
+{
+    // 1,150.80 settles the loan: 5,000.00 is refused, naming the loan and
+    // the most it takes, and the dialog keeps what was typed.
+    auto d = Abre(miembro.cliente);
+    ASSERT_TRUE(teclado::Activa(*d));
+    testing::internal::CaptureStdout();
+    teclado::Pulsa(*d, WXK_DOWN);
+    teclado::Pulsa(*d, WXK_TAB);
+    teclado::Escribe("5000");
+    teclado::Espera(200);
+    EXPECT_EQ(d->Campo(I::TotalD)->GetValue(), "1,150.80");
+    {
+        CapturaDialogos captura;
+        teclado::Pulsa(*d, WXK_F10);
+        ASSERT_EQ(captura.cajas.size(), 1u);
+        EXPECT_EQ(captura.cajas[0].titulo, "Error");
+        EXPECT_EQ(captura.cajas[0].mensaje,
+                  wxString::Format(wxString::FromUTF8("El pago de 5,000.00 pasa de lo que liquida el préstamo P-%d: "
+                                                      "a lo más 1,150.80, Verifique !!!"),
+                                   miembro.prestamo));
+    }
+    EXPECT_TRUE(d->IsShown());
+    EXPECT_EQ(d->Campo(I::Pago)->GetValue(), "5000");
+    EXPECT_TRUE(gAbonos.empty());
+
+    // A cent goes to late interest; the rest of the late interest and all of
+    // the interest stay owed.
+    d->Campo(I::Pago)->SetFocus();
+    d->Campo(I::Pago)->SelectAll();
+    teclado::Escribe("0.01");
+    teclado::Espera(200);
+    teclado::Pulsa(*d, WXK_F10);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(d->IsShown());
+    ASSERT_EQ(gAbonos.size(), 1u);
+    EXPECT_DOUBLE_EQ(gAbonos.at(1).moratorio, 0.01);
+    EXPECT_DOUBLE_EQ(gAbonos.at(1).total, 0.01);
+    Registra();
+    EXPECT_EQ(Valor("select capital || ' ' || interes || ' ' || moratorio || ' ' || iva || ' ' || pago "
+                    "from scalculoabono($1::integer, '2026-06-30')",
+                    std::to_string(miembro.prestamo)),
+              "750.00 80.00 49.99 20.80 900.79");
+}
+
 TEST_F(AbonoIndividual, LaBonificacionLlegaAlRegistroConSuCodigo)
 {
     const int codigo = NuevaAutorizacion(miembro.cliente, miembro.prestamo, 30, 10);
