@@ -18,9 +18,12 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -363,6 +366,13 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         "(select count(*) from tabulacion), (select count(*) from transaccion), (select count(*) from folio), "
         "(select count(*) from factura), (select count(*) from gestion), (select count(*) from cancelacionfolio))";
     const std::string filasAntes = Valor(kFilas);
+    // What each loan paid today owes today (capital, interest, late
+    // interest, VAT), before the day and after it.
+    const std::string kDebe =
+        "select string_agg(concat_ws(' ', x.prestamoid, c.capital::numeric(14, 2), c.interes, c.moratorio, "
+        "c.iva), ' ' order by x.prestamoid) from prestamo x cross join lateral kavro_calculo_prestamo(x, current_date) c "
+        "where x.prestamoid in (1, 500, 501, 502)";
+    const std::string debeAntes = Valor(kDebe);
     const std::string nueva = "Caja-Nueva-2026";
     std::string cancelado, csvCorte, csvAnalitico;
     std::optional<std::string> impreso;
@@ -700,6 +710,35 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     EXPECT_EQ(Valor("select string_agg(prestamoid || ' ' || saldocapital, ', ' order by prestamoid) from prestamo "
                     "where prestamoid in (1, 500, 501, 502)"),
               "1 15000.00, 500 2250.00, 501 2250.00, 502 2448.16");
+    // Each loan owes afterwards what it owed less what its payment paid of
+    // each part, and VAT on what is still owed: no interest went unpaid
+    // without being paid.
+    {
+        std::map<long, std::vector<long long>> pagado;
+        std::istringstream partes(Valor(
+            "select string_agg(concat_ws(' ', prestamoid, (capital * 100)::bigint, (interes * 100)::bigint, "
+            "(moratorio * 100)::bigint), ' ') "
+            "from abono where cancelado = '0' and folio > " + folioAntes));
+        long prestamo = 0;
+        for (long long c, i, m; partes >> prestamo >> c >> i >> m;)
+            pagado[prestamo] = {c, i, m};
+        std::istringstream antes(debeAntes);
+        std::string esperado;
+        double c, i, m, v;
+        while (antes >> prestamo >> c >> i >> m >> v) {
+            const std::vector<long long> p = pagado.count(prestamo) ? pagado[prestamo] : std::vector<long long>(3, 0);
+            const long long ce = std::max(0LL, std::llround(c * 100) - p[0]);
+            const long long ie = std::llround(i * 100) - p[1], me = std::llround(m * 100) - p[2];
+            const long long ve = (ie * 16 + 50) / 100 + (me * 16 + 50) / 100;
+            auto texto = [](long long centavos) { return std::to_string(centavos / 100) + "." +
+                                                         (centavos % 100 < 10 ? "0" : "") +
+                                                         std::to_string(centavos % 100); };
+            esperado += (esperado.empty() ? "" : " ") + std::to_string(prestamo) + " " + texto(ce) + " " + texto(ie) +
+                        " " + texto(me) + " " + texto(ve);
+        }
+        EXPECT_EQ(pagado.size(), 4u);
+        EXPECT_EQ(Valor(kDebe), esperado) << "before the day: " << debeAntes;
+    }
     EXPECT_EQ(Valor("select string_agg(t.valor || ' x ' || t.cantidad::integer, ', ' order by t.valor desc) "
                     "from tabulacion t join folio f on f.referenciaid = t.transaccionid where f.folio = " +
                     folioGrupo),
