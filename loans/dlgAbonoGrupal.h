@@ -25,8 +25,8 @@ public:
     // Grid columns the computations read.
     enum Columna
     {
-        colPrestamo = 0, colNumero = 1, colClave = 2, colNombre = 3, colCapital = 5, colInteres = 6, colMoratorio = 7,
-        colIva = 8, colSubTotal = 9, colPago = 10, colGarantia = 11, colMulta = 12, colTotal = 13,
+        colPrestamo = 0, colNumero = 1, colClave = 2, colNombre = 3, colCapital = 5, colInteres = 6,
+        colMoratorio = 7, colIva = 8, colSubTotal = 9, colPago = 10, colGarantia = 11, colMulta = 12, colTotal = 13,
         colCliente = 14, colContrato1 = 15, colContrato2 = 17, colSaldo = 18, colProd1 = 19, colProd2 = 20,
         kColumnas = 21
     };
