@@ -534,3 +534,85 @@ TEST_F(Recibos, UnFolioSinMovimientosNoImprimeYElPdfAvisaDelError)
 }
 
 } // namespace
+
+namespace {
+
+// The bytes of a printed receipt as lines, without the printer's reset at
+// the start and the feed and cut at the end.
+std::vector<std::string> LineasImpresas(std::string trabajo)
+{
+    std::vector<std::string> lineas;
+    if (trabajo.rfind("\x1b@", 0) == 0)
+        trabajo.erase(0, 2);
+    size_t inicio = 0;
+    for (size_t fin; (fin = trabajo.find("\r\n", inicio)) != std::string::npos; inicio = fin + 2)
+        lineas.push_back(trabajo.substr(inicio, fin - inicio));
+    return lineas;
+}
+
+// The printer has 40 columns: when a movement's line is too long, the
+// product's name gives way and the contract number and the amount come out
+// whole, as they do on the total's line.
+TEST_F(Recibos, UnaLineaLargaDelReciboAcortaElProductoYNuncaElNumeroNiElImporte)
+{
+    struct Caso
+    {
+        long long numero;   // of the investment contract
+        double importe;
+        const char* texto;  // the amount as printed
+    };
+    const long long base = std::stoll(Admin("select nextval('contrato_numero_seq') % 100000"));
+    const Caso casos[] = {
+        {900000 + base, 25000, "25,000.00"},
+        {800000 + base, 1234567.89, "1,234,567.89"},
+        {9000000 + base, 1234567.89, "1,234,567.89"},
+    };
+    cColaDePrueba cola;
+    ASSERT_TRUE(cola.Lista());
+    CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
+    size_t trabajos = 0;
+    for (const Caso& c : casos) {
+        const std::string numero = std::to_string(c.numero);
+        SCOPED_TRACE(numero + " " + c.texto);
+        // The longest name of the demo's savings products.
+        ASSERT_EQ(Admin("select max(length(nombre)) from productop"), "22");
+        const int contrato = std::stoi(Admin(
+            "insert into contrato(clienteid, sucursalid, productopid, estatuscontratoid, numero, monto) "
+            "values (2, 1, '03', 4, $1::integer, $2::numeric) returning contratoid",
+            {std::to_string(c.numero), std::to_string(c.importe)}));
+        const int folio = RegistraDepositos({{2, 0, contrato, c.importe}});
+        ASSERT_GT(folio, 0);
+
+        testing::internal::CaptureStdout();
+        ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", folio), "A01");
+        testing::internal::GetCapturedStdout();
+        const auto recibido = cola.Recibido(trabajos++);
+        ASSERT_TRUE(recibido.has_value());
+        const auto lineas = LineasImpresas(*recibido);
+        ASSERT_FALSE(lineas.empty());
+
+        for (const auto& l : lineas)
+            EXPECT_LE(l.size(), 40u) << "[" << l << "]";
+        const std::string importe = std::string(" ") + c.texto;
+        auto movimiento = std::find_if(lineas.begin(), lineas.end(), [&](const std::string& l) {
+            return l.find(" " + numero + " ") != std::string::npos;
+        });
+        ASSERT_NE(movimiento, lineas.end()) << "contract " << numero << " not whole in\n" << *recibido;
+        EXPECT_EQ(movimiento->rfind("  Inversi\xF3n a plazo", 0), 0u) << *movimiento;
+        EXPECT_EQ(movimiento->size() - movimiento->rfind(importe), importe.size()) << *movimiento;
+        const auto total = std::find_if(lineas.begin(), lineas.end(),
+                                        [](const std::string& l) { return l.find("TOTAL:") != std::string::npos; });
+        ASSERT_NE(total, lineas.end());
+        EXPECT_EQ(total->substr(total->size() - importe.size()), importe) << *total;
+        EXPECT_EQ(lectura::Cuenta(*recibido, importe), 2) << *recibido;
+
+        // The form gets them whole too.
+        ASSERT_TRUE(Pdf(folio));
+        const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 1);
+        EXPECT_EQ(campos[0].at("contrato1"), "Inversión a plazo fijo " + numero);
+        EXPECT_EQ(campos[0].at("importe1"), c.texto);
+        EXPECT_EQ(campos[0].at("total"), c.texto);
+    }
+}
+
+} // namespace
