@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -613,6 +614,48 @@ TEST_F(Recibos, UnaLineaLargaDelReciboAcortaElProductoYNuncaElNumeroNiElImporte)
         EXPECT_EQ(campos[0].at("importe1"), c.texto);
         EXPECT_EQ(campos[0].at("total"), c.texto);
     }
+}
+
+// A loan payment prints its parts two to a line, or one when two do not fit.
+TEST_F(Recibos, LasPartesDeUnAbonoGrandeSalenEnterasEnLasCuarentaColumnas)
+{
+    const std::string prestamo =
+        Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
+              "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, clienteid, "
+              "estatusprestamoid, referencia, monto, saldocapital, fechadispersion, fechaprimerpago, dispersado, "
+              "tasaanual, tasamoratoria, cuotacapital) "
+              "select n.id, 1, 'I1', 'IND', 10, 14, 2, 2, 'I01-' || lpad(n.id::text, 6, '0'), 2000000, 2000000, "
+              "'2025-12-01', '2025-12-15', '1', 48, 72, 200000 from n returning prestamoid");
+    const std::string folio =
+        Admin("with t as (insert into transaccion(transaccionid, sucursalid, usuario, serie, fecha) "
+              "values (nextval('transaccion_seq'), 1, 'cajero1', 'A01', current_date) returning transaccionid), "
+              "f as (insert into folio(serie, fecha, tipo, referenciaid) select 'A01', current_date, 2, transaccionid "
+              "from t returning folio, referenciaid) "
+              "insert into abono(transaccionid, folio, clienteid, prestamoid, serie, fecha, capital, interes, moratorio, "
+              "iva, total, totalrecibido, factura) select f.referenciaid, f.folio, 2, $1::integer, 'A01', current_date, "
+              "1000000, 200000.55, 30000.25, 36800.13, 1266800.93, 1266800.93, 1 from f returning folio",
+              {prestamo});
+    cColaDePrueba cola;
+    ASSERT_TRUE(cola.Lista());
+    CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
+    testing::internal::CaptureStdout();
+    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), folio, "A01");
+    testing::internal::GetCapturedStdout();
+    const auto recibido = cola.Recibido(0);
+    ASSERT_TRUE(recibido.has_value());
+    const auto lineas = LineasImpresas(*recibido);
+    for (const auto& l : lineas)
+        EXPECT_LE(l.size(), 40u) << "[" << l << "]";
+    for (const char* parte : {"  Capital 1,000,000.00", "  Inter\xE9s 200,000.55", "  Moratorio 30,000.25", "  IVA 36,800.13"})
+        EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(),
+                                [&](const std::string& l) {
+                                    const size_t en = l.find(parte);
+                                    return en != std::string::npos &&
+                                           (en + std::strlen(parte) == l.size() || l[en + std::strlen(parte)] == ' ');
+                                }),
+                  1)
+            << parte << " in\n" << *recibido;
+    EXPECT_EQ(lectura::Cuenta(*recibido, " 1,266,800.93\r\n"), 2) << *recibido;
 }
 
 } // namespace
