@@ -568,6 +568,8 @@ TEST_F(Recibos, UnaLineaLargaDelReciboAcortaElProductoYNuncaElNumeroNiElImporte)
         {800000 + base, 1234567.89, "1,234,567.89"},
         {9000000 + base, 1234567.89, "1,234,567.89"},
     };
+    // "Inversión a plazo fijo" is the longest name of the demo's savings products.
+    ASSERT_EQ(Admin("select max(length(nombre)) from productop"), "22");
     cColaDePrueba cola;
     ASSERT_TRUE(cola.Lista());
     CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
@@ -575,8 +577,6 @@ TEST_F(Recibos, UnaLineaLargaDelReciboAcortaElProductoYNuncaElNumeroNiElImporte)
     for (const Caso& c : casos) {
         const std::string numero = std::to_string(c.numero);
         SCOPED_TRACE(numero + " " + c.texto);
-        // The longest name of the demo's savings products.
-        ASSERT_EQ(Admin("select max(length(nombre)) from productop"), "22");
         const int contrato = std::stoi(Admin(
             "insert into contrato(clienteid, sucursalid, productopid, estatuscontratoid, numero, monto) "
             "values (2, 1, '03', 4, $1::integer, $2::numeric) returning contratoid",
