@@ -108,3 +108,12 @@ language sql immutable set search_path = pg_catalog, public, pg_temp as $$
     select to_char(coalesce(p, 0), 'FM999,999,999,990.00')
 $$;
 revoke execute on function kavro_texto_moneda(numeric) from public;
+
+-- A folio or contract number as the receipts, reports and messages show it:
+-- six digits at least, with leading zeros (39 -> "000039"); a longer number
+-- is shown whole, never cut to six.
+create function kavro_texto_numero(p bigint) returns text
+language sql immutable set search_path = pg_catalog, public, pg_temp as $$
+    select case when p is null then '' when length(p::text) >= 6 then p::text else lpad(p::text, 6, '0') end
+$$;
+revoke execute on function kavro_texto_numero(bigint) from public;

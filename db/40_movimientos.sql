@@ -593,8 +593,8 @@ language plpgsql security definer set search_path = pg_catalog, public, pg_temp 
 begin
     perform kavro_llamada('sfoliotransaccion', kavro_txt(p_transaccion));
     return query
-        select 'Folio ' || min(f.serie) || '-' || lpad(min(f.folio)::text, 6, '0') ||
-               case when count(*) > 1 then ' a ' || lpad(max(f.folio)::text, 6, '0') else '' end
+        select 'Folio ' || min(f.serie) || '-' || kavro_texto_numero(min(f.folio)) ||
+               case when count(*) > 1 then ' a ' || kavro_texto_numero(max(f.folio)) else '' end
           from folio f where f.referenciaid = p_transaccion
         having count(*) > 0;
 end $$;

@@ -78,20 +78,23 @@ revoke execute on function kavro_nombre_movimiento(text) from public;
 -- Every movement of a folio in the order it was registered: contract
 -- movements and loan payments (tipo 'A' individual, 'G' of a group member).
 -- importe is signed as the money goes: withdrawals and disbursements, which
--- the client takes away, are negative. recibo is the receipt key.
+-- the client takes away, are negative. recibo is the receipt key. contrato
+-- names what the movement went to: a description (producto) and the number
+-- or reference that identifies it (numero).
 create function kavro_movimientos_folio(p_folio integer)
 returns table(movimientoid integer, tipomovimiento text, clienteid integer, importe numeric, recibo integer,
               contrato text, registrado timestamptz, capital numeric, interes numeric, moratorio numeric,
-              iva numeric)
+              iva numeric, producto text, numero text)
 language sql stable set search_path = pg_catalog, public, pg_temp as $$
-    select x.movimientoid, x.tipomovimiento, x.clienteid, x.importe, x.recibo, x.contrato, x.registrado,
-           x.capital, x.interes, x.moratorio, x.iva
+    select x.movimientoid, x.tipomovimiento, x.clienteid, x.importe, x.recibo, x.producto || ' ' || x.numero,
+           x.registrado, x.capital, x.interes, x.moratorio, x.iva, x.producto, x.numero
       from (select m.movimientoid, m.tipomovimiento::text as tipomovimiento, m.clienteid,
                    case m.tipomovimiento when 'R' then -m.importe when 'M' then -m.monto else m.importe end as importe,
                    m.clienteid as recibo,
-                   case when m.tipomovimiento = 'M'
-                        then 'Préstamo ' || p.referencia
-                        else coalesce(pp.nombre, c.productopid) || ' ' || lpad(c.numero::text, 6, '0') end as contrato,
+                   case when m.tipomovimiento = 'M' then 'Préstamo'
+                        else coalesce(pp.nombre, c.productopid) end::text as producto,
+                   case when m.tipomovimiento = 'M' then p.referencia::text
+                        else kavro_texto_numero(c.numero) end as numero,
                    m.registrado, null::numeric as capital, null::numeric as interes, null::numeric as moratorio,
                    null::numeric as iva, 1 as tabla
               from movimiento m
@@ -101,7 +104,7 @@ language sql stable set search_path = pg_catalog, public, pg_temp as $$
              where m.folio = p_folio
             union all
             select a.abonoid, case when a.numero > 0 then 'G' else 'A' end, a.clienteid, a.total, a.clienteid,
-                   'Préstamo ' || p.referencia, a.registrado, a.capital, a.interes, a.moratorio, a.iva, 2
+                   'Préstamo', p.referencia::text, a.registrado, a.capital, a.interes, a.moratorio, a.iva, 2
               from abono a join prestamo p on p.prestamoid = a.prestamoid
              where a.folio = p_folio) x
      order by x.registrado, x.tabla, x.movimientoid
@@ -234,7 +237,7 @@ begin
         s.rfc::text,
         case f.tipo when 1 then 'FICHA DE DISPERSIÓN DE CRÉDITO' when 2 then 'RECIBO DE CAJA'
                     else 'FICHA DE PAGO DE CRÉDITO GRUPAL' end,
-        (f.serie || '-' || lpad(f.folio::text, 6, '0'))::text,
+        (f.serie || '-' || kavro_texto_numero(f.folio))::text,
         (to_char(f.fecha, 'DD/MM/YYYY') || ' ' || to_char(primero, 'HH24:MI'))::text,
         cl.clave::text,
         btrim(cl.nombre || ' ' || cl.paterno || ' ' || cl.materno)::text,
@@ -276,6 +279,44 @@ begin
 end $$;
 revoke execute on function kavro_parte_lineas(text, integer) from public;
 
+-- A printed line with a text on the left and another right-aligned, at
+-- least one blank between them. Neither is ever cut: when both do not fit
+-- in ancho columns, the right one goes right-aligned on a line of its own.
+create function kavro_a_los_lados(p_izquierda text, p_derecha text, p_ancho integer) returns text
+language sql immutable set search_path = pg_catalog, public, pg_temp as $$
+    select case when length(p_izquierda) + 1 + length(p_derecha) <= p_ancho
+                then p_izquierda || repeat(' ', p_ancho - length(p_izquierda) - length(p_derecha)) || p_derecha
+                else p_izquierda || E'\r\n' || repeat(' ', greatest(0, p_ancho - length(p_derecha))) || p_derecha end
+$$;
+revoke execute on function kavro_a_los_lados(text, text, integer) from public;
+
+-- The line of one movement on the printed receipt: "  <description>
+-- <number>", then its amount at the right margin. When the line is too long
+-- the description gives way, shortened or left out: the number or reference
+-- and the amount are printed whole.
+create function kavro_linea_movimiento(p_descripcion text, p_numero text, p_importe text, p_ancho integer)
+returns text
+language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    sangria constant text := '  ';
+    -- Room for the description: the line less the indent, the number, the
+    -- amount and a blank after the description and before the amount.
+    espacio integer := p_ancho - length(sangria) - length(p_numero) - length(p_importe) - 2;
+    descripcion text := coalesce(p_descripcion, '');
+begin
+    if length(descripcion) > espacio then
+        -- Whole words where they fit, else as much of the first as fits.
+        if position(' ' in left(descripcion, greatest(espacio, 0) + 1)) > 0 then
+            descripcion := rtrim(regexp_replace(left(descripcion, espacio + 1), '\s+\S*$', ''));
+        else
+            descripcion := left(descripcion, greatest(espacio, 0));
+        end if;
+    end if;
+    return kavro_a_los_lados(sangria || case when descripcion = '' then '' else descripcion || ' ' end || p_numero,
+                             p_importe, p_ancho);
+end $$;
+revoke execute on function kavro_linea_movimiento(text, text, text, integer) from public;
+
 -- The plain-text receipt: 40 columns, CR LF line ends, the printer reset at
 -- the start and a feed and partial cut at the end.
 create function kavro_recibo_texto(p_folio integer, p_serie text, p_recibo integer, p_tipo integer)
@@ -310,7 +351,7 @@ begin
     if d.cancelado then
         t := t || repeat(' ', 11) || '*** CANCELADO ***' || fin;
     end if;
-    t := t || rpad('Folio: ' || d.folio, ancho - 16) || lpad(d.fecha, 16) || fin;
+    t := t || kavro_a_los_lados('Folio: ' || d.folio, d.fecha, ancho) || fin;
     t := t || 'Cliente: ' || d.clave || fin;
     for l in select * from kavro_parte_lineas(d.nombre, ancho) loop
         t := t || l || fin;
@@ -318,18 +359,22 @@ begin
     t := t || raya || fin;
     for m in select * from kavro_movimientos_folio(p_folio) x where x.recibo = p_recibo loop
         t := t || left(kavro_nombre_movimiento(m.tipomovimiento), ancho) || fin;
-        izquierda := '  ' || m.contrato;
-        derecha := kavro_texto_moneda(m.importe);
-        t := t || left(izquierda, ancho - length(derecha) - 1) ||
-             repeat(' ', greatest(1, ancho - length(izquierda) - length(derecha))) || derecha || fin;
+        t := t || kavro_linea_movimiento(m.producto, m.numero, kavro_texto_moneda(m.importe), ancho) || fin;
         if m.capital is not null then
-            t := t || '  Capital ' || kavro_texto_moneda(m.capital) || '  Interés ' || kavro_texto_moneda(m.interes) || fin;
-            t := t || '  Moratorio ' || kavro_texto_moneda(m.moratorio) || '  IVA ' || kavro_texto_moneda(m.iva) || fin;
+            -- Two parts of the payment a line, or one when two do not fit.
+            for izquierda, derecha in
+                select '  Capital ' || kavro_texto_moneda(m.capital), '  Interés ' || kavro_texto_moneda(m.interes)
+                union all
+                select '  Moratorio ' || kavro_texto_moneda(m.moratorio), '  IVA ' || kavro_texto_moneda(m.iva) loop
+                t := t || izquierda || case when length(izquierda || derecha) <= ancho then '' else fin end
+                       || derecha || fin;
+            end loop;
         end if;
     end loop;
     t := t || raya || fin;
     derecha := kavro_texto_moneda(d.total);
-    t := t || lpad('TOTAL: ', ancho - 14) || lpad(derecha, 14) || fin;
+    t := t || lpad('TOTAL: ', ancho - greatest(14, length(derecha))) || lpad(derecha, greatest(14, length(derecha)))
+           || fin;
     for l in select * from kavro_parte_lineas('(' || kavro_importe_letra(d.total) || ')', ancho) loop
         t := t || l || fin;
     end loop;

@@ -48,7 +48,7 @@ begin
     dia := kavro_fecha_dma(p_fecha);
     return query
         select c.contratoid, c.productopid,
-               (coalesce(p.nombre, c.productopid) || ' ' || lpad(c.numero::text, 6, '0'))::text,
+               (coalesce(p.nombre, c.productopid) || ' ' || kavro_texto_numero(c.numero))::text,
                c.saldo - coalesce((select sum(case when m.tipomovimiento = 'R' then -m.importe
                                                    else m.importe + m.monto end)
                                      from movimiento m

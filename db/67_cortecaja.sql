@@ -55,8 +55,11 @@ revoke execute on function kavro_corte_tipo(text) from public;
 
 -- Every movement and loan payment of the cut, one row each, in folio order.
 -- tp: D deposit, I investment, R withdrawal, M loan disbursement, A loan
--- payment. A payment's deposit is its capital and its total what was paid;
--- a disbursement goes out as the amount disbursed.
+-- payment. A payment's deposit is its capital and its total what was paid.
+-- A disbursement is drawn from the loan (withdrawal) and paid into the
+-- client's account (deposit): it moves no cash. The total is what the row
+-- brings into the cash box, so a withdrawal's is negative and the totals of
+-- the rows add up to the cut's net.
 create function kavro_corte_movimientos(p_sucursal integer, p_fecha date, p_serie text)
 returns table(tp text, clave text, nombre text, serie text, folio text, factura text, poliza text,
               deposito numeric, retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric,
@@ -68,12 +71,12 @@ begin
            x.moratorio, x.iva, x.isr, x.ide, x.total
       from (select m.tipomovimiento::text as tp, c.clave::text as clave,
                    trim(c.nombre || ' ' || c.paterno || ' ' || c.materno) as nombre, m.serie::text as serie,
-                   lpad(m.folio::text, 6, '0') as folio, ''::text as factura, ''::text as poliza,
-                   case when m.tipomovimiento in ('D', 'I') then m.importe else 0 end::numeric as deposito,
+                   kavro_texto_numero(m.folio) as folio, ''::text as factura, ''::text as poliza,
+                   case m.tipomovimiento when 'R' then 0 when 'M' then m.monto else m.importe end::numeric as deposito,
                    case m.tipomovimiento when 'R' then m.importe when 'M' then m.monto else 0 end::numeric as retiro,
                    0::numeric as interes, 0::numeric as moratorio, 0::numeric as iva, 0::numeric as isr,
                    0::numeric as ide,
-                   case when m.tipomovimiento = 'M' then m.monto else m.importe end::numeric as total,
+                   case m.tipomovimiento when 'R' then -m.importe when 'M' then 0 else m.importe end::numeric as total,
                    m.folio as nfolio, 0 as clase, m.movimientoid as id
               from movimiento m
               join transaccion t on t.transaccionid = m.transaccionid
@@ -84,7 +87,7 @@ begin
                and (p_serie = '' or m.serie = p_serie)
             union all
             select 'A', c.clave::text, trim(c.nombre || ' ' || c.paterno || ' ' || c.materno), a.serie::text,
-                   lpad(a.folio::text, 6, '0'), a.factura::text, '',
+                   kavro_texto_numero(a.folio), a.factura::text, '',
                    a.capital, 0, a.interes, a.moratorio, a.iva, 0, 0, a.total,
                    a.folio, 1, a.abonoid
               from abono a
@@ -99,7 +102,8 @@ end $$;
 revoke execute on function kavro_corte_movimientos(integer, date, text) from public;
 
 -- The summary by movement type, then a total row (none on a day without
--- movements). A loan payment counts with all it paid.
+-- movements). A loan payment counts with all it paid; the balance of a type
+-- is the sum of its rows' totals.
 create function kavro_corte_resumen(p_sucursal integer, p_fecha date, p_serie text)
 returns table(tp text, descripcion text, deposito numeric, retiro numeric, saldo numeric)
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
@@ -121,32 +125,55 @@ revoke execute on function kavro_corte_resumen(integer, date, text) from public;
 
 -- The cash counted by instrument: pieces received less pieces handed out,
 -- and their value, then the total in the cash box. A count belongs to the
--- day, branch and series of its transaction.
+-- day, branch and series of its transaction. The cash of a cancelled folio
+-- left the box with its movements: a transaction whose folios are all
+-- cancelled counts no more, and when only some of them are, a line of the
+-- cancelled folios takes away what their movements had brought in, so that
+-- the total in the box stays the net of the movements of the cut.
 create function kavro_corte_tabulacion(p_sucursal integer, p_fecha date, p_serie text)
 returns table(instrumento text, cantidad text, total numeric)
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
     return query
-    with lineas as (
-        select i.instrumentoid, i.nombre::text as nombre, sum(x.cantidad) as piezas, sum(x.importe) as importe
-          from tabulacion x
-          join transaccion t on t.transaccionid = x.transaccionid
-          join instrumento i on i.instrumentoid = x.instrumentoid
+    with transacciones as (
+        select t.transaccionid,
+               exists (select 1 from folio f where f.referenciaid = t.transaccionid and f.cancelado = '1') as cancelada,
+               exists (select 1 from folio f where f.referenciaid = t.transaccionid and f.cancelado = '0') as vigente
+          from transaccion t
           left join usuario u on u.usuario = t.usuario
          where coalesce(t.fecha, t.tomada::date) = p_fecha
            and (p_sucursal = 0 or t.sucursalid = p_sucursal)
-           and (p_serie = '' or coalesce(t.serie, u.serie) = p_serie)
-           -- The cash of a cancelled folio left the box with its movements.
-           and not exists (select 1 from folio f where f.referenciaid = t.transaccionid and f.cancelado = '1')
-         group by i.instrumentoid, i.nombre)
+           and (p_serie = '' or coalesce(t.serie, u.serie) = p_serie)),
+    contadas as (select x.transaccionid from transacciones x where not (x.cancelada and not x.vigente)),
+    lineas as (
+        select i.instrumentoid, i.nombre::text as nombre, sum(x.cantidad) as piezas, sum(x.importe) as importe
+          from tabulacion x
+          join contadas c on c.transaccionid = x.transaccionid
+          join instrumento i on i.instrumentoid = x.instrumentoid
+         group by i.instrumentoid, i.nombre),
+    cancelados as (
+        select count(distinct y.folio) as folios, sum(y.importe) as importe
+          from (select m.folio, case m.tipomovimiento when 'R' then -m.importe when 'M' then 0 else m.importe end as importe
+                  from movimiento m
+                  join folio f on f.folio = m.folio and f.cancelado = '1'
+                  join transacciones x on x.transaccionid = m.transaccionid and x.vigente
+                union all
+                select a.folio, a.total
+                  from abono a
+                  join folio f on f.folio = a.folio and f.cancelado = '1'
+                  join transacciones x on x.transaccionid = a.transaccionid and x.vigente) y
+        having count(*) > 0 and sum(y.importe) <> 0),
+    todas as (
+        select l.nombre, case when l.piezas = trunc(l.piezas) then to_char(l.piezas, 'FM999,999,990')
+                              else to_char(l.piezas, 'FM999,999,990.00') end as piezas,
+               l.importe, l.instrumentoid as orden
+          from lineas l
+        union all
+        select 'FOLIOS CANCELADOS', to_char(c.folios, 'FM999,999,990'), -c.importe, 2147483646 from cancelados c)
     select y.nombre, y.piezas, y.importe
-      from (select l.nombre,
-                   case when l.piezas = trunc(l.piezas) then to_char(l.piezas, 'FM999,999,990')
-                        else to_char(l.piezas, 'FM999,999,990.00') end as piezas,
-                   l.importe, l.instrumentoid as orden
-              from lineas l
+      from (select * from todas
             union all
-            select 'TOTAL EN CAJA', '', sum(l.importe), 2147483647 from lineas l having count(*) > 0) y
+            select 'TOTAL EN CAJA', '', sum(t.importe), 2147483647 from todas t having count(*) > 0) y
      order by y.orden;
 end $$;
 revoke execute on function kavro_corte_tabulacion(integer, date, text) from public;

@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -531,6 +532,130 @@ TEST_F(Recibos, UnFolioSinMovimientosNoImprimeYElPdfAvisaDelError)
     EXPECT_TRUE(escritorio.abiertos.empty());
     EXPECT_FALSE(Existe("recibot.pdf"));
     EXPECT_EQ(NombresLlamados(), (std::vector<std::string>{"ftipodefolio", "smovimiento", "ftipodefolio", "smovimiento"}));
+}
+
+} // namespace
+
+namespace {
+
+// The bytes of a printed receipt as lines, without the printer's reset at
+// the start and the feed and cut at the end.
+std::vector<std::string> LineasImpresas(std::string trabajo)
+{
+    std::vector<std::string> lineas;
+    if (trabajo.rfind("\x1b@", 0) == 0)
+        trabajo.erase(0, 2);
+    size_t inicio = 0;
+    for (size_t fin; (fin = trabajo.find("\r\n", inicio)) != std::string::npos; inicio = fin + 2)
+        lineas.push_back(trabajo.substr(inicio, fin - inicio));
+    return lineas;
+}
+
+// The printer has 40 columns: when a movement's line is too long, the
+// product's name gives way and the contract number and the amount come out
+// whole, as they do on the total's line.
+TEST_F(Recibos, UnaLineaLargaDelReciboAcortaElProductoYNuncaElNumeroNiElImporte)
+{
+    struct Caso
+    {
+        long long numero;   // of the investment contract
+        double importe;
+        const char* texto;  // the amount as printed
+    };
+    const long long base = std::stoll(Admin("select nextval('contrato_numero_seq') % 100000"));
+    const Caso casos[] = {
+        {900000 + base, 25000, "25,000.00"},
+        {800000 + base, 1234567.89, "1,234,567.89"},
+        {9000000 + base, 1234567.89, "1,234,567.89"},
+    };
+    // "Inversión a plazo fijo" is the longest name of the demo's savings products.
+    ASSERT_EQ(Admin("select max(length(nombre)) from productop"), "22");
+    cColaDePrueba cola;
+    ASSERT_TRUE(cola.Lista());
+    CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
+    size_t trabajos = 0;
+    for (const Caso& c : casos) {
+        const std::string numero = std::to_string(c.numero);
+        SCOPED_TRACE(numero + " " + c.texto);
+        const int contrato = std::stoi(Admin(
+            "insert into contrato(clienteid, sucursalid, productopid, estatuscontratoid, numero, monto) "
+            "values (2, 1, '03', 4, $1::integer, $2::numeric) returning contratoid",
+            {std::to_string(c.numero), std::to_string(c.importe)}));
+        const int folio = RegistraDepositos({{2, 0, contrato, c.importe}});
+        ASSERT_GT(folio, 0);
+
+        testing::internal::CaptureStdout();
+        ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", folio), "A01");
+        testing::internal::GetCapturedStdout();
+        const auto recibido = cola.Recibido(trabajos++);
+        ASSERT_TRUE(recibido.has_value());
+        const auto lineas = LineasImpresas(*recibido);
+        ASSERT_FALSE(lineas.empty());
+
+        for (const auto& l : lineas)
+            EXPECT_LE(l.size(), 40u) << "[" << l << "]";
+        const std::string importe = std::string(" ") + c.texto;
+        auto movimiento = std::find_if(lineas.begin(), lineas.end(), [&](const std::string& l) {
+            return l.find(" " + numero + " ") != std::string::npos;
+        });
+        ASSERT_NE(movimiento, lineas.end()) << "contract " << numero << " not whole in\n" << *recibido;
+        EXPECT_EQ(movimiento->rfind("  Inversi\xF3n a plazo", 0), 0u) << *movimiento;
+        EXPECT_EQ(movimiento->size() - movimiento->rfind(importe), importe.size()) << *movimiento;
+        const auto total = std::find_if(lineas.begin(), lineas.end(),
+                                        [](const std::string& l) { return l.find("TOTAL:") != std::string::npos; });
+        ASSERT_NE(total, lineas.end());
+        EXPECT_EQ(total->substr(total->size() - importe.size()), importe) << *total;
+        EXPECT_EQ(lectura::Cuenta(*recibido, importe), 2) << *recibido;
+
+        // The form gets them whole too.
+        ASSERT_TRUE(Pdf(folio));
+        const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 1);
+        EXPECT_EQ(campos[0].at("contrato1"), "Inversión a plazo fijo " + numero);
+        EXPECT_EQ(campos[0].at("importe1"), c.texto);
+        EXPECT_EQ(campos[0].at("total"), c.texto);
+    }
+}
+
+// A loan payment prints its parts two to a line, or one when two do not fit.
+TEST_F(Recibos, LasPartesDeUnAbonoGrandeSalenEnterasEnLasCuarentaColumnas)
+{
+    const std::string prestamo =
+        Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
+              "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, clienteid, "
+              "estatusprestamoid, referencia, monto, saldocapital, fechadispersion, fechaprimerpago, dispersado, "
+              "tasaanual, tasamoratoria, cuotacapital) "
+              "select n.id, 1, 'I1', 'IND', 10, 14, 2, 2, 'I01-' || lpad(n.id::text, 6, '0'), 2000000, 2000000, "
+              "'2025-12-01', '2025-12-15', '1', 48, 72, 200000 from n returning prestamoid");
+    const std::string folio =
+        Admin("with t as (insert into transaccion(transaccionid, sucursalid, usuario, serie, fecha) "
+              "values (nextval('transaccion_seq'), 1, 'cajero1', 'A01', current_date) returning transaccionid), "
+              "f as (insert into folio(serie, fecha, tipo, referenciaid) select 'A01', current_date, 2, transaccionid "
+              "from t returning folio, referenciaid) "
+              "insert into abono(transaccionid, folio, clienteid, prestamoid, serie, fecha, capital, interes, moratorio, "
+              "iva, total, totalrecibido, factura) select f.referenciaid, f.folio, 2, $1::integer, 'A01', current_date, "
+              "1000000, 200000.55, 30000.25, 36800.13, 1266800.93, 1266800.93, 1 from f returning folio",
+              {prestamo});
+    cColaDePrueba cola;
+    ASSERT_TRUE(cola.Lista());
+    CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
+    testing::internal::CaptureStdout();
+    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), folio, "A01");
+    testing::internal::GetCapturedStdout();
+    const auto recibido = cola.Recibido(0);
+    ASSERT_TRUE(recibido.has_value());
+    const auto lineas = LineasImpresas(*recibido);
+    for (const auto& l : lineas)
+        EXPECT_LE(l.size(), 40u) << "[" << l << "]";
+    for (const char* parte : {"  Capital 1,000,000.00", "  Inter\xE9s 200,000.55", "  Moratorio 30,000.25", "  IVA 36,800.13"})
+        EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(),
+                                [&](const std::string& l) {
+                                    const size_t en = l.find(parte);
+                                    return en != std::string::npos &&
+                                           (en + std::strlen(parte) == l.size() || l[en + std::strlen(parte)] == ' ');
+                                }),
+                  1)
+            << parte << " in\n" << *recibido;
+    EXPECT_EQ(lectura::Cuenta(*recibido, " 1,266,800.93\r\n"), 2) << *recibido;
 }
 
 } // namespace

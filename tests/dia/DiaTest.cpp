@@ -804,9 +804,32 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     EXPECT_EQ(lectura::Cuenta(csvCorte, "|A01|00" + folioGrupo + "|"), 8) << csvCorte;
     EXPECT_EQ(csvCorte.find("|00" + cancelado + "|"), std::string::npos) << csvCorte;
     EXPECT_EQ(csvCorte.find("Billete de 50|"), std::string::npos) << csvCorte;
+    // The summary's net and the detail's total column are that cash too.
+    const size_t neto = csvCorte.find("\r\n|TOTAL|||||");
+    ASSERT_NE(neto, std::string::npos) << csvCorte;
+    EXPECT_EQ(csvCorte.substr(csvCorte.find("\r\n", neto + 2) - 15, 15), "|28,820.00|||||") << csvCorte;
+    const std::string titulos = "TP|CLAVE|SERIE|FOLIO|FACTURA|POLIZA|DEPOSITO|RETIRO|INTERES|MORATORIO|IVA|ISR|IDE|TOTAL\r\n";
+    const size_t detalle = csvCorte.find(titulos);
+    ASSERT_NE(detalle, std::string::npos) << csvCorte;
+    long long centavos = 0;
+    int filas = 0;
+    for (size_t inicio = detalle + titulos.size(), fin; (fin = csvCorte.find("\r\n", inicio)) != std::string::npos;
+         inicio = fin + 2, ++filas) {
+        const std::string linea = csvCorte.substr(inicio, fin - inicio);
+        std::string total;
+        for (char c : linea.substr(linea.rfind('|') + 1))
+            if (c != ',')
+                total += c;
+        centavos += std::llround(std::stod(total) * 100);
+    }
+    EXPECT_EQ(filas, 12);
+    EXPECT_EQ(centavos, 2882000) << csvCorte;
     const std::string corte = lectura::TextoPagina(abiertos[4], 1);
-    EXPECT_NE(corte.find("TOTALES (12 MOVIMIENTOS)"), std::string::npos) << corte;
-    EXPECT_NE(corte.find("28,820.00"), std::string::npos) << corte;
+    const size_t totales = corte.find("TOTALES (12 MOVIMIENTOS)");
+    ASSERT_NE(totales, std::string::npos) << corte;
+    std::string lineaTotales = corte.substr(totales, corte.find('\n', totales) - totales);
+    lineaTotales.erase(lineaTotales.find_last_not_of(" \r") + 1);
+    EXPECT_EQ(lineaTotales.substr(lineaTotales.find_last_of(' ') + 1), "28,820.00") << lineaTotales;
     EXPECT_EQ(corte.find("00" + cancelado), std::string::npos) << corte;
 }
 

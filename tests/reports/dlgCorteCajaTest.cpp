@@ -26,6 +26,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -145,6 +146,57 @@ protected:
     std::vector<std::string> abiertos;
 };
 
+// Items put into the pending maps as the capture dialogs leave them.
+void PendienteDeposito(int cliente, int contrato, const char* serie, double importe)
+{
+    cDeposito d;
+    d.clienteid = cliente;
+    d.contratoid = contrato;
+    CopiaCampo(d.serie, serie);
+    CopiaCampo(d.producto, "01");
+    d.importe = importe;
+    CopiaCampo(d.concepto, "Deposito");
+    AgregaPendiente(gDepositos, d);
+}
+
+void PendienteRetiro(int cliente, int contrato, const char* serie, double importe)
+{
+    cRetiro r;
+    r.clienteid = cliente;
+    r.contratoid = contrato;
+    CopiaCampo(r.serie, serie);
+    CopiaCampo(r.producto, "01");
+    r.importe = importe;
+    r.efectivo = importe;
+    AgregaPendiente(gRetiros, r);
+}
+
+void PendienteDispersion(int cliente, int contrato, const char* serie, int prestamo, double monto)
+{
+    cDispersion s;
+    s.clienteid = cliente;
+    s.contratoid = contrato;
+    CopiaCampo(s.serie, serie);
+    CopiaCampo(s.producto, "AA");
+    s.prestamoid = prestamo;
+    s.monto = monto;
+    AgregaPendiente(gDispersiones, s);
+}
+
+// Pieces of an instrument of the demo's catalogue: 18 bills of 500, 19 of
+// 200, 20 of 100, 21 of 50; coins 23 of 20, 24 of 10, 25 of 5, 26 of 2, 28
+// of 0.50, 29 of 0.20.
+void PendienteCuenta(int sucursal, int instrumento, double piezas, double valor)
+{
+    cTabulacion t;
+    t.sucursalid = sucursal;
+    t.instrumentoid = instrumento;
+    t.cantidad = piezas;
+    t.valor = valor;
+    t.importe = RedondeaCentavos(piezas * valor);
+    AgregaPendiente(gTabulaciones, t);
+}
+
 // One day of three cashiers of two branches, registered through the
 // registration of the cashier screen.
 class DiaOcupado : public CorteCaja
@@ -168,38 +220,9 @@ protected:
               "where prestamoid = $1::integer", {std::to_string(prestamoAna)});
         const int prestamoRamon = NuevoPrestamoPorDispersar(ramon, 1, 5000);
 
-        auto deposito = [](int cliente, int contrato, const char* serie, double importe) {
-            cDeposito d;
-            d.clienteid = cliente;
-            d.contratoid = contrato;
-            CopiaCampo(d.serie, serie);
-            CopiaCampo(d.producto, "01");
-            d.importe = importe;
-            CopiaCampo(d.concepto, "Deposito");
-            AgregaPendiente(gDepositos, d);
-        };
-        auto retiro = [](int cliente, int contrato, const char* serie, double importe) {
-            cRetiro r;
-            r.clienteid = cliente;
-            r.contratoid = contrato;
-            CopiaCampo(r.serie, serie);
-            CopiaCampo(r.producto, "01");
-            r.importe = importe;
-            r.efectivo = importe;
-            AgregaPendiente(gRetiros, r);
-        };
-        // Pieces of an instrument of the demo's catalogue: 18 bills of 500,
-        // 19 of 200, 20 of 100, 21 of 50; coins 23 of 20, 24 of 10, 25 of
-        // 5, 26 of 2, 28 of 0.50, 29 of 0.20.
-        auto cuenta = [](int sucursal, int instrumento, double piezas, double valor) {
-            cTabulacion t;
-            t.sucursalid = sucursal;
-            t.instrumentoid = instrumento;
-            t.cantidad = piezas;
-            t.valor = valor;
-            t.importe = RedondeaCentavos(piezas * valor);
-            AgregaPendiente(gTabulaciones, t);
-        };
+        const auto deposito = PendienteDeposito;
+        const auto retiro = PendienteRetiro;
+        const auto cuenta = PendienteCuenta;
 
         Registra(1, [&] {
             deposito(ana, ahorroAna, "A01", 1500);
@@ -238,14 +261,7 @@ protected:
             CopiaCampo(v.producto, "03");
             v.importe = 10000;
             AgregaPendiente(gInversiones, v);
-            cDispersion s;
-            s.clienteid = ramon;
-            s.contratoid = cuentaRamon;
-            CopiaCampo(s.serie, "A02");
-            CopiaCampo(s.producto, "AA");
-            s.prestamoid = prestamoRamon;
-            s.monto = 5000;
-            AgregaPendiente(gDispersiones, s);
+            PendienteDispersion(ramon, cuentaRamon, "A02", prestamoRamon, 5000);
             cuenta(1, 18, 20, 500);
         }, 10000);
         Registra(3, [&] {
@@ -277,10 +293,11 @@ TEST_F(DiaOcupado, LasTresRejillasElCsvYElPdfCuadranConLoRegistrado)
                      {"I", "INVERSIONES", "10,000.00", "0.00", "10,000.00"},
                      {"A", kAbonos, "1,139.20", "0.00", "1,139.20"},
                      {"R", "RETIROS DE AHORRO", "0.00", "1,000.00", "-1,000.00"},
-                     {"M", kDispersiones, "0.00", "5,000.00", "-5,000.00"},
-                     {"", "TOTAL", "13,589.70", "6,000.00", "7,589.70"}}));
+                     {"M", kDispersiones, "5,000.00", "5,000.00", "0.00"},
+                     {"", "TOTAL", "18,589.70", "6,000.00", "12,589.70"}}));
     // The cash in the box is the cash of the deposits, the investment and
-    // the payment less the withdrawals: the disbursement moved no cash.
+    // the payment less the withdrawals: the disbursement, drawn from the loan
+    // into the client's account, moved no cash. So the box holds the net.
     EXPECT_EQ(Celdas(Control<wxGrid>(d, "tabulacion")),
               (Filas{{"Billete de 500", "23", "11,500.00"},
                      {"Billete de 200", "-4", "-800.00"},
@@ -301,10 +318,10 @@ TEST_F(DiaOcupado, LasTresRejillasElCsvYElPdfCuadranConLoRegistrado)
     for (const auto& f : detalle)
         vistos.insert(f[0] + " " + f[1] + " " + f[2] + " " + f[6] + " " + f[7] + " " + f[8] + " " + f[10] + " " + f[13]);
     for (const char* e : {"D {ana} A01 1,500.00 0.00 0.00 0.00 1,500.00", "D {lupita} A01 250.50 0.00 0.00 0.00 250.50",
-                          "R {ana} A01 0.00 800.00 0.00 0.00 800.00", "A {ana} A01 1,000.00 0.00 120.00 19.20 1,139.20",
+                          "R {ana} A01 0.00 800.00 0.00 0.00 -800.00", "A {ana} A01 1,000.00 0.00 120.00 19.20 1,139.20",
                           "I {ramon} A02 10,000.00 0.00 0.00 0.00 10,000.00",
-                          "M {ramon} A02 0.00 5,000.00 0.00 0.00 5,000.00",
-                          "D {dora} B01 700.00 0.00 0.00 0.00 700.00", "R {dora} B01 0.00 200.00 0.00 0.00 200.00"}) {
+                          "M {ramon} A02 5,000.00 5,000.00 0.00 0.00 0.00",
+                          "D {dora} B01 700.00 0.00 0.00 0.00 700.00", "R {dora} B01 0.00 200.00 0.00 0.00 -200.00"}) {
         std::string t = e;
         for (const auto& [marca, cliente] : {std::pair<std::string, int>{"{ana}", ana}, {"{lupita}", lupita},
                                             {"{ramon}", ramon}, {"{dora}", dora}})
@@ -331,7 +348,7 @@ TEST_F(DiaOcupado, LasTresRejillasElCsvYElPdfCuadranConLoRegistrado)
     const auto lineas = LineasCrLf(Contenido(carpeta.Archivo("cortecaja.csv")));
     ASSERT_EQ(lineas.size(), 1u + 6 + 1 + 1 + 11 + 1 + 1 + 8);
     EXPECT_EQ(lineas[1], Latin1("D|DEPÓSITOS DE AHORRO|||||2,450.50|0.00|2,450.50|||||"));
-    EXPECT_EQ(lineas[6], "|TOTAL|||||13,589.70|6,000.00|7,589.70|||||");
+    EXPECT_EQ(lineas[6], "|TOTAL|||||18,589.70|6,000.00|12,589.70|||||");
     EXPECT_EQ(lineas[7], std::string(13, '|'));
     EXPECT_EQ(lineas[8], "INSTRUMENTO||||||CANTIDAD|TOTAL||||||");
     EXPECT_EQ(lineas[19], "TOTAL EN CAJA|||||||12,589.70||||||");
@@ -352,7 +369,7 @@ TEST_F(DiaOcupado, LasTresRejillasElCsvYElPdfCuadranConLoRegistrado)
     for (int p = 1; p <= lectura::Paginas(pdf); ++p)
         texto += lectura::TextoPagina(pdf, p);
     for (const char* t : {"CORTE DE CAJA", "CONSOLIDADO (TODAS LAS SUCURSALES)", "SERIE: TODAS", kDepositos,
-                          "13,589.70", "7,589.70", "TOTAL EN CAJA", "12,589.70", "TOTALES (8 MOVIMIENTOS)",
+                          "18,589.70", "TOTAL EN CAJA", "12,589.70", "TOTALES (8 MOVIMIENTOS)",
                           "Lupita \"La <Güera>\" O'Neil & Hijos", "Ana María Ruiz Peña", "1,139.20"})
         EXPECT_NE(texto.find(t), std::string::npos) << t;
     const std::string dia = fecha.substr(8, 2) + "/" + fecha.substr(5, 2) + "/" + fecha.substr(0, 4);
@@ -369,10 +386,10 @@ TEST_F(DiaOcupado, LasTresRejillasElCsvYElPdfCuadranConLoRegistrado)
         size_t movimientos;
     };
     const Caso casos[] = {
-        {"Sucursal Centro", "", 1, {"", "TOTAL", "12,889.70", "5,800.00", "7,089.70"}, "12,089.70", 6},
+        {"Sucursal Centro", "", 1, {"", "TOTAL", "17,889.70", "5,800.00", "12,089.70"}, "12,089.70", 6},
         {"Sucursal Centro", "A01", 1, {"", "TOTAL", "2,889.70", "800.00", "2,089.70"}, "2,089.70", 4},
         {"Sucursal Norte", "", 2, {"", "TOTAL", "700.00", "200.00", "500.00"}, "500.00", 2},
-        {"<CONSOLIDADO>", "A02", 0, {"", "TOTAL", "10,000.00", "5,000.00", "5,000.00"}, "10,000.00", 2},
+        {"<CONSOLIDADO>", "A02", 0, {"", "TOTAL", "15,000.00", "5,000.00", "10,000.00"}, "10,000.00", 2},
         {"Sucursal Tlacolula", "", 3, {}, nullptr, 0},
     };
     for (const Caso& c : casos) {
@@ -395,6 +412,160 @@ TEST_F(DiaOcupado, LasTresRejillasElCsvYElPdfCuadranConLoRegistrado)
         const auto ultima = ArgumentosDe("rcortecajadetalle").back();
         EXPECT_EQ(ultima, (std::vector<std::string>{std::to_string(c.id), fecha, c.serie}));
     }
+}
+
+// The busy day with three cancelled folios of cashier A01: a deposit alone,
+// the disbursement of a transaction whose deposit stays, and the deposit of
+// a transaction whose disbursement stays.
+class DiaConCancelaciones : public DiaOcupado
+{
+protected:
+    void SetUp() override
+    {
+        DiaOcupado::SetUp();
+        const int rosa = NuevoCliente(1, "Rosa", "Mena");
+        const int ahorro = NuevoContrato(rosa, 1, "01", 0);
+        const int cuenta = NuevoContrato(rosa, 1, "AA", 0);
+        const int primero = NuevoPrestamoPorDispersar(rosa, 1, 3000);
+        const int segundo = NuevoPrestamoPorDispersar(rosa, 1, 2000);
+
+        Registra(1, [&] {
+            PendienteDeposito(rosa, ahorro, "A01", 1000);
+            PendienteCuenta(1, 18, 2, 500);
+        }, 1000);
+        Cancela("fcancelafolio", Folio("m.importe = 1000", ahorro));
+        Registra(1, [&] {
+            PendienteDeposito(rosa, ahorro, "A01", 400);
+            PendienteDispersion(rosa, cuenta, "A01", primero, 3000);
+            PendienteCuenta(1, 19, 2, 200);
+        }, 400);
+        Cancela("fcanceladispercion", Folio("m.monto = 3000", cuenta));
+        Registra(1, [&] {
+            PendienteDeposito(rosa, ahorro, "A01", 250);
+            PendienteDispersion(rosa, cuenta, "A01", segundo, 2000);
+            PendienteCuenta(1, 20, 2, 100);
+            PendienteCuenta(1, 21, 1, 50);
+        }, 250);
+        Cancela("fcancelafolio", Folio("m.importe = 250", ahorro));
+    }
+
+    // The folio of the day's movement on the contract that matches.
+    std::string Folio(const std::string& condicion, int contrato)
+    {
+        return Admin("select m.folio::text from movimiento m where m.fecha = $1::date and m.contratoid = $2::integer and " +
+                         condicion,
+                     {fecha, std::to_string(contrato)});
+    }
+
+    // Cancels the folio as cashier A01 does at the counter.
+    void Cancela(const char* funcion, const std::string& folio)
+    {
+        ASSERT_FALSE(folio.empty());
+        const std::string sentencia =
+            std::string("select * from ") + funcion + "($1::date, $2::text, $3::integer, $4::text, $5::text)";
+        PGresult* r = Llama(sentencia.c_str(), cParametros().Texto(fecha.c_str()).Texto("A01").Entero(std::stoi(folio))
+                                                   .Texto("Prueba del corte").Texto("A01"));
+        ASSERT_TRUE(ResultadoCorrecto(r)) << ErrorDe(r).Texto();
+    }
+};
+
+long long Centavos(const std::string& importe)
+{
+    std::string cifras;
+    for (char c : importe)
+        if (c != ',')
+            cifras += c;
+    EXPECT_FALSE(cifras.empty()) << "no amount";
+    return cifras.empty() ? 0 : std::llround(std::stod(cifras) * 100);
+}
+
+std::vector<std::string> Campos(const std::string& linea)
+{
+    std::vector<std::string> campos;
+    size_t inicio = 0;
+    for (size_t fin; (fin = linea.find('|', inicio)) != std::string::npos; inicio = fin + 1)
+        campos.push_back(linea.substr(inicio, fin - inicio));
+    campos.push_back(linea.substr(inicio));
+    return campos;
+}
+
+// Every grand total of the cut is the same figure: the summary's net, the
+// cash in the box, the detail's total column in the grid, the CSV and the
+// PDF, whatever the filters.
+TEST_F(DiaConCancelaciones, ElTotalDelDetalleEsElNetoDelResumenYElEfectivoEnCaja)
+{
+    dlgCorteCaja d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    struct Caso
+    {
+        const char* sucursal;
+        const char* serie;
+        const char* neto;
+        size_t movimientos;
+    };
+    const Caso casos[] = {
+        {"<CONSOLIDADO>", "", "12,989.70", 10},
+        {"Sucursal Centro", "A01", "2,489.70", 6},
+        {"Sucursal Centro", "A02", "10,000.00", 2},
+        {"Sucursal Norte", "", "500.00", 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.sucursal) + " " + c.serie);
+        Filtra(d, c.sucursal, c.serie);
+        teclado::Pulsa(d, WXK_F2);
+        const auto resumen = Celdas(Control<wxGrid>(d, "resumen"));
+        const auto caja = Celdas(Control<wxGrid>(d, "tabulacion"));
+        const auto detalle = Celdas(Control<wxGrid>(d, "detalle"));
+        ASSERT_FALSE(resumen.empty());
+        ASSERT_FALSE(caja.empty());
+        ASSERT_EQ(detalle.size(), c.movimientos);
+        EXPECT_EQ(resumen.back()[1], "TOTAL");
+        EXPECT_EQ(resumen.back()[4], c.neto);
+        EXPECT_EQ(caja.back(), (std::vector<std::string>{"TOTAL EN CAJA", "", c.neto}));
+        long long suma = 0;
+        for (const auto& f : detalle) {
+            suma += Centavos(f[13]);
+            // A row's total is what it brought into the box.
+            EXPECT_EQ(Centavos(f[13]), f[0] == "A" ? Centavos(f[6]) + Centavos(f[8]) + Centavos(f[9]) + Centavos(f[10])
+                                                   : Centavos(f[6]) - Centavos(f[7]))
+                << f[0] << " " << f[13];
+        }
+        EXPECT_EQ(suma, Centavos(c.neto));
+
+        ClicHerramienta(d, dlgCorteCaja::ID_CSV);
+        const auto lineas = LineasCrLf(Contenido(carpeta.Archivo("cortecaja.csv")));
+        const auto titulo = std::find(lineas.begin(), lineas.end(),
+                                      "TP|CLAVE|SERIE|FOLIO|FACTURA|POLIZA|DEPOSITO|RETIRO|INTERES|MORATORIO|IVA|ISR|IDE|TOTAL");
+        ASSERT_NE(titulo, lineas.end());
+        const auto neto = std::find_if(lineas.begin(), titulo, [](const std::string& l) { return l.rfind("|TOTAL|", 0) == 0; });
+        ASSERT_NE(neto, titulo);
+        EXPECT_EQ(Campos(*neto).at(8), c.neto) << "the CSV's summary total";
+        long long sumaCsv = 0;
+        for (auto l = titulo + 1; l != lineas.end(); ++l)
+            sumaCsv += Centavos(Campos(*l).at(13));
+        EXPECT_EQ(static_cast<size_t>(lineas.end() - titulo - 1), c.movimientos);
+        EXPECT_EQ(sumaCsv, Centavos(c.neto));
+
+        ClicHerramienta(d, dlgCorteCaja::ID_PDF);
+        const std::string pdf = carpeta.Archivo("cortecaja.pdf");
+        std::string texto;
+        for (int p = 1; p <= lectura::Paginas(pdf); ++p)
+            texto += lectura::TextoPagina(pdf, p);
+        const std::string rotulo = "TOTALES (" + std::to_string(c.movimientos) + " MOVIMIENTOS)";
+        const size_t totales = texto.find(rotulo);
+        ASSERT_NE(totales, std::string::npos) << texto;
+        std::string linea = texto.substr(totales, texto.find('\n', totales) - totales);
+        linea.erase(linea.find_last_not_of(" \r") + 1);
+        EXPECT_EQ(linea.substr(linea.find_last_of(' ') + 1), c.neto) << linea;
+    }
+    // The cancelled deposit whose disbursement stayed left the box, while its
+    // pieces were counted with the disbursement's transaction; the cancelled
+    // disbursement beside a deposit moved no cash.
+    Filtra(d, "Sucursal Centro", "A01");
+    teclado::Pulsa(d, WXK_F2);
+    const auto caja = Celdas(Control<wxGrid>(d, "tabulacion"));
+    ASSERT_GE(caja.size(), 2u);
+    EXPECT_EQ(caja[caja.size() - 2], (std::vector<std::string>{"FOLIOS CANCELADOS", "2", "-250.00"}));
 }
 
 // A branch's name in small letters in the catalogue, a login branch the
