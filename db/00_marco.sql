@@ -55,6 +55,19 @@ begin
     end loop;
 end $$;
 
+-- For the tests that register on a day of their own: a row here stands for
+-- the server's date (kavro_fecha_servidor) while the test runs.
+create table kavro_prueba.fecha_servidor (
+    fecha date not null
+);
+
+-- The server's date: that of the server's time zone, taken when the back end
+-- was loaded, whatever zone the session sets (or the tests' day above).
+create function kavro_fecha_servidor() returns date
+language sql stable set search_path = pg_catalog, public, pg_temp set timezone from current as $$
+    select coalesce((select max(fecha) from kavro_prueba.fecha_servidor), current_date)
+$$;
+
 -- Arguments that arrive as NULL are logged as the text NULL.
 create function kavro_txt(anyelement) returns text language sql immutable as $$
     select coalesce($1::text, 'NULL')

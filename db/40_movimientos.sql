@@ -152,15 +152,17 @@ $$;
 -- series with the right to change the transaction's date (module 315).
 create function kavro_revisa_fecha(p_fecha date) returns void
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    hoy date := kavro_fecha_servidor();
 begin
     if p_fecha is null then
         raise exception 'Falta la fecha del movimiento';
-    elsif p_fecha > current_date then
+    elsif p_fecha > hoy then
         raise exception 'La fecha % es posterior a la fecha del servidor (%)', to_char(p_fecha, 'DD/MM/YYYY'),
-            to_char(current_date, 'DD/MM/YYYY');
-    elsif p_fecha <> current_date and not kavro_tiene_modulo(315) then
+            to_char(hoy, 'DD/MM/YYYY');
+    elsif p_fecha <> hoy and not kavro_tiene_modulo(315) then
         raise exception 'La serie % no tiene permiso para registrar con fecha % (solo con la del día, %)',
-            kavro_serie_sesion(), to_char(p_fecha, 'DD/MM/YYYY'), to_char(current_date, 'DD/MM/YYYY');
+            kavro_serie_sesion(), to_char(p_fecha, 'DD/MM/YYYY'), to_char(hoy, 'DD/MM/YYYY');
     end if;
 end $$;
 

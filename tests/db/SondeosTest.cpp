@@ -393,4 +393,24 @@ TEST_F(Sondeos, ElRegistroDeLlamadasYLosMensajesNoCrecenConElArgumento)
               "303 ");
 }
 
+TEST_F(Sondeos, LaFechaDelServidorNoEsLaDeLaZonaDeLaSesion)
+{
+    // Fourteen hours ahead and twelve behind: at any hour at least one of
+    // the two session dates is not the server's, and cajero2 (no 315) may
+    // register only on the server's.
+    const std::string hoy = Admin("select current_date");
+    PGconn* c = Conexion(2);
+    int rechazos = 0;
+    for (const char* zona : {"Etc/GMT-14", "Etc/GMT+12"}) {
+        ASSERT_TRUE(demo::Ejecuta(c, "select set_config('timezone', $1, false)", {zona}).Bien());
+        const std::string fecha = demo::Ejecuta(c, "select current_date").filas.at(0).at(0);
+        const std::string t = demo::Ejecuta(c, "select * from utransaccionid(1)").filas.at(0).at(0);
+        const demo::Respuesta r = demo::Ejecuta(c, "select * from fdeposito($1::integer, 1, 0, $2::integer, 'A02', "
+                                                   "current_date, '01', 10, 0, 'sondeo')", {t, ahorro});
+        EXPECT_EQ(r.Bien(), fecha == hoy) << zona << " " << fecha << ": " << r.mensaje;
+        rechazos += r.Bien() ? 0 : 1;
+    }
+    EXPECT_GE(rechazos, 1);
+}
+
 } // namespace
