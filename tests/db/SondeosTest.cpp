@@ -413,4 +413,12 @@ TEST_F(Sondeos, LaFechaDelServidorNoEsLaDeLaZonaDeLaSesion)
     EXPECT_GE(rechazos, 1);
 }
 
+TEST_F(Sondeos, LasNotasDeLaDemoLasEscribieronSusCajeros)
+{
+    // Each demo note as if its collector's cashier wrote it, none by the loader.
+    EXPECT_EQ(Admin("select count(*) from gestion g where g.gestionid <= 7 and not exists "
+                    "(select 1 from usuario u where u.usuario = g.registradopor)"),
+              "0");
+}
+
 } // namespace
