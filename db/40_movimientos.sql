@@ -169,8 +169,8 @@ end $$;
 -- Marks the transaction as registered by this database transaction. A
 -- transaction id serves one registration: once the database transaction
 -- that wrote its first item has committed, no other may add to it (nor to
--- one that already holds items written some other way). The update waits for a concurrent registration of the same id and then finds
--- it registered.
+-- one that already holds items written some other way). The update waits
+-- for a concurrent registration of the same id and then finds it registered.
 create function kavro_transaccion_abierta(p_transaccion integer) returns void
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 begin
