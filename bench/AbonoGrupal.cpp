@@ -96,7 +96,7 @@ Grupo NuevoGrupo(PGconn* admin, const char* marca)
             "estatusprestamoid, referencia, monto, saldocapital, fechadispersion, fechaultimoabono, fechaprimerpago, "
             "dispersado, tasaanual, tasamoratoria, cuotacapital) "
             "values (1, 'G1', 'GRU', 1000, 7, $1::integer, $2::integer, $3::integer, 2, $4 || ' BENCH', 10000000, "
-            "9999900, '2026-12-01', '2026-12-31', '2026-12-31', '1', 10, 15, 100)",
+            "9999900, '1989-12-01', '1989-12-31', '1989-12-31', '1', 10, 15, 100)",
             {cliente, grupo, std::to_string(i), g.clave}));
     }
     return g;
@@ -106,10 +106,11 @@ Grupo gDialogo, gBucle;
 
 cFecha Dia(int n)
 {
-    // Day n after 1 January 2027, through the calendar of the C library.
+    // Day n after 1 January 1990 (payments are dated no later than the
+    // server's day), through the calendar of the C library.
     cFecha f;
     std::tm t{};
-    t.tm_year = 2027 - 1900;
+    t.tm_year = 1990 - 1900;
     t.tm_mon = 0;
     t.tm_mday = 1 + n;
     t.tm_hour = 12;

@@ -31,7 +31,8 @@ create table kavro_prueba.fallas_inyectadas (
 );
 
 -- Every stored function calls this first with its name and its arguments as
--- text. It logs the call and raises when a failure row asks for it. It runs
+-- text. It logs the call, each argument cut to its first 300 characters (a
+-- cut one ends in "..."), and raises when a failure row asks for it. It runs
 -- with the rights of its caller, the owner's function.
 create function kavro_llamada(p_funcion text, variadic p_args text[] default '{}')
 returns void language plpgsql set search_path = pg_catalog, public, pg_temp as $$
@@ -39,7 +40,10 @@ declare
     f record;
     cuantas integer;
 begin
-    insert into kavro_prueba.bitacora_llamadas(funcion, argumentos) values (p_funcion, p_args);
+    insert into kavro_prueba.bitacora_llamadas(funcion, argumentos)
+    values (p_funcion, (select coalesce(array_agg(case when length(a) > 300 then left(a, 300) || '...' else a end
+                                                  order by i), '{}')
+                          from unnest(p_args) with ordinality as x(a, i)));
     for f in select * from kavro_prueba.fallas_inyectadas
              where funcion = p_funcion and (pid is null or pid = pg_backend_pid()) loop
         select count(*) into cuantas from kavro_prueba.bitacora_llamadas
@@ -50,6 +54,19 @@ begin
         end if;
     end loop;
 end $$;
+
+-- For the tests that register on a day of their own: a row here stands for
+-- the server's date (kavro_fecha_servidor) while the test runs.
+create table kavro_prueba.fecha_servidor (
+    fecha date not null
+);
+
+-- The server's date: that of the server's time zone, taken when the back end
+-- was loaded, whatever zone the session sets (or the tests' day above).
+create function kavro_fecha_servidor() returns date
+language sql stable set search_path = pg_catalog, public, pg_temp set timezone from current as $$
+    select coalesce((select max(fecha) from kavro_prueba.fecha_servidor), current_date)
+$$;
 
 -- Arguments that arrive as NULL are logged as the text NULL.
 create function kavro_txt(anyelement) returns text language sql immutable as $$

@@ -18,9 +18,17 @@
 --       decimals and within the money columns (below 10^12).
 --   kavro_revisa_importe(p_importe numeric, p_que text) -> numeric
 --       the same, raising "El importe de <p_que> ..."; returns the amount.
+--   kavro_corto(p text) -> text
+--       a text as a message echoes it: its first 40 characters, "..." when
+--       it was longer, '' for NULL.
 --
 -- The session's user is session_user: inside a SECURITY DEFINER function
 -- current_user is the owner, session_user stays the cashier who signed in.
+
+create function kavro_corto(p text) returns text
+language sql immutable set search_path = pg_catalog, public, pg_temp as $$
+    select case when length(p) > 40 then left(p, 40) || '...' else coalesce(p, '') end
+$$;
 
 create function kavro_serie_sesion() returns varchar
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
@@ -50,7 +58,7 @@ create function kavro_serie_propia(p_serie text) returns void
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
     if not exists (select 1 from usuario u where u.serie = p_serie and u.usuario = session_user and u.activo = 1) then
-        raise exception 'La serie % no corresponde al usuario %', coalesce(p_serie, ''), session_user;
+        raise exception 'La serie % no corresponde al usuario %', kavro_corto(p_serie), session_user;
     end if;
 end $$;
 

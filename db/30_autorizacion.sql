@@ -100,41 +100,57 @@ create table intento_clave (
     momento timestamptz not null default clock_timestamp()
 );
 create index on intento_clave (usuario, momento);
-grant insert on intento_clave to kavro_bitacora;
+grant insert, select (intentoid) on intento_clave to kavro_bitacora;
 grant usage on sequence intento_clave_intentoid_seq to kavro_bitacora;
 grant usage on schema public to kavro_bitacora;
 do $$ begin execute format('grant connect on database %I to kavro_bitacora', current_database()); end $$;
 
--- How long a looked-up code may be set to used, and how many failed
--- look-ups a login may make within how long before it is refused.
-create function kavro_limites_clave(out presentacion interval, out intentos integer, out ventana interval)
+-- How long a looked-up code may be set to used, how many failed look-ups a
+-- login may make within how long before it is refused, and how long a code
+-- set to used may still be consumed by the movement it was accepted for.
+create function kavro_limites_clave(out presentacion interval, out intentos integer, out ventana interval,
+                                    out uso interval)
 language sql immutable set search_path = pg_catalog, public, pg_temp as $$
-    select interval '2 minutes', 10, interval '15 minutes'
+    select interval '2 minutes', 10, interval '15 minutes', interval '1 hour'
 $$;
 
 -- Writes one row of intento_clave for the session's user, committed at once
--- through a connection of the failure log's own login.
-create function kavro_anota_intento(p_rechazado boolean) returns void
+-- through a connection of the failure log's own login, and returns its id.
+-- The connection is opened afresh on every call (one a cancelled call left
+-- behind is closed first) and closed on every way out, cancellation
+-- included; when the row cannot be written the call raises.
+create function kavro_anota_intento(p_rechazado boolean) returns integer
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     v_usuario text;
     v_password text;
+    v_id integer;
 begin
     select valor into v_usuario from parametro where clave = 'bitacora.usuario';
     select valor into v_password from parametro where clave = 'bitacora.password';
     if v_usuario is null or v_password is null then
         raise exception 'La bitácora de claves no está configurada en este servidor';
     end if;
-    perform dblink.dblink_connect('bitacora', kavro_conexion_local(v_usuario, v_password));
     begin
-        perform dblink.dblink_exec('bitacora',
-            format('insert into public.intento_clave(usuario, pid, rechazado) values (%L, %s, %L)',
-                   session_user, pg_backend_pid(), p_rechazado));
-    exception when others then
+        if 'bitacora' = any (coalesce(dblink.dblink_get_connections(), '{}')) then
+            perform dblink.dblink_disconnect('bitacora');
+        end if;
+        perform dblink.dblink_connect('bitacora', kavro_conexion_local(v_usuario, v_password));
+        select x.id into v_id from dblink.dblink('bitacora',
+            format('insert into public.intento_clave(usuario, pid, rechazado) values (%L, %s, %L) returning intentoid',
+                   session_user, pg_backend_pid(), p_rechazado)) as x(id integer);
         perform dblink.dblink_disconnect('bitacora');
-        raise;
+    exception when others or query_canceled then
+        begin
+            if 'bitacora' = any (coalesce(dblink.dblink_get_connections(), '{}')) then
+                perform dblink.dblink_disconnect('bitacora');
+            end if;
+        exception when others then
+            null;
+        end;
+        raise exception 'No se pudo anotar la consulta de la clave de autorización; intente de nuevo';
     end;
-    perform dblink.dblink_disconnect('bitacora');
+    return v_id;
 end $$;
 
 create function sautorizacion(p integer)
@@ -162,6 +178,7 @@ language plpgsql security definer set search_path = pg_catalog, public, pg_temp 
 declare
     a autorizacion;
     l record;
+    v_intento integer;
 begin
     perform kavro_llamada('sautorizacion', '********');
     l := kavro_limites_clave();
@@ -171,11 +188,15 @@ begin
         raise exception 'Demasiadas claves de autorización equivocadas; espere % minutos antes de intentar de nuevo',
             extract(epoch from l.ventana)::integer / 60;
     end if;
+    -- The look-up counts as failed before the code is compared, so that a
+    -- session that stops the counting (a timeout, a cancel) learns nothing;
+    -- a code found takes its row back.
+    v_intento := kavro_anota_intento(false);
     select * into a from autorizacion x where x.clavedigest = kavro_digest_clave(p);
     if not found then
-        perform kavro_anota_intento(false);
         return;
     end if;
+    delete from intento_clave i where i.intentoid = v_intento;
     if a.estatus = 0 then
         insert into autorizacion_presentada(autorizacionid) values (a.autorizacionid);
     end if;
@@ -276,7 +297,8 @@ begin
 end $$;
 grant execute on function sgestion(integer) to kavro_cajero;
 
--- The checks a note must pass before it is stored.
+-- The checks a note must pass before it is stored: a collector series and a
+-- loan of the session's branch.
 create function kavro_revisa_gestion(p_evento integer, p_serie text, p_prestamo integer, p_texto text, p_resultado text)
 returns void language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
@@ -284,11 +306,15 @@ begin
         raise exception 'El evento % no existe', p_evento;
     end if;
     if not exists (select 1 from usuario where serie = p_serie) then
-        raise exception 'La serie % no existe', coalesce(p_serie, '');
+        raise exception 'La serie % no existe', kavro_corto(p_serie);
+    end if;
+    if not exists (select 1 from usuario where serie = p_serie and sucursalid = kavro_sucursal_sesion()) then
+        raise exception 'La serie % es de otra sucursal', p_serie;
     end if;
     if not exists (select 1 from prestamo where prestamoid = p_prestamo) then
         raise exception 'El préstamo % no existe', p_prestamo;
     end if;
+    perform kavro_prestamo_de_sucursal(p_prestamo);
     if length(p_texto) > 255 then
         raise exception 'El texto de la gestión pasa de 255 caracteres';
     end if;

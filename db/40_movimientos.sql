@@ -8,14 +8,17 @@ create sequence factura_seq start 5001;
 
 -- A transaction id, taken before the registration opens its own database
 -- transaction (so it stays taken when that one is rolled back). serie and
--- fecha are those of the first movement registered with it.
+-- fecha are those of the first movement registered with it; registradaen is
+-- the database transaction that registered it, so that no other one adds
+-- items to it once that one has committed.
 create table transaccion (
     transaccionid integer primary key,
     sucursalid integer not null references sucursal,
     usuario text not null default session_user,
     tomada timestamptz not null default clock_timestamp(),
     serie varchar(3),
-    fecha date
+    fecha date,
+    registradaen xid8
 );
 
 -- A folio: one per transaction and kind. tipo 1 loan disbursement, 2 ordinary
@@ -127,8 +130,9 @@ begin
 end $$;
 
 -- Whether an authorisation code may serve the movement being written: set to
--- used by this session's user for this client and loan, and consumed by no
--- movement yet. The row stays locked until the writer has consumed it.
+-- used by this session's user for this client and loan a short time ago,
+-- and consumed by no movement yet. The row stays locked until the writer has
+-- consumed it.
 create function kavro_autorizacion_libre(p_autorizacion integer, p_cliente integer, p_prestamo integer) returns boolean
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
@@ -136,24 +140,98 @@ declare
 begin
     select * into a from autorizacion x where x.autorizacionid = p_autorizacion for update;
     return found and a.estatus = 1 and a.usadopor = session_user and a.clienteid = p_cliente
-       and a.prestamoid = p_prestamo and a.movimientoid is null and a.abonoid is null;
+       and a.prestamoid = p_prestamo and a.movimientoid is null and a.abonoid is null
+       and a.usadoel > clock_timestamp() - (kavro_limites_clave()).uso;
 end $$;
 
--- The folio of a kind for a transaction, made on its first movement. The
--- callers have checked the series and the transaction.
+-- Whether the session's series has a module right: the same permission
+-- table the cashier screen asks (fpermisomodulo), which grants it on exactly 1.
+create function kavro_tiene_modulo(p_modulo integer) returns boolean
+language sql stable set search_path = pg_catalog, public, pg_temp as $$
+    select exists (select 1 from permiso x where x.serie = kavro_serie_sesion() and x.modulo = p_modulo
+                                              and x.permiso = 1)
+$$;
+
+-- The date of a movement: the server's own date, or an earlier one for a
+-- series with the right to change the transaction's date (module 315).
+create function kavro_revisa_fecha(p_fecha date) returns void
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    hoy date := kavro_fecha_servidor();
+begin
+    if p_fecha is null then
+        raise exception 'Falta la fecha del movimiento';
+    elsif p_fecha > hoy then
+        raise exception 'La fecha % es posterior a la fecha del servidor (%)', to_char(p_fecha, 'DD/MM/YYYY'),
+            to_char(hoy, 'DD/MM/YYYY');
+    elsif p_fecha <> hoy and not kavro_tiene_modulo(315) then
+        raise exception 'La serie % no tiene permiso para registrar con fecha % (solo con la del día, %)',
+            kavro_serie_sesion(), to_char(p_fecha, 'DD/MM/YYYY'), to_char(hoy, 'DD/MM/YYYY');
+    end if;
+end $$;
+
+-- Marks the transaction as registered by this database transaction. A
+-- transaction id serves one registration: once the database transaction
+-- that wrote its first item has committed, no other may add to it (nor to
+-- one that already holds items written some other way). The update waits
+-- for a concurrent registration of the same id and then finds it registered.
+create function kavro_transaccion_abierta(p_transaccion integer) returns void
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
+begin
+    update transaccion t set registradaen = pg_current_xact_id()
+     where t.transaccionid = p_transaccion
+       and (t.registradaen = pg_current_xact_id()
+            or (t.registradaen is null
+                and not exists (select 1 from folio f where f.referenciaid = t.transaccionid)
+                and not exists (select 1 from tabulacion b where b.transaccionid = t.transaccionid)));
+    if not found then
+        raise exception 'La transacción % ya fue registrada; tome una nueva para registrar otros movimientos',
+            coalesce(p_transaccion::text, '');
+    end if;
+end $$;
+
+-- The folio of a kind for a transaction, made on its first movement: a
+-- folio in force of a transaction this database transaction registers. The
+-- callers have checked the series, the transaction and the date
+-- (kavro_revisa_registro).
 create function kavro_folio(p_transaccion integer, p_tipo integer, p_serie text, p_fecha date) returns integer
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
-    f integer;
+    f folio;
 begin
+    perform kavro_transaccion_abierta(p_transaccion);
     update transaccion set serie = coalesce(serie, p_serie), fecha = coalesce(fecha, p_fecha)
      where transaccionid = p_transaccion;
-    select folio into f from folio where referenciaid = p_transaccion and tipo = p_tipo;
+    select * into f from folio x where x.referenciaid = p_transaccion and x.tipo = p_tipo for update;
     if not found then
         insert into folio(serie, fecha, tipo, referenciaid) values (p_serie, p_fecha, p_tipo, p_transaccion)
-        returning folio into f;
+        returning * into f;
+    elsif f.cancelado = '1' then
+        raise exception 'El folio % está cancelado; no admite más movimientos', f.folio;
     end if;
-    return f;
+    return f.folio;
+end $$;
+
+-- The checks every writer of a movement or payment makes first: its date,
+-- and a transaction no other database transaction has registered.
+create function kavro_revisa_registro(p_transaccion integer, p_fecha date) returns void
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
+begin
+    perform kavro_revisa_fecha(p_fecha);
+    perform kavro_transaccion_abierta(p_transaccion);
+end $$;
+
+-- A loan of the session's branch: the same rule as the readers that offer
+-- loans for a disbursement or a payment.
+create function kavro_prestamo_de_sucursal(p_prestamo integer) returns void
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    p prestamo;
+begin
+    select * into p from prestamo x where x.prestamoid = p_prestamo;
+    if found and p.sucursalid <> kavro_sucursal_sesion() then
+        raise exception 'El préstamo % es de otra sucursal', p.referencia;
+    end if;
 end $$;
 
 -- The checks every movement on a contract shares: the session's own series
@@ -242,6 +320,7 @@ begin
                           kavro_txt(p_contrato), kavro_txt(p_serie), kavro_txt(p_fecha), kavro_txt(p_producto),
                           kavro_txt(p_importe), kavro_txt(p_efectivo), kavro_txt(p_concepto));
     c := kavro_revisa_movimiento(p_serie, p_transaccion, p_contrato, p_cliente);
+    perform kavro_revisa_registro(p_transaccion, p_fecha);
     perform kavro_revisa_importe(p_importe, 'el depósito');
     if p_importe <= 0 then
         raise exception 'El importe del depósito debe ser mayor que cero';
@@ -281,6 +360,7 @@ begin
                           kavro_txt(p_contrato), kavro_txt(p_serie), kavro_txt(p_fecha), kavro_txt(p_producto),
                           kavro_txt(p_importe), kavro_txt(p_efectivo), kavro_txt(p_concepto), kavro_txt(p_autorizacion));
     c := kavro_revisa_movimiento(p_serie, p_transaccion, p_contrato, p_cliente);
+    perform kavro_revisa_registro(p_transaccion, p_fecha);
     perform kavro_revisa_importe(p_importe, 'el retiro');
     if p_importe <= 0 then
         raise exception 'El importe del retiro debe ser mayor que cero';
@@ -345,9 +425,13 @@ begin
     if v_instrumento.valor = 0 and abs(p_cantidad) <> 1 then
         raise exception 'Una línea de % lleva una sola pieza', v_instrumento.nombre;
     end if;
+    if v_instrumento.valor = 0 and p_valor <= 0 then
+        raise exception 'Una línea de % lleva un importe mayor que cero', v_instrumento.nombre;
+    end if;
     if p_importe <> p_cantidad * p_valor then
         raise exception 'El importe % de la línea no es % por %', p_importe, p_cantidad, p_valor;
     end if;
+    perform kavro_transaccion_abierta(p_transaccion);
     insert into tabulacion(sucursalid, instrumentoid, cantidad, valor, importe, texto6, texto7, texto8, transaccionid)
     values (p_sucursal, p_instrumento, p_cantidad, p_valor, p_importe, coalesce(p_texto6, ''), coalesce(p_texto7, ''),
             coalesce(p_texto8, ''), p_transaccion)
@@ -376,6 +460,8 @@ begin
                           kavro_txt(p_contrato), kavro_txt(p_serie), kavro_txt(p_fecha), kavro_txt(p_producto),
                           kavro_txt(p_importe), kavro_txt(p_efectivo), kavro_txt(p_prestamo), kavro_txt(p_monto));
     c := kavro_revisa_movimiento(p_serie, p_transaccion, p_contrato, p_cliente);
+    perform kavro_prestamo_de_sucursal(p_prestamo);
+    perform kavro_revisa_registro(p_transaccion, p_fecha);
     perform kavro_revisa_importe(coalesce(p_importe, 0), 'la dispersión');
     perform kavro_revisa_importe(coalesce(p_efectivo, 0), 'el efectivo de la dispersión');
     perform kavro_revisa_importe(p_monto, 'la ministración');
@@ -495,6 +581,8 @@ begin
                           kavro_txt(p_bonmor), kavro_txt(p_autorizacion));
     perform kavro_serie_propia(p_serie);
     perform kavro_transaccion_propia(p_transaccion);
+    perform kavro_prestamo_de_sucursal(p_prestamo);
+    perform kavro_revisa_registro(p_transaccion, p_fecha);
     if p_factura is null or p_factura < 1 then
         raise exception 'El abono no tiene número de factura';
     end if;

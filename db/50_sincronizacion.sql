@@ -67,7 +67,7 @@ begin
     if not (coalesce(p_servidor, '') || ':' || coalesce(p_puerto, '') || '/' || coalesce(p_bd, '')
             = any (string_to_array(coalesce(v_destinos, ''), ','))) then
         raise exception 'El servidor central "%" (puerto %, base de datos %) no está autorizado para la sincronización',
-            coalesce(p_servidor, ''), coalesce(p_puerto, ''), coalesce(p_bd, '');
+            kavro_corto(p_servidor), kavro_corto(p_puerto), kavro_corto(p_bd);
     end if;
     begin
         perform dblink.dblink_connect(p_nombre,
@@ -75,8 +75,8 @@ begin
                       kavro_conninfo('dbname', p_bd), kavro_conninfo('user', v_usuario),
                       kavro_conninfo('password', v_password), 'connect_timeout=10'));
     exception when others then
-        raise exception 'No se pudo conectar con la base de datos central % en %:%', coalesce(p_bd, ''),
-            coalesce(p_servidor, ''), coalesce(p_puerto, '');
+        raise exception 'No se pudo conectar con la base de datos central % en %:%', kavro_corto(p_bd),
+            kavro_corto(p_servidor), kavro_corto(p_puerto);
     end;
 end $$;
 
@@ -102,7 +102,7 @@ begin
     perform kavro_sucursal_propia(p_sucursalid);
     perform kavro_serie_propia(p_serie);
     if upper(coalesce(p_sucursal, '')) <> v_clave then
-        raise exception 'La sucursal "%" no corresponde a la sucursal de la sesión (%)', coalesce(p_sucursal, ''), v_clave;
+        raise exception 'La sucursal "%" no corresponde a la sucursal de la sesión (%)', kavro_corto(p_sucursal), v_clave;
     end if;
     return v_clave;
 end $$;
@@ -162,7 +162,7 @@ begin
     perform kavro_llamada('ucambiopasswordzumel', kavro_txt(p_sucursalid), kavro_txt(p_serie), '***', '***', '***');
     select serie into v_serie from usuario where usuario = session_user;
     if v_serie is null or v_serie <> coalesce(p_serie, '') then
-        raise exception 'La serie "%" no corresponde al usuario %', coalesce(p_serie, ''), session_user;
+        raise exception 'La serie "%" no corresponde al usuario %', kavro_corto(p_serie), session_user;
     end if;
     perform kavro_sucursal_propia(p_sucursalid);
     if coalesce(p_nueva, '') = '' then
@@ -193,16 +193,20 @@ begin
 end $$;
 grant execute on function ucambiopasswordzumel(integer, text, text, text, text) to kavro_cajero;
 
--- The loan payments already sent to the central database.
+-- The loan payments already sent to the central database, and when their
+-- cancellation was sent (null while none was).
 create table abono_subido (
     abonoid integer primary key references abono,
-    subido  timestamptz not null default clock_timestamp()
+    subido  timestamptz not null default clock_timestamp(),
+    cancelacionsubida timestamptz
 );
 
--- Payment upload: every loan payment registered at the branch and not sent
--- yet goes to the central database in one statement. The central database
--- keys them by branch and payment, so a payment sent again after a failure
--- is stored there once. Returns the number of payments sent.
+-- Payment upload: every loan payment of a loan of the branch registered at
+-- the branch and not sent yet goes to the central database, and every
+-- payment sent before and cancelled since is taken out of it, in one
+-- statement. The central database keys them by branch and payment, so a
+-- payment sent again after a failure is stored there once. Returns the
+-- number of payments sent and cancellations sent.
 create function fsubirabonos(p_sucursalid integer, p_bd text, p_servidor text, p_puerto text,
                              p_sucursal text, p_serie text)
 returns table(filas integer) language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
@@ -210,6 +214,8 @@ declare
     v_clave varchar;
     v_valores text;
     v_pendientes integer[];
+    v_cancelados integer[];
+    v_sql text := '';
     v_filas integer;
 begin
     perform kavro_llamada('fsubirabonos', kavro_txt(p_sucursalid), kavro_txt(p_bd), kavro_txt(p_servidor),
@@ -219,28 +225,45 @@ begin
     -- The payments to send, locked so that a concurrent upload waits.
     select coalesce(array_agg(a.abonoid order by a.abonoid), '{}') into v_pendientes
       from (select a.abonoid from abono a join transaccion t on t.transaccionid = a.transaccionid
-             where t.sucursalid = p_sucursalid and a.cancelado = '0'
+                    join prestamo p on p.prestamoid = a.prestamoid
+             where t.sucursalid = p_sucursalid and p.sucursalid = p_sucursalid and a.cancelado = '0'
                and not exists (select 1 from abono_subido s where s.abonoid = a.abonoid)
                for update of a) a;
-    v_filas := cardinality(v_pendientes);
+    -- The payments sent before and cancelled since, locked the same way.
+    select coalesce(array_agg(s.abonoid order by s.abonoid), '{}') into v_cancelados
+      from (select s.abonoid from abono_subido s join abono a on a.abonoid = s.abonoid
+                   join transaccion t on t.transaccionid = a.transaccionid
+             where t.sucursalid = p_sucursalid and a.cancelado = '1' and s.cancelacionsubida is null
+               for update of s) s;
+    v_filas := cardinality(v_pendientes) + cardinality(v_cancelados);
 
     if v_filas > 0 then
         -- Every value is written as a quoted literal.
-        select string_agg(format('(%L, %L, %L, %L, %L, %L, %L)', v_clave, a.abonoid, a.prestamoid, a.transaccionid,
-                                 a.serie, a.fecha, a.total), ', ' order by a.abonoid)
-          into v_valores
-          from abono a where a.abonoid = any (v_pendientes);
+        if cardinality(v_pendientes) > 0 then
+            select 'insert into abono(sucursal, abonoid, prestamoid, transaccionid, serie, fecha, importe) values '
+                   || string_agg(format('(%L, %L, %L, %L, %L, %L, %L)', v_clave, a.abonoid, a.prestamoid,
+                                        a.transaccionid, a.serie, a.fecha, a.total), ', ' order by a.abonoid)
+                   || ' on conflict (sucursal, abonoid) do nothing;'
+              into v_valores
+              from abono a where a.abonoid = any (v_pendientes);
+            v_sql := v_valores;
+        end if;
+        if cardinality(v_cancelados) > 0 then
+            v_sql := v_sql || format('delete from abono where sucursal = %L and abonoid = any (%L::integer[]);',
+                                     v_clave, v_cancelados);
+        end if;
         perform kavro_conecta_central('abonos', p_bd, p_servidor, p_puerto);
         begin
-            perform dblink.dblink_exec('abonos',
-                'insert into abono(sucursal, abonoid, prestamoid, transaccionid, serie, fecha, importe) values '
-                || v_valores || ' on conflict (sucursal, abonoid) do nothing');
+            -- One string of statements runs at the central database as one
+            -- transaction: all of it is stored or none.
+            perform dblink.dblink_exec('abonos', v_sql);
         exception when others then
             perform kavro_desconecta_central('abonos');
-            raise exception 'La central rechazó los abonos: %', sqlerrm;
+            raise exception 'La central rechazó los abonos: %', left(sqlerrm, 200);
         end;
         perform kavro_desconecta_central('abonos');
         insert into abono_subido(abonoid) select unnest(v_pendientes);
+        update abono_subido s set cancelacionsubida = clock_timestamp() where s.abonoid = any (v_cancelados);
     end if;
     insert into sincronizacion(tipo, sucursalid, serie, filas) values ('abonos', p_sucursalid, coalesce(p_serie, ''), v_filas);
     return query select v_filas;

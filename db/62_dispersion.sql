@@ -161,8 +161,9 @@ end $$;
 revoke execute on function kavro_revierte_folio(integer) from public;
 
 -- The folio a cancellation names, locked, after the checks both cancellation
--- functions share: the cashier's own series, a folio of that series that
--- exists on that date and is still in force, and a concept that fits.
+-- functions share: the cashier's own series with the right to cancel folios
+-- (module 311), a folio of that series that exists on that date and is
+-- still in force, and a concept that fits.
 create function kavro_folio_a_cancelar(p_fecha date, p_serie text, p_folio integer, p_concepto text,
                                        p_serieusuario text) returns folio
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
@@ -170,6 +171,9 @@ declare
     f folio;
 begin
     perform kavro_serie_propia(p_serieusuario);
+    if not kavro_tiene_modulo(311) then
+        raise exception 'La serie % no tiene permiso para cancelar folios', p_serieusuario;
+    end if;
     if p_serie is distinct from p_serieusuario then
         raise exception 'Solo puede cancelar folios de su serie %', p_serieusuario;
     end if;

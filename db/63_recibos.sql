@@ -32,7 +32,7 @@ begin
     u := kavro_usuario_sesion();
     select * into f from folio x where x.folio = p_folio;
     if not found or f.serie is distinct from p_serie then
-        raise exception 'El folio % de la serie % no existe', coalesce(p_folio, 0), coalesce(p_serie, '');
+        raise exception 'El folio % de la serie % no existe', coalesce(p_folio, 0), kavro_corto(p_serie);
     end if;
     if not exists (select 1 from transaccion t where t.transaccionid = f.referenciaid and t.sucursalid = u.sucursalid) then
         raise exception 'El folio % no es de esta sucursal', p_folio;

@@ -125,12 +125,12 @@ grant execute on function rgestiontexto(integer) to kavro_cajero;
 -- on loan I01-000001, the case of José Luis Martínez Ramírez (0100002) on
 -- I01-000003 and that of a member of the group SOL NACIENTE (loan 8).
 insert into gestion(tipogestion, eventoid, serie, prestamoid, fechagestion, hora, texto, resultado, fechavigencia, vigente,
-                    fecharegistro, usuario) values
+                    fecharegistro, usuario, registradopor) values
  (0, 4, 'A02', 1, '2025-12-10', '09:15', 'SE ENTREGÓ CARTA DE COBRANZA EN EL DOMICILIO DE LA CLIENTA',
-  'LA RECIBIÓ SU HIJO; QUEDA DE AVISARLE', '2025-12-17', 1, '2025-12-10', 'cajero2'),
+  'LA RECIBIÓ SU HIJO; QUEDA DE AVISARLE', '2025-12-17', 1, '2025-12-10', 'cajero2', 'cajero2'),
  (0, 1, 'A01', 3, '2025-11-20', '11:00', 'LLAMADA AL CLIENTE POR EL ATRASO DE DOS PAGOS',
-  'NO CONTESTÓ; SE DEJÓ RECADO CON SU ESPOSA', '2025-11-27', 1, '2025-11-20', 'cajero1'),
+  'NO CONTESTÓ; SE DEJÓ RECADO CON SU ESPOSA', '2025-11-27', 1, '2025-11-20', 'cajero1', 'cajero1'),
  (0, 5, 'A01', 3, '2025-11-29', '16:20', 'CONVENIO DE PAGO FIRMADO EN SUCURSAL: DOS PAGOS SEMANALES DE 700.00',
-  'EL CLIENTE ACEPTA Y PAGA EL PRIMERO EL 05/12', '2025-12-31', 1, '2025-11-29', 'cajero1'),
+  'EL CLIENTE ACEPTA Y PAGA EL PRIMERO EL 05/12', '2025-12-31', 1, '2025-11-29', 'cajero1', 'cajero1'),
  (0, 6, 'A02', 8, '2025-12-02', '13:45', 'VISITA AL AVAL DE LA SOCIA POR FALTA DE PAGO GRUPAL',
-  'EL AVAL SE COMPROMETE A HABLAR CON ELLA', '2025-12-09', 1, '2025-12-02', 'cajero2');
+  'EL AVAL SE COMPROMETE A HABLAR CON ELLA', '2025-12-09', 1, '2025-12-02', 'cajero2', 'cajero2');

@@ -13,7 +13,7 @@ declare
     d date;
 begin
     if p is null or p !~ '^[0-9]{2}/[0-9]{2}/[0-9]{4}$' then
-        raise exception 'La fecha "%" no es válida: se espera día/mes/año', coalesce(p, '');
+        raise exception 'La fecha "%" no es válida: se espera día/mes/año', kavro_corto(p);
     end if;
     begin
         d := to_date(p, 'DD/MM/YYYY');

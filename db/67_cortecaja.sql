@@ -13,7 +13,7 @@ begin
         raise exception 'La sucursal % no existe', coalesce(p_sucursal::text, '');
     end if;
     if p_fecha is null or p_fecha !~ '^\d{4}-\d{2}-\d{2}$' then
-        raise exception 'La fecha % no es válida (año-mes-día)', coalesce(p_fecha, '');
+        raise exception 'La fecha % no es válida (año-mes-día)', kavro_corto(p_fecha);
     end if;
     begin
         f := to_date(p_fecha, 'YYYY-MM-DD');
@@ -24,7 +24,7 @@ begin
         raise exception 'La fecha % no es válida (año-mes-día)', p_fecha;
     end;
     if p_serie is null or (p_serie <> '' and not exists (select 1 from usuario u where u.serie = p_serie)) then
-        raise exception 'La serie % no existe', coalesce(p_serie, '');
+        raise exception 'La serie % no existe', kavro_corto(p_serie);
     end if;
     return f;
 end $$;

@@ -44,3 +44,10 @@ grant execute on function dblink.dblink_connect(text, text), dblink.dblink_disco
 -- owner writes the call log; no cashier may reach the schema.
 create schema kavro_prueba authorization kavro_duenio;
 revoke all on schema kavro_prueba from public;
+
+-- Large objects: the cashiers read the photos the owner stored (granted one
+-- by one), and make or change none; only the owner's loader stores them.
+revoke execute on function lo_creat(integer), lo_create(oid), lo_from_bytea(oid, bytea), lo_import(text),
+    lo_import(text, oid), lowrite(integer, bytea), lo_put(oid, bigint, bytea), lo_truncate(integer, integer),
+    lo_truncate64(integer, bigint), lo_unlink(oid) from public;
+grant execute on function lo_from_bytea(oid, bytea) to kavro_duenio;

@@ -18,23 +18,31 @@ protected:
         demo::PruebaRegistros::SetUp();
         if (HasFatalFailure())
             return;
-        testing::internal::CaptureStdout();
-        cSucursal sucursal;
-        sucursal.sucursalid = 1;
-        transaccion = sucursal.SiguienteTransaccion();
-        testing::internal::GetCapturedStdout();
+        transaccion = Nueva();
         ASSERT_GT(transaccion, 0);
         desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
     }
 
-    // A movement on a contract of client 1, ready to register.
+    // A new transaction id: one serves one registration, as in the program.
+    static int Nueva()
+    {
+        testing::internal::CaptureStdout();
+        cSucursal sucursal;
+        sucursal.sucursalid = 1;
+        const int t = sucursal.SiguienteTransaccion();
+        testing::internal::GetCapturedStdout();
+        return t;
+    }
+
+    // A movement on a contract of client 1, ready to register under a
+    // transaction of its own.
     template <class Movimiento>
     Movimiento Sobre(int contrato, const char* producto, double importe)
     {
         testing::internal::CaptureStdout();
         Movimiento m;
         testing::internal::GetCapturedStdout();
-        m.transaccionid = transaccion;
+        m.transaccionid = Nueva();
         m.clienteid = 1;
         m.contratoid = contrato;
         CopiaCampo(m.serie, "A01");
@@ -69,7 +77,7 @@ protected:
         ASSERT_EQ(Resultado([&] { a.ActualizaEstatus(); }), "");
     }
 
-    int transaccion = 0;
+    int transaccion = 0;   // taken before the test's calls are counted
 };
 
 TEST_F(Movimientos, DepositosYRetirosMuevenElSaldoSinBajarDeCero)
@@ -132,6 +140,7 @@ TEST_F(Movimientos, UnRetiroQuePideClaveUsaUnaClaveUsadaDelClienteUnaSolaVez)
     EXPECT_EQ(Resultado([&] { retiro.Registra(); }), "");
     EXPECT_EQ(Saldo(c04), "900.00");
     // One code, one withdrawal.
+    retiro.transaccionid = Nueva();
     EXPECT_NE(Resultado([&] { retiro.Registra(); }).find("requiere una clave"), std::string::npos);
     EXPECT_EQ(Saldo(c04), "900.00");
 }
@@ -160,6 +169,7 @@ TEST_F(Movimientos, UnaMinistracionSeDispersaUnaVezPorSuMonto)
                     {std::to_string(prestamo)}),
               "12" "2026-01-15");
 
+    dispersion.transaccionid = Nueva();
     EXPECT_NE(Resultado([&] { dispersion.Registra(); }).find("ya fue dispersado"), std::string::npos);
     EXPECT_EQ(Saldo(cAA), "4000.00");
     dispersion.clienteid = 2;
@@ -173,7 +183,7 @@ TEST_F(Movimientos, UnAbonoBajaElSaldoYUnaBonificacionPideLaClaveDeSuPrestamo)
     testing::internal::CaptureStdout();
     cAbonoPrestamo abono;
     testing::internal::GetCapturedStdout();
-    abono.transaccionid = transaccion;
+    abono.transaccionid = Nueva();
     abono.clienteid = 1;
     abono.prestamoid = prestamo;
     CopiaCampo(abono.serie, "A01");
@@ -187,6 +197,11 @@ TEST_F(Movimientos, UnAbonoBajaElSaldoYUnaBonificacionPideLaClaveDeSuPrestamo)
     abono.total = 434.8;
     EXPECT_EQ(Resultado([&] { abono.Registra(); }), "");
     EXPECT_EQ(SaldoCapital(prestamo), "600.00");
+    // The next registration, with its own transaction and invoice.
+    abono.transaccionid = Nueva();
+    testing::internal::CaptureStdout();
+    abono.factura = cUsuario().FacturaSiguiente("A01");
+    testing::internal::GetCapturedStdout();
 
     struct Caso
     {

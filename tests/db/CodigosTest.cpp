@@ -43,7 +43,7 @@ protected:
     {
         const std::string t = demo::Ejecuta(c, "select * from utransaccionid(1)").filas.at(0).at(0);
         return demo::Ejecuta(c, "select * from fretiro($1::integer, 1, 0, $2::integer, (select * from fbuscaserie("
-                                "session_user::text)), '2026-01-15', '04', 100, 0, '', $3::integer)",
+                                "session_user::text)), current_date, '04', 100, 0, '', $3::integer)",
                              {t, contrato, id});
     }
 
@@ -185,6 +185,48 @@ TEST_F(Codigos, LasClavesEquivocadasSeRechazanUnRatoYQuedanAnotadas)
     Admin("update intento_clave set momento = momento - interval '15 minutes'");
     r = Busca(gConexion, clave);
     EXPECT_EQ(r.filas.size(), 1u) << r.mensaje;
+}
+
+TEST_F(Codigos, UnaSesionQueCortaSusConsultasNoApagaLaCuentaDeFallas)
+{
+    const std::string id = Emite(), clave = ClaveDe(std::stoi(id));
+    const int limite = std::stoi(Admin("select intentos from kavro_limites_clave()"));
+    // Look-ups stopped by a statement timeout of a few milliseconds, which
+    // fires wherever the look-up happens to be, its failure log included.
+    for (const char* corte : {"1ms", "2ms", "3ms", "5ms", "8ms"}) {
+        ASSERT_TRUE(demo::Ejecuta(gConexion, "select set_config('statement_timeout', $1, false)", {corte}).Bien());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(Busca(gConexion, "RET-" + std::to_string(i)).filas.empty());
+        ASSERT_TRUE(demo::Ejecuta(gConexion, "select set_config('statement_timeout', '0', false)").Bien());
+    }
+    // Every later miss is counted, and the limit then holds even for the right code.
+    bool rechazada = false;
+    for (int i = 0; i <= limite && !rechazada; ++i) {
+        const demo::Respuesta r = Busca(gConexion, "RET-X" + std::to_string(i));
+        EXPECT_TRUE(r.filas.empty());
+        rechazada = r.mensaje.find("Demasiadas claves") != std::string::npos;
+        EXPECT_TRUE(r.Bien() || rechazada) << r.mensaje;
+    }
+    EXPECT_TRUE(rechazada);
+    const demo::Respuesta r = Busca(gConexion, clave);
+    EXPECT_TRUE(r.filas.empty());
+    EXPECT_NE(r.mensaje.find("Demasiadas claves"), std::string::npos) << r.mensaje;
+}
+
+TEST_F(Codigos, UnCodigoAceptadoYNoGastadoCaducaALaHora)
+{
+    for (const char* antiguedad : {"59 minutes", "61 minutes"}) {
+        const std::string id = Emite();
+        ASSERT_TRUE(PresentaClave(std::stoi(id)));
+        ASSERT_TRUE(Usa(gConexion, id).Bien());
+        Admin("update autorizacion set usadoel = usadoel - $2::interval where autorizacionid = $1::integer",
+              {id, antiguedad});
+        const demo::Respuesta r = Retira(gConexion, id);
+        if (std::string(antiguedad) == "59 minutes")
+            EXPECT_TRUE(r.Bien()) << antiguedad << ": " << r.mensaje;
+        else
+            EXPECT_NE(r.mensaje.find("requiere una clave"), std::string::npos) << antiguedad << ": " << r.mensaje;
+    }
 }
 
 } // namespace

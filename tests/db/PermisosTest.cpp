@@ -190,4 +190,41 @@ TEST_F(Permisos, LaCargaRechazaLoQueNoEncaja)
     EXPECT_EQ(Guion(admin, revision), "") << "each misfit was rolled back";
 }
 
+TEST_F(Permisos, CadaCajeroTieneSusLimitesDeConexionYDeTiempo)
+{
+    // The limits the demo gives every cashier's login (db/README.md).
+    for (int n = 1; n <= 3; ++n) {
+        const demo::Respuesta r = demo::Ejecuta(admin,
+            "select r.rolconnlimit, "
+            "       (select string_agg(c, ',' order by c) from pg_db_role_setting s, unnest(s.setconfig) c "
+            "         where s.setrole = r.oid and s.setdatabase = 0) "
+            "from pg_roles r where r.rolname = $1", {demo::Usuario(n)}, false);
+        ASSERT_EQ(r.filas.size(), 1u) << r.mensaje;
+        EXPECT_EQ(r.filas[0][0], "15") << demo::Usuario(n);
+        EXPECT_EQ(r.filas[0][1], "idle_in_transaction_session_timeout=5min,statement_timeout=2min") << demo::Usuario(n);
+    }
+    // One cashier holding every session it may open locks out nobody else.
+    const std::string host = demo::Servidor(), port = demo::Puerto(), bd = demo::BaseDatos();
+    const std::string usuario = demo::Usuario(2), password = demo::Password(2);
+    const char* claves[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), nullptr};
+    std::vector<PGconn*> abiertas;
+    for (int i = 0; i < 20; ++i) {
+        PGconn* c = PQconnectdbParams(claves, valores, 0);
+        if (PQstatus(c) != CONNECTION_OK) {
+            PQfinish(c);
+            break;
+        }
+        abiertas.push_back(c);
+    }
+    // A session of an earlier test may still be closing: up to the limit.
+    EXPECT_LE(abiertas.size(), 15u);
+    EXPECT_GE(abiertas.size(), 10u);
+    PGconn* otro = demo::Conecta(demo::Usuario(3), demo::Password(3));
+    EXPECT_NE(otro, nullptr);
+    PQfinish(otro);
+    for (PGconn* a : abiertas)
+        PQfinish(a);
+}
+
 } // namespace

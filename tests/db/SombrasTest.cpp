@@ -57,13 +57,16 @@ protected:
     // refused, and no series comes out of the settings, whatever the shadows say.
     void Escrituras(const std::string& saldo)
     {
+        // The deposit and its cash-count line are one registration.
         const std::string t = TransaccionPropia();
+        EXPECT_TRUE(Cajero("begin").Bien());
         demo::Respuesta r = Cajero("select * from fdeposito($1::integer, 1, 0, $2::integer, 'A01', '2026-01-15', '01', "
                                    "100, 100, 'sombra')", {t, contrato});
         EXPECT_TRUE(r.Bien()) << r.mensaje;
-        EXPECT_EQ(Admin("select saldo from contrato where contratoid = $1::integer", {contrato}), saldo);
         r = Cajero("select itabulacion(1, 20, 1, 100, 100, '', '', '', $1::integer)", {t});
         EXPECT_TRUE(r.Bien()) << r.mensaje;
+        EXPECT_TRUE(Cajero("commit").Bien());
+        EXPECT_EQ(Admin("select saldo from contrato where contratoid = $1::integer", {contrato}), saldo);
         EXPECT_EQ(Admin("select count(*) from tabulacion where transaccionid = $1::integer", {t}), "1");
         EXPECT_TRUE(Cajero("select * from ffacturasiguiente('A01')").Bien());
         r = Cajero("select * from ffacturasiguiente('B01')");
@@ -71,7 +74,7 @@ protected:
         EXPECT_TRUE(Cajero("select * from sautorizacion('no existe')").filas.empty());
         EXPECT_TRUE(Cajero("select * from fbuscaserie('central.password')").filas.empty());
         r = Cajero("select * from fretiro($1::integer, 1, 0, $2::integer, 'A01', '2026-01-15', '01', 1000000, 0, '', 0)",
-                   {t, contrato});
+                   {TransaccionPropia(), contrato});
         EXPECT_NE(r.mensaje.find("Saldo insuficiente"), std::string::npos) << r.mensaje;
     }
 

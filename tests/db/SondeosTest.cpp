@@ -13,6 +13,7 @@ struct Sondeo
     std::string sql;
     std::vector<demo::Parametro> parametros;
     std::string espera;   // a part of the message, or the SQLSTATE 42501 for a missing right
+    int cajero = 1;       // the demo cashier who tries
 };
 
 class Sondeos : public demo::PruebaServidor
@@ -26,8 +27,20 @@ protected:
         ahorro = Contrato("01", 1000);
         programado = Contrato("04", 1000);
         prestamo = Prestamo(1000);
+        // Loans of client 1 at branch 2: a current one, and one waiting for
+        // its disbursement.
+        deOtraSucursal = Prestamo(1000, 2);
+        porDispersarEnOtra = Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
+                                   "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, "
+                                   "clienteid, estatusprestamoid, referencia, monto, tasaanual, tasamoratoria, cuotacapital) "
+                                   "select n.id, 2, 'I1', 'IND', 10, 14, 1, 1, 'P-' || n.id, 500, 48, 72, 50 from n "
+                                   "returning prestamoid");
+        Admin("insert into ministracion(prestamoid, noministracion, fecha, monto, sucursalid) "
+              "values ($1::integer, 1, current_date, 500, 2)", {porDispersarEnOtra});
         propia = TransaccionPropia();
         factura = Cajero("select * from ffacturasiguiente($1::text)", {"A01"}).filas.at(0).at(0);
+        registrada = TransaccionPropia();
+        facturaRegistrada = Cajero("select * from ffacturasiguiente($1::text)", {"A01"}).filas.at(0).at(0);
 
         // Another cashier's transaction and invoice.
         PGconn* otro = demo::Conecta(demo::Usuario(2), demo::Password(2));
@@ -45,8 +58,8 @@ protected:
         gastado = Emite(1, 0);
         ASSERT_TRUE(PresentaClave(std::stoi(gastado)));
         ASSERT_TRUE(Cajero("select * from uautorizacionestatus($1::integer, 1, 0)", {gastado}).Bien());
-        const auto r = Cajero(Retiro(), {propia, programado, "100.00", "0", gastado});
-        ASSERT_TRUE(r.Bien()) << r.mensaje;
+        // One registration, as the program makes it: a withdrawal and a
+        // payment in one database transaction.
         bono = Emite(1, std::stoi(prestamo), 50, 50);
         ASSERT_TRUE(PresentaClave(std::stoi(bono)));
         ASSERT_TRUE(Cajero("select * from uautorizacionestatus($1::integer, 1, $2::integer)", {bono, prestamo}).Bien());
@@ -56,8 +69,30 @@ protected:
                               "c.capital, c.interes, c.moratorio, 0, c.iva, 5, 0, 111.60) d", {prestamo});
         ASSERT_TRUE(d.Bien() && d.filas.size() == 1) << d.mensaje;
         const auto& p = d.filas[0];
-        const auto a = Cajero(Abono(), {propia, prestamo, p[0], p[1], p[2], p[3], p[4], factura, "5", "0", bono});
+        ASSERT_TRUE(Cajero("begin").Bien());
+        const auto r = Cajero(Retiro(), {registrada, programado, "100.00", "0", gastado});
+        ASSERT_TRUE(r.Bien()) << r.mensaje;
+        const auto a = Cajero(Abono(), {registrada, prestamo, p[0], p[1], p[2], p[3], p[4], facturaRegistrada, "5", "0",
+                                        bono});
         ASSERT_TRUE(a.Bien()) << a.mensaje;
+        ASSERT_TRUE(Cajero("commit").Bien());
+    }
+
+    void TearDown() override
+    {
+        if (cajero2 != nullptr)
+            PQfinish(cajero2);
+        demo::PruebaServidor::TearDown();
+    }
+
+    PGconn* Conexion(int cajero)
+    {
+        if (cajero == 1)
+            return gConexion;
+        if (cajero2 == nullptr)
+            cajero2 = demo::Conecta(demo::Usuario(2), demo::Password(2));
+        EXPECT_NE(cajero2, nullptr);
+        return cajero2;
     }
 
     // Rows of client 1 for this test alone: a savings contract with its
@@ -68,15 +103,15 @@ protected:
                      "values (1, 1, $1, nextval('contrato_numero_seq'), $2::numeric) returning contratoid",
                      {producto, std::to_string(saldo)});
     }
-    std::string Prestamo(double saldo)
+    std::string Prestamo(double saldo, int sucursal = 1)
     {
         return Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
                      "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, clienteid, "
                      "estatusprestamoid, referencia, monto, saldocapital, fechadispersion, fechaprimerpago, dispersado, "
                      "tasaanual, tasamoratoria, cuotacapital) "
-                     "select n.id, 1, 'I1', 'IND', 10, 14, 1, 2, 'P-' || n.id, $1::numeric, $1::numeric, "
+                     "select n.id, $2::integer, 'I1', 'IND', 10, 14, 1, 2, 'P-' || n.id, $1::numeric, $1::numeric, "
                      "'2025-12-01', '2025-12-15', '1', 48, 72, $1::numeric / 10 from n returning prestamoid",
-                     {std::to_string(saldo)});
+                     {std::to_string(saldo), std::to_string(sucursal)});
     }
 
     std::string Emite(int cliente, int prestamo, double bonint = 0, double bonmor = 0)
@@ -111,7 +146,7 @@ protected:
     {
         const auto antes = Huellas();
         for (const auto& s : sondeos) {
-            const demo::Respuesta r = Cajero(s.sql, s.parametros);
+            const demo::Respuesta r = demo::Ejecuta(Conexion(s.cajero), s.sql, s.parametros);
             if (s.espera == "42501") {
                 EXPECT_EQ(r.estado, "42501") << s.nombre << ": " << (r.Bien() ? "allowed" : r.mensaje);
             } else {
@@ -122,7 +157,9 @@ protected:
         EXPECT_EQ(Cambiadas(antes, Huellas()), std::vector<std::string>{});
     }
 
-    std::string ahorro, programado, prestamo, propia, ajena, factura, facturaAjena, deOtro, sinTeclear, gastado, bono;
+    std::string ahorro, programado, prestamo, deOtraSucursal, porDispersarEnOtra, propia, ajena, registrada, factura,
+        facturaAjena, facturaRegistrada, deOtro, sinTeclear, gastado, bono;
+    PGconn* cajero2 = nullptr;
 };
 
 TEST_F(Sondeos, LoAjenoYLosAyudantesNoEstanAlAlcance)
@@ -260,6 +297,150 @@ TEST_F(Sondeos, LaCentralSoloEsLaDeLaListaConSuServidorPuertoYBase)
     }
     EXPECT_EQ(Admin("select count(*) from sincronizacion"), "2");
     Admin("delete from sincronizacion");
+}
+
+TEST_F(Sondeos, LosPrestamosYLasNotasSonDeLaSucursalDeLaSesion)
+{
+    const std::string nota = "select igestion(0, 1, $1::text, $2::integer, current_date, 'sondeo', 'sondeo', "
+                             "current_date + 7, 1, 0)";
+    Intenta({
+        {"a payment on another branch's loan", Abono(),
+         {propia, deOtraSucursal, "100", "0", "0", "0", "100", factura, "0", "0", "0"}, "es de otra sucursal"},
+        {"a disbursement of another branch's loan",
+         "select * from fdispersacredito($1::integer, 1, 0, $2::integer, 'A01', current_date, '01', 0, 0, $3::integer, "
+         "500)", {propia, ahorro, porDispersarEnOtra}, "es de otra sucursal"},
+        {"a note on another branch's loan", nota, {"A01", deOtraSucursal}, "es de otra sucursal"},
+        {"a note under another branch's collector", nota, {"B01", prestamo}, "La serie B01 es de otra sucursal"},
+        {"a note of its own moved to another branch's collector",
+         "select ugestion(1, 1, 'B01', 1, '2025-11-28', 'otro texto', 'otro resultado', '2025-12-05', 1, 0)", {},
+         "La serie B01 es de otra sucursal"},
+    });
+}
+
+TEST_F(Sondeos, LasFechasYLasCancelacionesPidenSuPermiso)
+{
+    // cajero2 (A02) has neither module 311 nor 315; cajero1 (A01) both.
+    const std::string deposito = "select * from fdeposito($1::integer, 1, 0, $2::integer, $3::text, $4::date, '01', "
+                                 "10, 0, 'sondeo')";
+    const std::string retiro = "select * from fretiro($1::integer, 1, 0, $2::integer, $3::text, $4::date, '01', 10, 0, "
+                               "'sondeo', 0)";
+    const std::string abono = "select * from fabonoprestamo($1::integer, 1, 0, 0, $2::integer, $3::text, $4::date, 100, "
+                              "0, 0, 0, 100, 100, $5::integer, 0, 0, 0)";
+    const std::string dispersion = "select * from fdispersacredito($1::integer, 4, 0, 12, 'A01', $2::date, 'AA', 0, 0, "
+                                   "2, 1000)";
+    const std::string ayer = Admin("select current_date - 1"), manana = Admin("select current_date + 1");
+    const char* sinPermiso = "no tiene permiso para registrar con fecha";
+    const char* posterior = "es posterior a la fecha del servidor";
+    Intenta({
+        {"a deposit of yesterday without 315", deposito, {ajena, ahorro, "A02", ayer}, sinPermiso, 2},
+        {"a withdrawal of 2020 without 315", retiro, {ajena, ahorro, "A02", "2020-01-01"}, sinPermiso, 2},
+        {"a payment of yesterday without 315", abono, {ajena, prestamo, "A02", ayer, facturaAjena}, sinPermiso, 2},
+        {"a deposit of tomorrow without 315", deposito, {ajena, ahorro, "A02", manana}, posterior, 2},
+        {"a deposit of 2099", deposito, {propia, ahorro, "A01", "2099-12-31"}, posterior},
+        {"a withdrawal of tomorrow", retiro, {propia, ahorro, "A01", manana}, posterior},
+        {"a payment of tomorrow", abono, {propia, prestamo, "A01", manana, factura}, posterior},
+        {"a disbursement of tomorrow", dispersion, {propia, manana}, posterior},
+        {"a receipt cancelled without 311",
+         "select * from fcancelafolio(current_date, 'A02', 1, 'sondeo', 'A02')", {}, "no tiene permiso para cancelar", 2},
+        {"a disbursement cancelled without 311",
+         "select * from fcanceladispercion(current_date, 'A02', 1, 'sondeo', 'A02')", {}, "no tiene permiso para cancelar",
+         2},
+    });
+}
+
+TEST_F(Sondeos, NadaSeAgregaAUnaTransaccionYaRegistrada)
+{
+    Intenta({
+        {"a deposit", Deposito(), {registrada, ahorro, "10", "0"}, "ya fue registrada"},
+        {"a withdrawal", Retiro(), {registrada, ahorro, "10", "0", "0"}, "ya fue registrada"},
+        {"a payment", Abono(), {registrada, prestamo, "100", "0", "0", "0", "100", facturaRegistrada, "0", "0", "0"},
+         "ya fue registrada"},
+        {"a disbursement",
+         "select * from fdispersacredito($1::integer, 4, 0, 12, 'A01', '2026-01-15', 'AA', 0, 0, 2, 1000)", {registrada},
+         "ya fue registrada"},
+        {"a cash-count line", "select itabulacion(1, 20, 1, 100, 100, '', '', '', $1::integer)", {registrada},
+         "ya fue registrada"},
+    });
+}
+
+TEST_F(Sondeos, UnFolioCanceladoNoAdmiteMovimientos)
+{
+    // Within one database transaction, as a registration writes: several
+    // items under one transaction id, then a second deposit after the
+    // folio's cancellation.
+    ASSERT_TRUE(Cajero("begin").Bien());
+    demo::Respuesta r = Cajero(Deposito(), {propia, ahorro, "10", "0"});
+    ASSERT_TRUE(r.Bien()) << r.mensaje;
+    const std::string folio = r.filas.at(0).at(1);
+    r = Cajero(Deposito(), {propia, ahorro, "15", "0"});
+    EXPECT_TRUE(r.Bien()) << r.mensaje;
+    EXPECT_EQ(r.filas.at(0).at(1), folio);
+    r = Cajero("select itabulacion(1, 20, 1, 100, 100, '', '', '', $1::integer)", {propia});
+    EXPECT_TRUE(r.Bien()) << r.mensaje;
+    r = Cajero("select * from fcancelafolio('2026-01-15', 'A01', $1::integer, 'sondeo', 'A01')", {folio});
+    ASSERT_TRUE(r.Bien()) << r.mensaje;
+    r = Cajero(Deposito(), {propia, ahorro, "20", "0"});
+    EXPECT_NE(r.mensaje.find("está cancelado"), std::string::npos) << r.mensaje;
+    PQclear(PQexec(gConexion, "rollback"));
+
+    // A registration rolled back leaves its transaction id free.
+    ASSERT_TRUE(Cajero("begin").Bien());
+    r = Cajero(Deposito(), {propia, ahorro, "10", "0"});
+    EXPECT_TRUE(r.Bien()) << r.mensaje;
+    PQclear(PQexec(gConexion, "rollback"));
+}
+
+TEST_F(Sondeos, NiChequesEnCeroNiObjetosGrandes)
+{
+    Intenta({
+        {"a cheque of 0.00", "select itabulacion(1, 16, 1, 0, 0, '', '', '', $1::integer)", {propia},
+         "lleva un importe mayor que cero"},
+        {"a transfer handed out of 0.00", "select itabulacion(1, 15, -1, 0, 0, '', '', '', $1::integer)", {propia},
+         "lleva un importe mayor que cero"},
+        {"a large object made empty", "select lo_create(0)", {}, "42501"},
+        {"a large object made from bytes", "select lo_from_bytea(0, 'x')", {}, "42501"},
+        {"a large object of the client's kind", "select lo_creat(-1)", {}, "42501"},
+    });
+}
+
+TEST_F(Sondeos, ElRegistroDeLlamadasYLosMensajesNoCrecenConElArgumento)
+{
+    const std::string largo(100000, 'x');
+    const demo::Respuesta r = Cajero("select * from ffacturasiguiente($1::text)", {largo});
+    EXPECT_NE(r.mensaje.find("no corresponde al usuario"), std::string::npos) << r.mensaje.substr(0, 200);
+    EXPECT_LT(r.mensaje.size(), 200u);
+    EXPECT_TRUE(Cajero("select * from sbusquedacliente($1::text, '', '', '', '')", {largo}).Bien());
+    EXPECT_EQ(Admin("select length(argumentos[1]) || ' ' || argumentos[2] from bitacora_llamadas "
+                    "where funcion = 'sbusquedacliente' order by llamadaid desc limit 1"),
+              "303 ");
+}
+
+TEST_F(Sondeos, LaFechaDelServidorNoEsLaDeLaZonaDeLaSesion)
+{
+    // Fourteen hours ahead and twelve behind: at any hour at least one of
+    // the two session dates is not the server's, and cajero2 (no 315) may
+    // register only on the server's.
+    const std::string hoy = Admin("select current_date");
+    PGconn* c = Conexion(2);
+    int rechazos = 0;
+    for (const char* zona : {"Etc/GMT-14", "Etc/GMT+12"}) {
+        ASSERT_TRUE(demo::Ejecuta(c, "select set_config('timezone', $1, false)", {zona}).Bien());
+        const std::string fecha = demo::Ejecuta(c, "select current_date").filas.at(0).at(0);
+        const std::string t = demo::Ejecuta(c, "select * from utransaccionid(1)").filas.at(0).at(0);
+        const demo::Respuesta r = demo::Ejecuta(c, "select * from fdeposito($1::integer, 1, 0, $2::integer, 'A02', "
+                                                   "current_date, '01', 10, 0, 'sondeo')", {t, ahorro});
+        EXPECT_EQ(r.Bien(), fecha == hoy) << zona << " " << fecha << ": " << r.mensaje;
+        rechazos += r.Bien() ? 0 : 1;
+    }
+    EXPECT_GE(rechazos, 1);
+}
+
+TEST_F(Sondeos, LasNotasDeLaDemoLasEscribieronSusCajeros)
+{
+    // Each demo note as if its collector's cashier wrote it, none by the loader.
+    EXPECT_EQ(Admin("select count(*) from gestion g where g.gestionid <= 7 and not exists "
+                    "(select 1 from usuario u where u.usuario = g.registradopor)"),
+              "0");
 }
 
 } // namespace

@@ -35,6 +35,8 @@ void PruebaCorte::SetUp()
                   "and not exists (select 1 from movimiento m where m.fecha = d) "
                   "and not exists (select 1 from abono a where a.fecha = d) order by random() limit 1");
     ASSERT_EQ(fecha.size(), 10u);
+    // The server registers only on its own date: for the test, that day.
+    Admin("insert into fecha_servidor(fecha) values ($1::date)", {fecha});
     gSucursalId = 1;
     gSerie = "A01";
     cTransaccion().Limpia();
@@ -48,6 +50,7 @@ void PruebaCorte::TearDown()
     m_cajeros.clear();
     gSucursalId = 0;
     gSerie.clear();
+    Admin("delete from fecha_servidor");
     PruebaBD::TearDown();
 }
 

@@ -19,6 +19,18 @@ void Guarda(wxDialog& dialogo)
     teclado::Pulsa(dialogo, WXK_F10);
 }
 
+// One upload confirmed with Yes: the text of the box that follows ("" when
+// no box or more than one followed the question).
+wxString SubeAbonos()
+{
+    dlgSubirAbonos d(nullptr);
+    d.Show();
+    CapturaDialogos captura(wxID_YES);
+    Guarda(d);
+    EXPECT_EQ(captura.cajas.size(), 2u);
+    return captura.cajas.size() == 2 ? captura.cajas[1].mensaje : wxString();
+}
+
 class Sincronizacion : public demo::PruebaBD
 {
 protected:
@@ -39,6 +51,22 @@ protected:
         Admin("update prestamo set diasatraso = $1::integer where prestamoid = 3", {m_dias3});
         Admin("delete from sincronizacion");
         demo::PruebaBD::TearDown();
+    }
+
+    // A payment of today registered at branch 1 by cashier A01 on a loan:
+    // its id.
+    std::string AbonoRegistrado(const std::string& prestamo, const std::string& importe)
+    {
+        return Admin(
+            "with t as (insert into transaccion(transaccionid, sucursalid, serie, fecha) "
+            "           values (nextval('transaccion_seq'), 1, 'A01', current_date) returning transaccionid), "
+            "     f as (insert into folio(serie, fecha, tipo, referenciaid) "
+            "           select 'A01', current_date, 2, transaccionid from t returning folio, referenciaid) "
+            "insert into abono(transaccionid, folio, clienteid, prestamoid, serie, fecha, capital, total, totalrecibido, "
+            "                  factura) "
+            "select referenciaid, folio, p.clienteid, p.prestamoid, 'A01', current_date, $2::numeric, $2::numeric, "
+            "       $2::numeric, 1 from f, prestamo p where p.prestamoid = $1::integer returning abonoid",
+            {prestamo, importe});
     }
 
     std::string m_dias3;
@@ -156,13 +184,7 @@ TEST_F(Sincronizacion, ElServidorSoloVaALosServidoresCentralesConocidos)
 
 TEST_F(Sincronizacion, LaSubidaLlevaCadaAbonoUnaSolaVez)
 {
-    const std::string abono = Admin(
-        "with t as (insert into transaccion(transaccionid, sucursalid, serie, fecha) "
-        "           values (nextval('transaccion_seq'), 1, 'A01', current_date) returning transaccionid), "
-        "     f as (insert into folio(serie, fecha, tipo, referenciaid) "
-        "           select 'A01', current_date, 2, transaccionid from t returning folio, referenciaid) "
-        "insert into abono(transaccionid, folio, clienteid, prestamoid, serie, fecha, capital, total, totalrecibido, factura) "
-        "select referenciaid, folio, 1, 1, 'A01', current_date, 123.45, 123.45, 123.45, 1 from f returning abonoid");
+    const std::string abono = AbonoRegistrado("1", "123.45");
     ASSERT_FALSE(abono.empty());
 
     const std::string host = demo::Servidor(), port = demo::Puerto(), bd = gBDRemoto.ToStdString();
@@ -183,17 +205,35 @@ TEST_F(Sincronizacion, LaSubidaLlevaCadaAbonoUnaSolaVez)
     EXPECT_EQ(enCentral(), "0 ");
 
     for (int vez = 0; vez < 2; ++vez) {
-        dlgSubirAbonos d(nullptr);
-        d.Show();
-        CapturaDialogos captura(wxID_YES);
-        Guarda(d);
-        ASSERT_EQ(captura.cajas.size(), 2u);
-        EXPECT_EQ(captura.cajas[1].mensaje, "Registro Exitoso") << captura.cajas[1].mensaje;
+        EXPECT_EQ(SubeAbonos(), "Registro Exitoso");
         EXPECT_EQ(enCentral(), "1 123.45");
     }
     // The second upload found nothing new to send.
     EXPECT_EQ(Admin("select filas from sincronizacion where tipo = 'abonos' order by sincronizacionid desc limit 1"), "0");
+
+    // Cancelled after it was sent, the payment leaves the central database
+    // with the next upload, and only once.
+    Admin("update abono set cancelado = '1' where abonoid = $1::integer", {abono});
+    for (const char* filas : {"1", "0"}) {
+        EXPECT_EQ(SubeAbonos(), "Registro Exitoso");
+        EXPECT_EQ(enCentral(), "0 ");
+        EXPECT_EQ(Admin("select filas from sincronizacion where tipo = 'abonos' order by sincronizacionid desc limit 1"),
+                  filas);
+    }
     PQfinish(central);
+}
+
+TEST_F(Sincronizacion, LaSubidaNoLlevaAbonosDePrestamosDeOtraSucursal)
+{
+    // A payment written at branch 1 on branch 2's loan (the writers refuse
+    // it now; a row of before stays at the branch).
+    const std::string otra = Admin("select prestamoid from prestamo where sucursalid <> 1 order by prestamoid limit 1");
+    ASSERT_FALSE(otra.empty());
+    const std::string abono = AbonoRegistrado(otra, "10");
+    ASSERT_FALSE(abono.empty());
+    EXPECT_EQ(SubeAbonos(), "Registro Exitoso");
+    EXPECT_EQ(Admin("select count(*) from abono_subido where abonoid = $1::integer", {abono}), "0");
+    Admin("update abono set cancelado = '1' where abonoid = $1::integer", {abono});
 }
 
 } // namespace
