@@ -1,6 +1,7 @@
 #include "Intermediario.h"
 
 #include "BaseDemo.h"
+#include "data/Conexion.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -236,4 +237,13 @@ void Intermediario::Corre()
             }
         }
     }
+}
+
+int SesionPorIntermediario(const Intermediario& red)
+{
+    if (gConexion != nullptr)
+        PQfinish(gConexion);
+    gConexion = demo::Conecta(demo::Usuario(1), demo::Password(1), "suc01", std::to_string(red.Puerto()));
+    gSucursal = "suc01";
+    return gConexion != nullptr ? PQbackendPID(gConexion) : 0;
 }

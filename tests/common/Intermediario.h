@@ -75,4 +75,9 @@ private:
     std::thread m_hilo;
 };
 
+// Puts in gConexion a connection of demo cashier 1 through the relay, as the
+// login leaves it (gSucursal "suc01", so it can be opened again), closing
+// the one there; returns its backend's pid, 0 when it cannot connect.
+int SesionPorIntermediario(const Intermediario& red);
+
 #endif

@@ -20,11 +20,8 @@ protected:
         demo::PruebaBD::SetUp();
         if (HasFatalFailure())
             return;
-        PQfinish(gConexion);
-        gConexion = demo::Conecta(demo::Usuario(1), demo::Password(1), "suc01", std::to_string(red.Puerto()));
-        ASSERT_NE(gConexion, nullptr);
-        pid = PQbackendPID(gConexion);
-        gSucursal = "suc01";
+        pid = SesionPorIntermediario(red);
+        ASSERT_NE(pid, 0);
         gSucursalId = 1;
         gSerie = "A01";
         testing::internal::CaptureStdout();
