@@ -163,7 +163,7 @@ bool EsperaRespuesta(PGconn* c)
     if (espera.fd < 0)
         return true;
     for (;;) {
-        const int listo = poll(&espera, 1, gEsperaRespuesta * 1000);
+        const int listo = poll(&espera, 1, gEsperaRespuesta > 0 ? gEsperaRespuesta * 1000 : -1);
         if (listo > 0)
             return true;
         if (listo == 0)

@@ -80,7 +80,23 @@ cOpcionesRed OpcionesRed();
 // Seconds a statement may wait for the first byte of the server's reply
 // before the connection is taken as lost (the socket is shut, libpq then
 // reports the connection bad). 30 unless a test shortens it.
+// 0: no limit.
 extern int gEsperaRespuesta;
+
+// While it lives, statements wait for their reply as long as it takes (a
+// synchronisation with the central server may run for minutes); the TCP
+// keepalives still end a network that went dead.
+class cEsperaSinLimite
+{
+public:
+    cEsperaSinLimite() : m_antes(gEsperaRespuesta) { gEsperaRespuesta = 0; }
+    ~cEsperaSinLimite() { gEsperaRespuesta = m_antes; }
+    cEsperaSinLimite(const cEsperaSinLimite&) = delete;
+    cEsperaSinLimite& operator=(const cEsperaSinLimite&) = delete;
+
+private:
+    int m_antes;
+};
 
 // After the login has connected: sets the search path "public, <gSucursal>"
 // for the whole session. Throws the server's text.

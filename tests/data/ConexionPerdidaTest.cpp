@@ -159,6 +159,20 @@ TEST_F(ConexionPerdida, UnaRespuestaQueNoLlegaTerminaLaEsperaComoConexionPerdida
     LimpiaResultado();
 }
 
+// A statement that is known to take long (the synchronisation) is not cut.
+TEST_F(ConexionPerdida, UnaEsperaSinLimiteDejaTerminarLoQueTardaMucho)
+{
+    gEsperaRespuesta = 1;
+    {
+        const cEsperaSinLimite sinLimite;
+        Llama("select pg_sleep(2)");
+        EXPECT_TRUE(ResultadoCorrecto(gResultado));
+        EXPECT_FALSE(ConexionCaida());
+        LimpiaResultado();
+    }
+    EXPECT_EQ(gEsperaRespuesta, 1);
+}
+
 // The number a registration needs, refused by the server: its own words,
 // without "try again" where trying again cannot help.
 TEST_F(ConexionPerdida, UnNumeroRehusadoMuestraLaRazonDelServidor)
