@@ -257,6 +257,146 @@ bool dlgCaja::Permite(int modulo, bool distintoDeCero)
     return distintoDeCero ? respuesta != 0 : respuesta == 1;
 }
 
+bool dlgCaja::Autoriza(int modulo, bool distintoDeCero)
+{
+    if (Permite(modulo, distintoDeCero))
+        return true;
+    // A check that got no answer is no refusal.
+    if (ConexionCaida())
+        AvisaSinConexion(TextoConexionPerdida() +
+                         wxString::FromUTF8("\nIntente de nuevo: el programa volverá a conectarse."));
+    else
+        Error(SinAcceso());
+    return false;
+}
+
+bool dlgCaja::HayPendientes() const
+{
+    return !(gDepositos.empty() && gRetiros.empty() && gDispersiones.empty() && gAbonos.empty() &&
+             gInversiones.empty());
+}
+
+void dlgCaja::AvisaSinConexion(const wxString& texto)
+{
+    Error(texto + (HayPendientes() ? wxString::FromUTF8("\nLos movimientos capturados siguen pendientes.")
+                                   : wxString()));
+}
+
+bool dlgCaja::EnLinea()
+{
+    if (m_dudosa != 0)
+        return ResuelveDudosa();
+    try {
+        AseguraConexion();
+    } catch (const cExcepcion& error) {
+        AvisaSinConexion(error.Texto());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// What a failed registration means for a supervisor's code already spent on
+// a pending item.
+wxString AvisoAutorizacion()
+{
+    bool conCodigo = false;
+    for (const auto& r : gRetiros)
+        conCodigo = conCodigo || r.second.autorizacionid != 0;
+    for (const auto& a : gAbonos)
+        conCodigo = conCodigo || a.second.autorizacionid != 0;
+    if (!conCodigo)
+        return wxString();
+    return wxString::FromUTF8("\nEl código de autorización del supervisor ya quedó usado: sirve sólo para "
+                              "registrar estos movimientos. Si no los registra, tendrá que pedirle uno nuevo.");
+}
+
+} // namespace
+
+bool dlgCaja::ResuelveDudosa()
+{
+    const wxString enDuda = wxString::FromUTF8(
+        "\nNo se sabe todavía si la transacción anterior quedó registrada. No la capture de nuevo: "
+        "cuando vuelva la conexión presione F10 y se le dirá si quedó registrada.");
+    try {
+        AseguraConexion();
+    } catch (const cExcepcion& error) {
+        Error(error.Texto() + enDuda);
+        return false;
+    }
+    const int id = m_dudosa;
+    Llama("select * from sfoliotransaccion($1::integer)", cParametros().Entero(id));
+    const bool respondio = ResultadoCorrecto(gResultado);
+    const bool guardada = Filas(gResultado) >= 1;
+    const cExcepcion falla = respondio ? cExcepcion(wxString()) : ErrorDe(gResultado);
+    LimpiaResultado();
+    if (!respondio) {
+        Error(falla.Texto() + enDuda);
+        return false;
+    }
+    m_dudosa = 0;
+    if (guardada) {
+        Registrada(id, wxString::FromUTF8("La transacción sí quedó registrada.\n"));
+    } else {
+        Error(wxString::FromUTF8("La transacción no quedó registrada: el servidor no la guardó.\n"
+                                 "Los movimientos siguen pendientes; presione F10 para registrarlos.") +
+              AvisoAutorizacion());
+    }
+    // The cashier reads the outcome before she goes on.
+    return false;
+}
+
+void dlgCaja::Registrada(int id, const wxString& encabezado)
+{
+    try {
+        wxString folio = DeLatin1(transaccion.LeeFolio(id));
+        int inicial = folio.empty() ? 0 : transaccion.LeeFolioInicial(id);
+        if ((folio.empty() || inicial < 1) && ConexionCaida()) {
+            // Lost right after the commit: once more on a new connection.
+            try {
+                AseguraConexion();
+                folio = DeLatin1(transaccion.LeeFolio(id));
+                inicial = folio.empty() ? 0 : transaccion.LeeFolioInicial(id);
+            } catch (const cExcepcion&) {
+            }
+        }
+        if (folio.empty() || inicial < 1) {
+            Caja(encabezado +
+                     wxString::Format(wxString::FromUTF8(
+                                          "La transacción quedó registrada (número %d), pero no se pudo leer su "
+                                          "folio%s.\nImprima el recibo con «Reimprimir» cuando lo tenga "
+                                          "(el folio aparece en el corte de caja)."),
+                                      id,
+                                      ConexionCaida() ? wxString::FromUTF8(": se perdió la conexión con el servidor")
+                                                      : wxString()),
+                 "Mensaje", wxOK | wxICON_WARNING);
+        } else {
+            Caja(encabezado + folio, "Mensaje", wxOK);
+            AbreRecibo(inicial, FechaElegida());
+
+            Llama("select * from fbuscaalertapld($1::integer)", cParametros().Entero(id));
+            const bool alerta = Filas(gResultado) >= 1;
+            LimpiaResultado();
+            if (alerta && Permite(kModuloAlertaPld))
+                Caja("Registro de operacion en PLD, Verifique !!!", "*** Alerta ***", wxOK);
+        }
+    } catch (const cExcepcion& error) {
+        LimpiaResultado();
+        AtrapaError(error);
+    }
+
+    // The items are registered: none may be registered again.
+    clienteid = 0;
+    m_claveCliente.clear();
+    transaccion.Limpia();
+    Limpia();
+    // After the focus has come back: the caret at the end of the branch's
+    // initial part, nothing selected, so the cashier types only the rest.
+    m_clave->ChangeValue(gClaveInicial);
+    m_clave->SetInsertionPointEnd();
+}
+
 void dlgCaja::LlenaConteo(wxGrid* g)
 {
     if (g->IsCellEditControlEnabled())
@@ -454,6 +594,9 @@ void dlgCaja::MuestraCliente(bool avisos)
 
 void dlgCaja::OnBuscar(wxCommandEvent&)
 {
+    // Without a server nothing is dropped.
+    if (!EnLinea())
+        return;
     Limpia();
     transaccion.Limpia();
     clienteid = 0;
@@ -474,6 +617,12 @@ void dlgCaja::OnBuscar(wxCommandEvent&)
         m_claveCliente = encontrada;
         m_nombre->ChangeValue(nombre);
         MuestraCliente(true);
+        return;
+    }
+    // A search that got no answer found nobody: the key is not unknown.
+    if (ConexionCaida()) {
+        AvisaSinConexion(TextoConexionPerdida() +
+                         wxString::FromUTF8("\nPresione F3 de nuevo: el programa volverá a conectarse."));
         return;
     }
 
@@ -505,7 +654,7 @@ void dlgCaja::OnDeposito(wxCommandEvent&)
     EscribeTraza("Deposito");
     if (clienteid < 1)
         Error(kSinCliente);
-    else
+    else if (EnLinea())
         AbreDepositos(RecortaDerecha(m_claveCliente.c_str()).c_str(), FechaElegida());
     LlenaMovimientos();
 }
@@ -515,7 +664,7 @@ void dlgCaja::OnRetiro(wxCommandEvent&)
     EscribeTraza("Retiro");
     if (clienteid < 1)
         Error(kSinCliente);
-    else
+    else if (EnLinea())
         AbreRetiro(RecortaDerecha(m_claveCliente.c_str()).c_str());
     LlenaMovimientos();
 }
@@ -528,18 +677,16 @@ void dlgCaja::OnEditar(wxCommandEvent&)
 void dlgCaja::OnCancelar(wxCommandEvent&)
 {
     EscribeTraza("Cancelar");
-    if (Permite(kModuloCancelacion))
+    if (EnLinea() && Autoriza(kModuloCancelacion))
         AbreCancelacion();
-    else
-        Error(SinAcceso());
 }
 
 void dlgCaja::OnVerPrestamos(wxCommandEvent&)
 {
     EscribeTraza("consulta haberes");
-    if (!Permite(kModuloPrestamos))
-        Error(SinAcceso());
-    else if (clienteid < 1)
+    if (!EnLinea() || !Autoriza(kModuloPrestamos))
+        return;
+    if (clienteid < 1)
         Error(kSinCliente);
     else
         AbreConsultaPrestamos();
@@ -547,9 +694,9 @@ void dlgCaja::OnVerPrestamos(wxCommandEvent&)
 
 void dlgCaja::OnVerHaberes(wxCommandEvent&)
 {
-    if (!Permite(kModuloHaberes))
-        Error(SinAcceso());
-    else if (clienteid < 1)
+    if (!EnLinea() || !Autoriza(kModuloHaberes))
+        return;
+    if (clienteid < 1)
         Error(kSinCliente);
     else
         AbreConsultaHaberes();
@@ -559,7 +706,7 @@ void dlgCaja::OnVerFoto(wxCommandEvent&)
 {
     EscribeTraza("Ver foto");
     const std::string clave = ClaveTecleada();
-    if (clave.empty())
+    if (clave.empty() || !EnLinea())
         return;
     EscribeTraza("Ver foto");
     // The photo's own client: the screen's client and its items stay as they are.
@@ -580,7 +727,8 @@ void dlgCaja::OnVerFirma(wxCommandEvent&)
 void dlgCaja::OnReimprimir(wxCommandEvent&)
 {
     EscribeTraza("Reimprimir");
-    AbreReimpresion();
+    if (EnLinea())
+        AbreReimpresion();
 }
 
 void dlgCaja::OnAyuda(wxCommandEvent&)
@@ -594,11 +742,9 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
     // What is being typed in a count cell counts; a refused text stops here.
     if (!TerminaEdicion())
         return;
-    if (!Permite(kModuloRegistro, true)) {
-        Error(SinAcceso());
+    if (!EnLinea() || !Autoriza(kModuloRegistro, true))
         return;
-    }
-    if (gDepositos.empty() && gRetiros.empty() && gDispersiones.empty() && gAbonos.empty() && gInversiones.empty())
+    if (!HayPendientes())
         return;
 
     gTabulaciones.clear();
@@ -614,28 +760,24 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
         EscribeTraza("Registrando transaccion");
         transaccion.fecha = FechaElegida();
         transaccion.Registra();
-        const int id = transaccion.transaccionid;
-        Caja(DeLatin1(transaccion.LeeFolio(id)), "Mensaje", wxOK);
-        AbreRecibo(transaccion.LeeFolioInicial(id), FechaElegida());
-
-        Llama("select * from fbuscaalertapld($1::integer)", cParametros().Entero(id));
-        const bool alerta = Filas(gResultado) >= 1;
-        LimpiaResultado();
-        if (alerta && Permite(kModuloAlertaPld))
-            Caja("Registro de operacion en PLD, Verifique !!!", "*** Alerta ***", wxOK);
-
-        clienteid = 0;
-        m_claveCliente.clear();
-        transaccion.Limpia();
-        Limpia();
-        // After the focus has come back: the caret at the end of the branch's
-        // initial part, nothing selected, so the cashier types only the rest.
-        m_clave->ChangeValue(gClaveInicial);
-        m_clave->SetInsertionPointEnd();
     } catch (const cExcepcion& error) {
         LimpiaResultado();
-        AtrapaError(error);
+        if (error.Tipo() == TipoFalla::ConfirmacionIncierta) {
+            // Only the server knows: it is asked once the connection is back,
+            // before anything can be registered again.
+            gNivelTransaccion = 0;
+            m_dudosa = transaccion.transaccionid;
+            ResuelveDudosa();
+            return;
+        }
+        wxString texto = error.Texto();
+        if (error.SinConexion())
+            texto += wxString::FromUTF8("\nNo se registró nada; los movimientos siguen pendientes: presione F10 "
+                                        "para volver a conectar y registrarlos.");
+        AtrapaError(cExcepcion(texto + AvisoAutorizacion(), error.Tipo()));
+        return;
     }
+    Registrada(transaccion.transaccionid, wxString());
 }
 
 // The dialogs below are opened here as each one is added to the program;

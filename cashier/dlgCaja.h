@@ -123,6 +123,22 @@ private:
     cFecha FechaElegida() const;
     // Whether the series may use the module: exactly 1, or anything but 0.
     static bool Permite(int modulo, bool distintoDeCero = false);
+    // The module check of a command; a refusal or a lost connection is told
+    // in its box and gives false.
+    bool Autoriza(int modulo, bool distintoDeCero = false);
+    // Before a command that calls the server: reconnects a lost connection
+    // and settles a registration left in doubt. False, after its box, when
+    // the command must not go on.
+    bool EnLinea();
+    // Asks the server whether the registration whose COMMIT went unanswered
+    // kept its folios and tells the cashier which; false until it is known.
+    bool ResuelveDudosa();
+    // After the server kept the transaction: the folio, the receipt, the PLD
+    // alert and a clean screen. encabezado goes before the folio.
+    void Registrada(int id, const wxString& encabezado);
+    // The error box of a lost connection, saying the items are still pending.
+    void AvisaSinConexion(const wxString& texto);
+    bool HayPendientes() const;
     // The key typed in capitals, bounded to the length of a client key.
     std::string ClaveTecleada() const;
 
@@ -147,6 +163,7 @@ private:
 
     std::string m_claveCliente;
     cConteo m_filas;             // what each count row is
+    int m_dudosa = 0;            // transaction whose COMMIT got no answer
     bool m_celdaRechazada = false;
 
     wxDECLARE_EVENT_TABLE();

@@ -8,7 +8,10 @@
 #include "Valores.h"
 
 #include <map>
+#include <optional>
 #include <string>
+
+class cExcepcion;
 
 // Account of the accounts catalogue (scatalogo).
 class cCuenta
@@ -67,7 +70,8 @@ public:
     void LeePorClave(const char* clave);
     // Takes a new transaction id for the branch, in a database transaction
     // of its own; 0 when the branch id is below 1 or the server gives none.
-    int SiguienteTransaccion();
+    // With falla given, a refusal or a lost connection is kept there.
+    int SiguienteTransaccion(std::optional<cExcepcion>* falla = nullptr);
 };
 
 // User and series code (susuario).
@@ -95,8 +99,9 @@ public:
     template <size_t N>
     char* BuscaSerie(char (&destino)[N], const char* usuario) { return BuscaSerie(destino, N, usuario); }
     // Takes the next invoice number of a series into factura; 0 when the
-    // server gives none.
-    int FacturaSiguiente(const char* serie);
+    // server gives none. With falla given, a refusal or a lost connection is
+    // kept there.
+    int FacturaSiguiente(const char* serie, std::optional<cExcepcion>* falla = nullptr);
 };
 
 // Savings product (sproductop).

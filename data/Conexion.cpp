@@ -4,6 +4,10 @@
 
 #include <wx/msgdlg.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <charconv>
 #include <cstdlib>
@@ -19,10 +23,30 @@ wxString gUsuario, gSucursal, gBD, gServidor, gPuerto;
 wxString gBDRemoto, gServidorRemoto, gPuertoRemoto;
 wxString gSerie, gNombreSucursal, gEncabezadoReporte, gClaveInicial;
 wxString gBusquedaClave;
+int gEsperaRespuesta = 30;
 
-cExcepcion::cExcepcion(const wxString& texto)
-    : m_texto(texto), m_utf8(texto.utf8_string())
+cExcepcion::cExcepcion(const wxString& texto, TipoFalla falla)
+    : m_texto(texto), m_utf8(texto.utf8_string()), m_falla(falla)
 {
+}
+
+wxString TextoConexionPerdida()
+{
+    return wxString::FromUTF8("Se perdió la conexión con el servidor.");
+}
+
+bool ConexionCaida()
+{
+    return gConexion == nullptr || PQstatus(gConexion) == CONNECTION_BAD;
+}
+
+cOpcionesRed OpcionesRed()
+{
+    // Keepalives after 10 s of silence, every 5 s, 3 unanswered ones end the
+    // connection; data unacknowledged for 30 s ends it too.
+    return {{"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
+             "tcp_user_timeout"},
+            {"10", "1", "10", "5", "3", "30000"}};
 }
 
 cExcepcion cExcepcion::DelServidor(const char* latin1)
@@ -129,6 +153,60 @@ void LimpiaResultado()
     FijaResultado(gResultado, nullptr);
 }
 
+namespace {
+
+// Waits for the server's reply; false when gEsperaRespuesta seconds pass
+// without a byte.
+bool EsperaRespuesta(PGconn* c)
+{
+    pollfd espera{PQsocket(c), POLLIN, 0};
+    if (espera.fd < 0)
+        return true;
+    for (;;) {
+        const int listo = poll(&espera, 1, gEsperaRespuesta > 0 ? gEsperaRespuesta * 1000 : -1);
+        if (listo > 0)
+            return true;
+        if (listo == 0)
+            return false;
+        if (errno != EINTR)
+            return true;   // libpq reports what went wrong
+    }
+}
+
+// As PQexecParams, but a reply that never comes ends the connection instead
+// of freezing the program: the socket is shut, and libpq reports the
+// statement failed and the connection bad.
+PGresult* Ejecuta(PGconn* c, const char* sentencia, int n, const char* const* valores)
+{
+    if (c == nullptr)
+        return nullptr;
+    if (!PQsendQueryParams(c, sentencia, n, nullptr, valores, nullptr, nullptr, 0))
+        return nullptr;
+    PGresult* ultimo = nullptr;
+    for (;;) {
+        while (PQisBusy(c)) {
+            if (!EsperaRespuesta(c))
+                shutdown(PQsocket(c), SHUT_RDWR);
+            if (!PQconsumeInput(c))
+                break;
+        }
+        PGresult* r = PQgetResult(c);
+        if (r == nullptr)
+            break;
+        // One statement gives one result; an error is the one to keep.
+        if (ultimo != nullptr && PQresultStatus(ultimo) == PGRES_FATAL_ERROR) {
+            PQclear(r);
+            continue;
+        }
+        if (ultimo != nullptr)
+            PQclear(ultimo);
+        ultimo = r;
+    }
+    return ultimo;
+}
+
+} // namespace
+
 PGresult* Llama(const char* sentencia, const cParametros& parametros, Traza traza)
 {
     if (traza == Traza::Simple)
@@ -144,8 +222,7 @@ PGresult* Llama(const char* sentencia, const cParametros& parametros, Traza traz
 
     PGresult* r = nullptr;
     if (gConexion != nullptr)
-        r = PQexecParams(gConexion, sentencia, static_cast<int>(punteros.size()), nullptr,
-                         punteros.data(), nullptr, nullptr, 0);
+        r = Ejecuta(gConexion, sentencia, static_cast<int>(punteros.size()), punteros.data());
     FijaResultado(gResultado, r);
     return gResultado;
 }
@@ -160,6 +237,10 @@ bool ResultadoCorrecto(const PGresult* r)
 
 cExcepcion ErrorDe(const PGresult* r)
 {
+    // A dead connection is told as such, whatever words libpq found for it.
+    const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    if (ConexionCaida() || (estado != nullptr && std::strncmp(estado, "08", 2) == 0))
+        return cExcepcion(TextoConexionPerdida(), TipoFalla::ConexionPerdida);
     // The server's own message, word for word, with its detail when it sends
     // one; the severity prefix and the PL/pgSQL context are not for the cashier.
     const char* primario = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
@@ -176,7 +257,7 @@ cExcepcion ErrorDe(const PGresult* r)
     if ((texto == nullptr || texto[0] == '\0') && gConexion != nullptr)
         texto = PQerrorMessage(gConexion);
     if (texto == nullptr || texto[0] == '\0')
-        return cExcepcion(wxString::FromUTF8("Sin conexión con el servidor"));
+        return cExcepcion(TextoConexionPerdida(), TipoFalla::ConexionPerdida);
     return cExcepcion::DelCliente(texto);
 }
 
@@ -193,12 +274,68 @@ namespace {
 // The transaction commands have a result of their own and are not traced.
 PGresult* Comando(const char* comando)
 {
-    if (gConexion == nullptr)
-        return nullptr;
-    return PQexecParams(gConexion, comando, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    return Ejecuta(gConexion, comando, 0, nullptr);
+}
+
+// Runs one set-up statement of the session, not traced; anything but a
+// successful status throws its text.
+void Prepara(const char* sentencia, const char* valor = nullptr)
+{
+    const char* valores[] = {valor};
+    PGresult* r = Ejecuta(gConexion, sentencia, valor ? 1 : 0, valor ? valores : nullptr);
+    if (ResultadoCorrecto(r)) {
+        PQclear(r);
+        return;
+    }
+    cExcepcion error = ErrorDe(r);
+    PQclear(r);
+    throw error;
 }
 
 } // namespace
+
+void PreparaSesion()
+{
+    const std::string ruta = ALatin1("public, " + gSucursal);
+    Prepara("BEGIN;");
+    Prepara("select set_config('search_path'::varchar, $1::varchar, false)", ruta.c_str());
+    Prepara("COMMIT;");
+}
+
+bool Reconecta()
+{
+    if (gConexion == nullptr)
+        return false;
+    EscribeTraza("Reconectando con el servidor");
+    PQreset(gConexion);
+    gNivelTransaccion = 0;
+    if (PQstatus(gConexion) != CONNECTION_OK)
+        return false;
+    try {
+        PreparaSesion();
+    } catch (const cExcepcion&) {
+        return false;
+    }
+    return true;
+}
+
+void AseguraConexion()
+{
+    if (gNivelTransaccion > 0 || gConexion == nullptr)
+        return;
+    // A connection that looks open may have died while idle (a restarted
+    // server, a broken network): an empty statement finds out.
+    if (!ConexionCaida())
+        PQclear(Ejecuta(gConexion, "", 0, nullptr));
+    if (!ConexionCaida())
+        return;
+    if (!Reconecta()) {
+        wxString causa = DeLocal(PQerrorMessage(gConexion)).Trim();
+        wxString texto = TextoConexionPerdida() + wxString::FromUTF8(" No se pudo volver a conectar");
+        texto += causa.empty() ? wxString(".") : ":\n" + causa;
+        throw cExcepcion(texto, TipoFalla::ConexionPerdida);
+    }
+}
 
 void ComandoSinTraza(const char* comando)
 {
@@ -218,8 +355,21 @@ void ConfirmaTransaccion()
         --gNivelTransaccion;
         return;
     }
+    // With the connection already gone the COMMIT never leaves: nothing was kept.
+    if (ConexionCaida()) {
+        gNivelTransaccion = 0;
+        throw cExcepcion(TextoConexionPerdida(), TipoFalla::ConexionPerdida);
+    }
     PGresult* r = Comando("COMMIT;");
     gNivelTransaccion = 0;
+    // Sent, but the reply was lost with the connection: only the server knows
+    // whether it kept the transaction.
+    if (ConexionCaida()) {
+        PQclear(r);
+        throw cExcepcion(TextoConexionPerdida() +
+                             wxString::FromUTF8(" No se sabe si el servidor alcanzó a guardar la operación."),
+                         TipoFalla::ConfirmacionIncierta);
+    }
     // A transaction that failed on the server answers COMMIT with the tag
     // ROLLBACK: nothing was stored, and the caller must know it.
     const bool confirmado = r != nullptr && PQresultStatus(r) == PGRES_COMMAND_OK &&

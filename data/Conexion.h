@@ -28,12 +28,21 @@ extern wxString gBDRemoto, gServidorRemoto, gPuertoRemoto;
 extern wxString gSerie, gNombreSucursal, gEncabezadoReporte, gClaveInicial;
 extern wxString gBusquedaClave;
 
+// What a failure means for the one who called.
+enum class TipoFalla
+{
+    Rechazo,              // the server (or a validation) refused: nothing changed
+    ConexionPerdida,      // the connection dropped before any COMMIT was sent
+    ConfirmacionIncierta  // the connection dropped after COMMIT was sent: the
+                          // server may or may not have kept the transaction
+};
+
 // The one exception type of the program: the server's message or a fixed
-// validation text, copied.
+// validation text, copied, and what kind of failure it was.
 class cExcepcion : public std::exception
 {
 public:
-    explicit cExcepcion(const wxString& texto);
+    explicit cExcepcion(const wxString& texto, TipoFalla falla = TipoFalla::Rechazo);
     // A server text, in ISO-8859-1 bytes.
     static cExcepcion DelServidor(const char* latin1);
     // A text of the client library itself, in the locale's encoding.
@@ -41,11 +50,67 @@ public:
 
     const wxString& Texto() const { return m_texto; }
     const char* what() const noexcept override { return m_utf8.c_str(); }
+    TipoFalla Tipo() const { return m_falla; }
+    // The connection is gone (before or after a COMMIT).
+    bool SinConexion() const { return m_falla != TipoFalla::Rechazo; }
 
 private:
     wxString m_texto;
     std::string m_utf8;
+    TipoFalla m_falla;
 };
+
+// The words a lost connection is told with.
+wxString TextoConexionPerdida();
+
+// Whether the connection is gone: none was opened, or libpq has marked it
+// bad (the server closed it, the network failed, a reply never came).
+bool ConexionCaida();
+
+// The connection's settings that end a silent network loss in about half a
+// minute instead of hanging: seconds to connect, TCP keepalives and the TCP
+// user timeout. The login passes them with its own; they end in nullptr pairs.
+struct cOpcionesRed
+{
+    std::vector<const char*> claves;
+    std::vector<const char*> valores;
+};
+cOpcionesRed OpcionesRed();
+
+// Seconds a statement may wait for the first byte of the server's reply
+// before the connection is taken as lost (the socket is shut, libpq then
+// reports the connection bad). 30 unless a test shortens it.
+// 0: no limit.
+extern int gEsperaRespuesta;
+
+// While it lives, statements wait for their reply as long as it takes (a
+// synchronisation with the central server may run for minutes); the TCP
+// keepalives still end a network that went dead.
+class cEsperaSinLimite
+{
+public:
+    cEsperaSinLimite() : m_antes(gEsperaRespuesta) { gEsperaRespuesta = 0; }
+    ~cEsperaSinLimite() { gEsperaRespuesta = m_antes; }
+    cEsperaSinLimite(const cEsperaSinLimite&) = delete;
+    cEsperaSinLimite& operator=(const cEsperaSinLimite&) = delete;
+
+private:
+    int m_antes;
+};
+
+// After the login has connected: sets the search path "public, <gSucursal>"
+// for the whole session. Throws the server's text.
+void PreparaSesion();
+
+// Opens the session's connection again with the settings it was opened with
+// (libpq keeps them, the password included, in memory only) and sets the
+// search path again. Any open transaction is gone with the old connection.
+// False when the server cannot be reached.
+bool Reconecta();
+
+// Reconnects when the connection is gone; throws the lost-connection text
+// when it cannot. Does nothing inside an open transaction.
+void AseguraConexion();
 
 // The arguments of one call, in order, as the text the server receives.
 // Their types are given by casts in the statement text.

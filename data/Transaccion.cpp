@@ -42,7 +42,18 @@ cRepartoEfectivo ReparteEfectivo(double efectivo, const std::map<int, cDeposito>
     return reparto;
 }
 
-int cSucursal::SiguienteTransaccion()
+namespace {
+
+// Keeps why a call that should have given a number gave none.
+void GuardaFalla(std::optional<cExcepcion>* falla)
+{
+    if (falla != nullptr && !ResultadoCorrecto(gResultado))
+        falla->emplace(ErrorDe(gResultado));
+}
+
+} // namespace
+
+int cSucursal::SiguienteTransaccion(std::optional<cExcepcion>* falla)
 {
     transaccionid = 0;
     if (sucursalid < 1)
@@ -51,24 +62,46 @@ int cSucursal::SiguienteTransaccion()
     Llama("select * from utransaccionid($1::integer)", cParametros().Entero(sucursalid), Traza::Query);
     if (Filas(gResultado) >= 1)
         transaccionid = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
+    GuardaFalla(falla);
     LimpiaResultado();
     try {
         ConfirmaTransaccion();
-    } catch (const cExcepcion&) {
+    } catch (const cExcepcion& error) {
         // The server ended the transaction without keeping the id.
         transaccionid = 0;
+        if (falla != nullptr && !*falla)
+            falla->emplace(error);
     }
     return transaccionid;
 }
 
-int cUsuario::FacturaSiguiente(const char* codigo)
+int cUsuario::FacturaSiguiente(const char* codigo, std::optional<cExcepcion>* falla)
 {
     Llama("select * from ffacturasiguiente($1::text)", cParametros().Texto(codigo), Traza::Simple);
     if (Filas(gResultado) >= 1)
         factura = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
+    GuardaFalla(falla);
     LimpiaResultado();
     return factura;
 }
+
+namespace {
+
+// A number the registration needs could not be taken: the server's own
+// refusal when it gave one (retrying cannot help), a lost connection as such,
+// and "try again" only when nothing says why.
+[[noreturn]] void SinNumero(const std::optional<cExcepcion>& falla, const wxString& cual)
+{
+    const wxString nada = wxString::FromUTF8("No se registró nada.");
+    if (falla && falla->SinConexion())
+        throw cExcepcion(falla->Texto() + " " + nada, TipoFalla::ConexionPerdida);
+    if (falla && !falla->Texto().empty())
+        throw cExcepcion(falla->Texto() + "\n" + nada);
+    throw cExcepcion(wxString::FromUTF8("No se pudo obtener ") + cual +
+                     wxString::FromUTF8("; no se registró nada, intente de nuevo"));
+}
+
+} // namespace
 
 void cTransaccion::Limpia()
 {
@@ -106,20 +139,18 @@ void cTransaccion::Registra()
 
     cSucursal sucursal;
     sucursal.sucursalid = gSucursalId;
-    transaccionid = sucursal.SiguienteTransaccion();
+    std::optional<cExcepcion> falla;
+    transaccionid = sucursal.SiguienteTransaccion(&falla);
     // Items registered under id 0 would belong to no transaction.
     if (transaccionid < 1)
-        throw cExcepcion(wxString::FromUTF8(
-            "No se pudo obtener el número de transacción; no se registró nada, intente de nuevo"));
+        SinNumero(falla, wxString::FromUTF8("el número de transacción"));
 
     factura = 0;
     if (!gAbonos.empty()) {
         cUsuario usuario;
-        factura = usuario.FacturaSiguiente(ALatin1(gSerie).c_str());
+        factura = usuario.FacturaSiguiente(ALatin1(gSerie).c_str(), &falla);
         if (factura < 1)
-            throw cExcepcion(wxString::FromUTF8(
-                "No se pudo obtener el número de factura de la serie ") + gSerie +
-                wxString::FromUTF8("; no se registró nada, intente de nuevo"));
+            SinNumero(falla, wxString::FromUTF8("el número de factura de la serie ") + gSerie);
     }
 
     const cRepartoEfectivo reparto = ReparteEfectivo(efectivo, gDepositos, gInversiones);

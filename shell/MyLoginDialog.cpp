@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -30,27 +31,6 @@ enum
     ID_USUARIO = 10001,
     ID_PASSWORD = 10005
 };
-
-// The set-up statements of the login are not traced.
-PGresult* ComandoSinTraza(const char* sentencia, const char* valor = nullptr)
-{
-    const char* valores[] = {valor};
-    return PQexecParams(gConexion, sentencia, valor ? 1 : 0, nullptr, valor ? valores : nullptr, nullptr,
-                        nullptr, 0);
-}
-
-// Runs one set-up statement; anything but a successful status throws its text.
-void Prepara(const char* sentencia, const char* valor = nullptr)
-{
-    PGresult* r = ComandoSinTraza(sentencia, valor);
-    if (ResultadoCorrecto(r)) {
-        PQclear(r);
-        return;
-    }
-    cExcepcion error = ErrorDe(r);
-    PQclear(r);
-    throw error;
-}
 
 } // namespace
 
@@ -75,19 +55,23 @@ void IniciaSesion(const wxString& usuario, const wxString& password)
 
     // Each setting is passed as itself: the database name is not read as a
     // connection string, so no field can bring in other options.
-    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
-    const char* valores[] = {servidor.c_str(), puerto.c_str(), bd.c_str(), login.c_str(), clave.c_str(),
-                             "LATIN1", nullptr};
-    gConexion = PQconnectdbParams(claves, valores, 0);
+    // A server that does not answer ends the attempt, and later a silent
+    // network ends the session's statements, in about half a minute.
+    cOpcionesRed opciones = OpcionesRed();
+    std::vector<const char*> claves = {"host", "port", "dbname", "user", "password", "client_encoding"};
+    std::vector<const char*> valores = {servidor.c_str(), puerto.c_str(), bd.c_str(), login.c_str(), clave.c_str(),
+                                        "LATIN1"};
+    claves.insert(claves.end(), opciones.claves.begin(), opciones.claves.end());
+    valores.insert(valores.end(), opciones.valores.begin(), opciones.valores.end());
+    claves.push_back(nullptr);
+    valores.push_back(nullptr);
+    gConexion = PQconnectdbParams(claves.data(), valores.data(), 0);
     std::fill(clave.begin(), clave.end(), '\0');
 
     try {
         if (PQstatus(gConexion) == CONNECTION_BAD)
             throw cExcepcion::DelCliente(PQerrorMessage(gConexion));
-        const std::string ruta = ALatin1("public, " + gSucursal);
-        Prepara("BEGIN;");
-        Prepara("select set_config('search_path'::varchar, $1::varchar, false)", ruta.c_str());
-        Prepara("COMMIT;");
+        PreparaSesion();
     } catch (const cExcepcion&) {
         CierraConexion();
         throw;

@@ -68,6 +68,7 @@ void dlgSincronizacion::Procesa()
     GuardaYCierra(this, [&] {
         // The server may take a while; the wait cursor is the only sign of it.
         wxBusyCursor espera;
+        const cEsperaSinLimite sinLimite;
         LlamaEscritura(m_sincronizacion.sentencia, parametros, Traza::Simple);
     });
 }

@@ -22,9 +22,9 @@ std::string BaseDatos() { return Entorno("KAVRO_DB_NAME", "kavro"); }
 namespace {
 
 PGconn* Abre(const std::string& usuario, const std::string& password, const std::string& bd,
-             const char* codificacion)
+             const char* codificacion, const std::string& puerto = "")
 {
-    const std::string host = Servidor(), port = Puerto();
+    const std::string host = Servidor(), port = puerto.empty() ? Puerto() : puerto;
     const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
     const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(),
                              codificacion, nullptr};
@@ -45,9 +45,10 @@ void FijaRuta(PGconn* c, const std::string& ruta)
 
 } // namespace
 
-PGconn* Conecta(const std::string& usuario, const std::string& password, const std::string& rama)
+PGconn* Conecta(const std::string& usuario, const std::string& password, const std::string& rama,
+                const std::string& puerto)
 {
-    PGconn* c = Abre(usuario, password, BaseDatos(), "LATIN1");
+    PGconn* c = Abre(usuario, password, BaseDatos(), "LATIN1", puerto);
     if (c != nullptr)
         FijaRuta(c, "public, " + rama);
     return c;

@@ -27,8 +27,10 @@ std::string Puerto();
 std::string BaseDatos();
 
 // Opens a connection in the way the program does (LATIN1, search path
-// "public, <rama>"); nullptr when it fails.
-PGconn* Conecta(const std::string& usuario, const std::string& password, const std::string& rama = "suc01");
+// "public, <rama>"); nullptr when it fails. puerto: another port than the
+// server's (a relay in front of it).
+PGconn* Conecta(const std::string& usuario, const std::string& password, const std::string& rama = "suc01",
+                const std::string& puerto = "");
 // The test admin, search path "public, kavro_prueba", in UTF-8 (or LATIN1
 // with the branch's schema too, as the program's connection would be).
 PGconn* ConectaAdmin(bool comoPrograma = false);

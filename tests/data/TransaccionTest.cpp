@@ -381,9 +381,11 @@ TEST_F(Transaccion, SinNumeroDeTransaccionODeFacturaNoSeAbreNada)
         bool pideFactura;
     };
     const Caso casos[] = {
-        {"no branch", 0, "A01", "transacción", {}, false},
-        {"unknown branch", 99, "A01", "transacción", {}, false},
-        {"another cashier's series", 1, "A02", "factura de la serie A02", {"utransaccionid"}, true},
+        // Nothing was asked: only here may trying again help.
+        {"no branch", 0, "A01", "No se pudo obtener el número de transacción", {}, false},
+        // The server's own refusal, which trying again cannot change.
+        {"unknown branch", 99, "A01", "La sucursal 99 no existe", {}, false},
+        {"another cashier's series", 1, "A02", "La serie A02 no corresponde al usuario", {"utransaccionid"}, true},
     };
     const std::string pendientes = Pendientes();
     for (const auto& caso : casos) {
@@ -393,7 +395,7 @@ TEST_F(Transaccion, SinNumeroDeTransaccionODeFacturaNoSeAbreNada)
         const auto error = RegistraAtrapando();
         ASSERT_TRUE(error) << caso.nombre;
         EXPECT_NE(error->Find(wxString::FromUTF8(caso.mensaje)), wxNOT_FOUND) << caso.nombre << ": " << *error;
-        EXPECT_NE(error->Find(wxString::FromUTF8("no se registró nada")), wxNOT_FOUND) << caso.nombre;
+        EXPECT_NE(error->Lower().Find(wxString::FromUTF8("no se registró nada")), wxNOT_FOUND) << caso.nombre;
         EXPECT_EQ(NombresLlamados(), caso.registradas) << caso.nombre;
         EXPECT_EQ(traza.find("utransaccionid") != std::string::npos, caso.sucursal > 0) << caso.nombre;
         EXPECT_EQ(traza.find("ffacturasiguiente") != std::string::npos, caso.pideFactura) << caso.nombre;

@@ -9,6 +9,8 @@
 #include "shell/MyLoginDialog.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -199,6 +201,41 @@ TEST_F(PruebaLogin, BranchCodeGoesAsTypedIntoThePathAndInCapitalsToTheServer)
     EXPECT_NE(traza.find("query select * from ssucursal('SUC01'::text)"), std::string::npos) << traza;
     EXPECT_EQ(traza.find("set_config"), std::string::npos) << traza;
     EXPECT_EQ(traza.find("BEGIN"), std::string::npos) << traza;
+    EXPECT_EQ(traza.find(demo::Password(2)), std::string::npos);
+}
+
+// A server that stops answering ends a connection attempt, and later any
+// statement, in about half a minute instead of freezing the window; a
+// session whose connection is lost is opened again as the same user, with
+// the same search path, without the password being kept anywhere else.
+TEST_F(PruebaLogin, TheConnectionEndsASilentNetworkAndReconnectsAsItWasOpened)
+{
+    IniciaSesion(demo::Usuario(2), demo::Password(2));
+    ASSERT_TRUE(gConectado);
+    std::map<std::string, std::string> opciones;
+    PQconninfoOption* info = PQconninfo(gConexion);
+    for (PQconninfoOption* o = info; o != nullptr && o->keyword != nullptr; ++o)
+        opciones[o->keyword] = o->val ? o->val : "";
+    PQconninfoFree(info);
+    const std::pair<const char*, const char*> esperadas[] = {
+        {"connect_timeout", "10"}, {"keepalives", "1"},        {"keepalives_idle", "10"},
+        {"keepalives_interval", "5"}, {"keepalives_count", "3"}, {"tcp_user_timeout", "30000"},
+    };
+    for (const auto& e : esperadas)
+        EXPECT_EQ(opciones[e.first], e.second) << e.first;
+
+    testing::internal::CaptureStdout();
+    const int antes = PQbackendPID(gConexion);
+    PGconn* admin = demo::ConectaAdmin();
+    ASSERT_NE(admin, nullptr);
+    const std::string p = std::to_string(antes);
+    const char* v[] = {p.c_str()};
+    PQclear(PQexecParams(admin, "select pg_terminate_backend($1::integer)", 1, nullptr, v, nullptr, nullptr, 0));
+    PQfinish(admin);
+    AseguraConexion();
+    const std::string traza = testing::internal::GetCapturedStdout();
+    EXPECT_NE(PQbackendPID(gConexion), antes);
+    EXPECT_EQ(Muestra("search_path"), "public, suc01");
     EXPECT_EQ(traza.find(demo::Password(2)), std::string::npos);
 }
 

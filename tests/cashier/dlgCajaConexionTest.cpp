@@ -1,0 +1,291 @@
+#include "BaseDemo.h"
+#include "CapturaDialogos.h"
+#include "Intermediario.h"
+#include "Teclado.h"
+#include "cashier/dlgCaja.h"
+#include "cashier/dlgImprimirF.h"
+#include "data/Catalogos.h"
+#include "data/Conexion.h"
+#include "data/Transaccion.h"
+#include "shell/TopFrame.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcscreen.h>
+#include <wx/textctrl.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> gNumero{0};
+
+// The cashier screen of cashier A01, signed in through a relay that can fail
+// like a network, with a client of its own and one savings contract.
+class CajaSinConexion : public demo::PruebaBD
+{
+protected:
+    void SetUp() override
+    {
+        demo::PruebaBD::SetUp();
+        if (HasFatalFailure())
+            return;
+        pid = SesionPorIntermediario(red);
+        ASSERT_NE(pid, 0);
+        gSucursalId = 1;
+        gSerie = "A01";
+        gClaveInicial = "01";
+        if (gAnchoCaracter == 0) {
+            wxScreenDC dc;
+            dc.SetFont(*wxSWISS_FONT);
+            gAnchoCaracter = dc.GetTextExtent("0").GetWidth();
+        }
+        testing::internal::CaptureStdout();
+        CargaProductosP();
+        CargaInstrumentos();
+        cTransaccion().Limpia();
+        clave = "01R" + std::to_string(pid) + "K" + std::to_string(++gNumero);
+        cliente = std::stoi(Admin("insert into cliente(sucursalid, clave, nombre, paterno, materno) "
+                                  "values (1, $1, 'Red', 'Caida', 'Demo') returning clienteid",
+                                  {clave}));
+        contrato = std::stoi(Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
+                                   "values ($1::integer, 1, '01', nextval('contrato_numero_seq'), 1000) "
+                                   "returning contratoid",
+                                   {std::to_string(cliente)}));
+    }
+
+    void TearDown() override
+    {
+        testing::internal::GetCapturedStdout();
+        gEsperaRespuesta = 30;
+        cTransaccion().Limpia();
+        gSucursal.clear();
+        gSerie.clear();
+        gSucursalId = 0;
+        demo::PruebaBD::TearDown();
+    }
+
+    // Types the rest of the key, F3, and one deposit of 500 queued as the
+    // capture dialog queues it.
+    void ConDeposito(dlgCaja& d)
+    {
+        ASSERT_TRUE(teclado::Activa(d));
+        d.Clave()->SetFocus();
+        d.Clave()->SetInsertionPointEnd();
+        teclado::Escribe(clave.substr(2));
+        {
+            CapturaDialogos avisos;
+            teclado::Pulsa(d, WXK_F3);
+        }
+        ASSERT_EQ(d.ClienteId(), cliente);
+        cDeposito r;
+        r.clienteid = cliente;
+        r.contratoid = contrato;
+        CopiaCampo(r.serie, gSerie);
+        CopiaCampo(r.producto, "01");
+        CopiaCampo(r.clave, d.ClaveCliente().c_str());
+        r.importe = 500;
+        AgregaPendiente(gDepositos, r);
+    }
+
+    // The deposits the server holds for the contract.
+    std::string Depositos()
+    {
+        return Admin("select count(*) from movimiento where contratoid = $1::integer", {std::to_string(contrato)});
+    }
+
+    std::string FolioDe(const std::string& transaccion)
+    {
+        const std::string f =
+            Admin("select min(folio) from folio where referenciaid = $1::integer", {transaccion});
+        return f.empty() ? f : wxString::Format("Folio A01-%06d", std::stoi(f)).ToStdString();
+    }
+
+    std::string UltimaTransaccion()
+    {
+        return Admin("select coalesce(max(m.transaccionid), 0) from movimiento m where m.contratoid = $1::integer",
+                     {std::to_string(contrato)});
+    }
+
+    // F10 answered Yes; the boxes seen and whether the receipt dialog opened.
+    struct Registro
+    {
+        std::vector<CajaVista> cajas;
+        bool recibo = false;
+    };
+    Registro F10(dlgCaja& d)
+    {
+        Registro r;
+        CapturaDialogos dialogos(wxID_YES, [&](wxDialog* dialogo) {
+            r.recibo = r.recibo || dynamic_cast<dlgImprimirF*>(dialogo) != nullptr;
+            return wxID_NONE;
+        });
+        teclado::Pulsa(d, WXK_F10);
+        r.cajas = dialogos.cajas;
+        return r;
+    }
+
+    Intermediario red;
+    std::string clave;
+    int cliente = 0;
+    int contrato = 0;
+};
+
+bool Perdida(const CajaVista& c)
+{
+    return c.titulo == "Error" && c.mensaje.StartsWith(wxString::FromUTF8("Se perdió la conexión con el servidor"));
+}
+
+// The COMMIT of a registration sent, and its answer lost: the program asks
+// the server, once it is back, whether the transaction kept its folios, and
+// says either that it was registered, with its folio and receipt, or that it
+// was not, with the items still pending. Never both, never twice.
+TEST_F(CajaSinConexion, UnCommitSinRespuestaSeAclaraConElServidorYNuncaSeRegistraDosVeces)
+{
+    const struct
+    {
+        const char* nombre;
+        Intermediario::Modo modo;
+        bool guardada;
+    } casos[] = {
+        {"reply dropped", Intermediario::Modo::SoltarRespuesta, true},
+        {"reply stalled", Intermediario::Modo::Detener, true},
+        {"COMMIT dropped", Intermediario::Modo::SoltarPeticion, false},
+    };
+    gEsperaRespuesta = 2;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string antes = Depositos();
+        dlgCaja d(nullptr);
+        ConDeposito(d);
+        // The first COMMIT is that of the transaction id, the second the registration's.
+        red.Arma("COMMIT", 2, c.modo);
+        const Registro r = F10(d);
+        ASSERT_TRUE(red.Disparado());
+        ASSERT_EQ(r.cajas.size(), 2u);
+        EXPECT_EQ(r.cajas[0].mensaje, "Registrar ?");
+        const int registrados = std::stoi(Depositos()) - std::stoi(antes);
+        if (c.guardada) {
+            EXPECT_EQ(registrados, 1);
+            EXPECT_EQ(r.cajas[1].titulo, "Mensaje");
+            EXPECT_EQ(r.cajas[1].mensaje, wxString::FromUTF8("La transacción sí quedó registrada.\n") +
+                                              FolioDe(UltimaTransaccion()));
+            EXPECT_TRUE(r.recibo);
+            EXPECT_TRUE(gDepositos.empty());
+            EXPECT_EQ(d.ClienteId(), 0);
+            // Nothing is left to register a second time.
+            const Registro otra = F10(d);
+            EXPECT_TRUE(otra.cajas.empty());
+        } else {
+            EXPECT_EQ(registrados, 0);
+            EXPECT_EQ(r.cajas[1].titulo, "Error");
+            EXPECT_TRUE(r.cajas[1].mensaje.StartsWith(wxString::FromUTF8("La transacción no quedó registrada")))
+                << r.cajas[1].mensaje;
+            EXPECT_FALSE(r.recibo);
+            EXPECT_EQ(gDepositos.size(), 1u);
+            // Registered once the cashier presses F10 again.
+            const Registro otra = F10(d);
+            ASSERT_EQ(otra.cajas.size(), 2u);
+            EXPECT_EQ(otra.cajas[1].mensaje, FolioDe(UltimaTransaccion()));
+            EXPECT_EQ(std::stoi(Depositos()) - std::stoi(antes), 1);
+        }
+        EXPECT_EQ(std::stod(Admin("select saldo from contrato where contratoid = $1::integer",
+                                  {std::to_string(contrato)})),
+                  1500 + 500 * (&c - casos));
+    }
+}
+
+// With the server gone, every command says the connection was lost, never
+// a missing right or an unknown client, and drops nothing; once the server
+// is back the same items are registered.
+TEST_F(CajaSinConexion, ConElServidorCaidoSeDiceYAlVolverSeRegistraLoPendiente)
+{
+    dlgCaja d(nullptr);
+    ConDeposito(d);
+    red.Apaga();
+    for (int tecla : {WXK_F10, WXK_F3, WXK_F9, WXK_F7}) {
+        CapturaDialogos dialogos(wxID_YES);
+        teclado::Pulsa(d, tecla);
+        ASSERT_EQ(dialogos.cajas.size(), 1u) << tecla;
+        EXPECT_TRUE(Perdida(dialogos.cajas[0])) << tecla << ": " << dialogos.cajas[0].mensaje;
+        EXPECT_NE(dialogos.cajas[0].mensaje.Find("siguen pendientes"), wxNOT_FOUND) << tecla;
+        EXPECT_EQ(dialogos.titulos.size(), 1u) << tecla;   // no search, no query opened
+    }
+    EXPECT_EQ(d.ClienteId(), cliente);
+    EXPECT_EQ(gDepositos.size(), 1u);
+    EXPECT_EQ(Depositos(), "0");
+
+    red.Enciende();
+    const Registro r = F10(d);
+    ASSERT_EQ(r.cajas.size(), 2u);
+    EXPECT_EQ(r.cajas[1].mensaje, FolioDe(UltimaTransaccion()));
+    EXPECT_EQ(Depositos(), "1");
+    EXPECT_TRUE(gDepositos.empty());
+}
+
+// A backend ended on the server (a restart, an administrator) is noticed on
+// the next command, which opens a new session and goes on.
+TEST_F(CajaSinConexion, UnaSesionTerminadaEnElServidorSeReabreEnElSiguienteComando)
+{
+    dlgCaja d(nullptr);
+    ConDeposito(d);
+    ASSERT_EQ(Admin("select pg_terminate_backend($1::integer)", {std::to_string(PQbackendPID(gConexion))}), "t");
+    const Registro r = F10(d);
+    ASSERT_EQ(r.cajas.size(), 2u);
+    EXPECT_EQ(r.cajas[0].mensaje, "Registrar ?");
+    EXPECT_EQ(r.cajas[1].mensaje, FolioDe(UltimaTransaccion()));
+    EXPECT_TRUE(r.recibo);
+    EXPECT_EQ(Depositos(), "1");
+}
+
+// Lost right after the commit, before the folio is read: the cashier is told
+// that the transaction was registered and how to print the receipt, never a
+// blank box or folio 0.
+TEST_F(CajaSinConexion, UnFolioQueNoSePuedeLeerDiceQueSeRegistroYComoReimprimir)
+{
+    dlgCaja d(nullptr);
+    ConDeposito(d);
+    red.Arma("sfoliotransaccion", 1, Intermediario::Modo::SoltarRespuesta, true);
+    const Registro r = F10(d);
+    ASSERT_EQ(r.cajas.size(), 2u);
+    EXPECT_EQ(r.cajas[1].titulo, "Mensaje");
+    EXPECT_NE(r.cajas[1].mensaje.Find(wxString::FromUTF8("quedó registrada")), wxNOT_FOUND) << r.cajas[1].mensaje;
+    EXPECT_NE(r.cajas[1].mensaje.Find(wxString::FromUTF8("«Reimprimir»")), wxNOT_FOUND) << r.cajas[1].mensaje;
+    EXPECT_NE(r.cajas[1].mensaje.Find(UltimaTransaccion()), wxNOT_FOUND) << r.cajas[1].mensaje;
+    EXPECT_FALSE(r.recibo);
+    EXPECT_EQ(Depositos(), "1");
+    EXPECT_TRUE(gDepositos.empty());
+    red.Enciende();
+}
+
+// A supervisor's code is spent when it is accepted; a registration that
+// fails says what that means for the cashier.
+TEST_F(CajaSinConexion, UnRegistroFallidoConCodigoDeSupervisorAvisaQueElCodigoYaSeUso)
+{
+    dlgCaja d(nullptr);
+    ConDeposito(d);
+    cRetiro retiro;
+    retiro.clienteid = cliente;
+    retiro.contratoid = contrato;
+    CopiaCampo(retiro.serie, gSerie);
+    CopiaCampo(retiro.producto, "01");
+    retiro.importe = 100;
+    retiro.autorizacionid = 7;
+    AgregaPendiente(gRetiros, retiro);
+    InyectaFalla("fdeposito", 1, "falla inyectada");
+    const Registro r = F10(d);
+    ASSERT_EQ(r.cajas.size(), 2u);
+    EXPECT_EQ(r.cajas[1].titulo, "Error");
+    EXPECT_TRUE(r.cajas[1].mensaje.StartsWith("falla inyectada")) << r.cajas[1].mensaje;
+    EXPECT_NE(r.cajas[1].mensaje.Find(wxString::FromUTF8("código de autorización")), wxNOT_FOUND);
+    EXPECT_NE(r.cajas[1].mensaje.Find("pedirle uno nuevo"), wxNOT_FOUND);
+    EXPECT_EQ(gRetiros.size(), 1u);
+
+    // Without a code, the same failure (the call failed is not logged, so
+    // the planted failure strikes again) says nothing about one.
+    gRetiros.clear();
+    const Registro sinCodigo = F10(d);
+    ASSERT_EQ(sinCodigo.cajas.size(), 2u);
+    EXPECT_EQ(sinCodigo.cajas[1].mensaje, "falla inyectada");
+}
+
+} // namespace
