@@ -10,6 +10,8 @@
 
 #include <wx/dialog.h>
 
+#include <memory>
+
 #include <string>
 
 class wxDatePickerCtrl;
@@ -60,10 +62,13 @@ enum ModuloCaja
     kModuloAlertaPld = 1111
 };
 
+class cFocoTrasModal;
+
 class dlgCaja : public wxDialog
 {
 public:
     explicit dlgCaja(wxWindow* parent);
+    ~dlgCaja() override;
 
     // Rebuilds the count grids, empties the movement grid, the totals and
     // the client's name, and puts the focus in the key field.
@@ -148,6 +153,8 @@ private:
     std::string m_claveCliente;
     cConteo m_filas;             // what each count row is
     bool m_celdaRechazada = false;
+    // The keyboard comes back to the screen whenever a dialog it opened closes.
+    std::unique_ptr<cFocoTrasModal> m_focoTrasModal;
 
     wxDECLARE_EVENT_TABLE();
 };

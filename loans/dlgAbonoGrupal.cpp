@@ -151,6 +151,7 @@ dlgAbonoGrupal::dlgAbonoGrupal(wxWindow* parent, long clienteid, const char* cla
                                       wxTE_RIGHT | wxTE_READONLY);
         m_totales[i]->SetBackgroundColour(kGris);
         m_totales[i]->SetForegroundColour(kAzul);
+        FueraDelTabulador(m_totales[i]);
         rejilla->Add(m_totales[i], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     }
     pie->Add(rejilla, 1, wxEXPAND);
