@@ -52,7 +52,7 @@ wxString SinAcceso()
 
 void Caja(const wxString& texto, const wxString& titulo, long estilo)
 {
-    wxMessageDialog caja(nullptr, texto, titulo, estilo);
+    cCaja caja(nullptr, texto, titulo, estilo);
     caja.ShowModal();
 }
 

@@ -2,7 +2,11 @@
 
 #include <wx/combo.h>
 #include <wx/dialog.h>
+#include <wx/dcclient.h>
+#include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/grid.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -74,9 +78,50 @@ void CentraEnPantalla(wxTopLevelWindow* ventana)
     });
 }
 
+void AnchoDeColumnas(wxGrid* rejilla)
+{
+    // The grid's own margins around a text, on both sides.
+    constexpr int kMargen = 12;
+    wxClientDC dc(rejilla);
+    for (int c = 0; c < rejilla->GetNumberCols(); ++c) {
+        if (rejilla->GetColSize(c) == 0)
+            continue;
+        dc.SetFont(rejilla->GetLabelFont());
+        int ancho = dc.GetTextExtent(rejilla->GetColLabelValue(c)).GetWidth();
+        for (int r = 0; r < rejilla->GetNumberRows(); ++r) {
+            dc.SetFont(rejilla->GetCellFont(r, c));
+            ancho = std::max(ancho, dc.GetTextExtent(rejilla->GetCellValue(r, c)).GetWidth());
+        }
+        if (ancho + kMargen > rejilla->GetColSize(c))
+            rejilla->SetColSize(c, ancho + kMargen);
+    }
+}
+
+int AnchoDelTitulo(const wxString& titulo)
+{
+    // The window manager's title font is its own: the bold system font and
+    // room for the window's icon and three buttons stand for it.
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+    return dc.GetTextExtent(titulo).GetWidth() + 120;
+}
+
+cCaja::cCaja(wxWindow* padre, const wxString& texto, const wxString& titulo, long estilo)
+    : wxGenericMessageDialog(padre, texto, titulo, estilo)
+{
+}
+
+void cCaja::AddMessageDialogDetails(wxSizer* sizer)
+{
+    sizer->Add(AnchoDelTitulo(GetTitle()), 0);
+}
+
 void AjustaDialogo(wxDialog* dialogo, wxSizer* sizer)
 {
     dialogo->SetSizerAndFit(sizer);
+    const int titulo = AnchoDelTitulo(dialogo->GetTitle());
+    if (dialogo->GetSize().GetWidth() < titulo)
+        dialogo->SetSize(wxSize(titulo, dialogo->GetSize().GetHeight()));
     dialogo->SetMinSize(dialogo->GetSize());
     dialogo->Centre(wxBOTH);
 }

@@ -7,6 +7,8 @@
 #include "resources/Imagenes.h"
 
 #include <wx/font.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -15,6 +17,7 @@
 #include <initializer_list>
 
 class wxComboCtrl;
+class wxGrid;
 class wxDialog;
 class wxSizer;
 class wxStaticText;
@@ -120,6 +123,26 @@ int AnchoConHolgura(wxTextCtrl* campo, const wxString& texto);
 // A long client name (given names and both surnames), UTF-8: the name
 // fields are made wide enough to show it whole.
 extern const char* const kMuestraNombre;
+
+// Widens the visible columns of a grid, never narrows them, so that each
+// column's title and the texts of its cells show whole.
+void AnchoDeColumnas(wxGrid* rejilla);
+
+// How wide a window must be for the window manager to show its whole title
+// beside its icon and buttons.
+int AnchoDelTitulo(const wxString& titulo);
+
+// A message box at least as wide as its title needs: the toolkit's own box
+// fits its text only, and a short question ("Registrar ?") left the window
+// manager room for "Pr...a" of "Pregunta".
+class cCaja : public wxGenericMessageDialog
+{
+public:
+    cCaja(wxWindow* padre, const wxString& texto, const wxString& titulo, long estilo);
+
+protected:
+    void AddMessageDialogDetails(wxSizer* sizer) override;
+};
 
 // Sets the sizer, fits the dialog to its contents, takes that size as its
 // minimum and centres it on its parent.

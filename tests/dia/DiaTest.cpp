@@ -104,7 +104,7 @@ constexpr int kClaveX = 186, kClaveY = 43, kHerramientaFotoX = 814, kHerramienta
 constexpr int kFolioX = 217, kFolioY = 173, kConceptoX = 386, kConceptoY = 279;
 constexpr int kHerramientaCancelarX = 51, kHerramientaCancelarY = 23;
 constexpr int kHerramientaPdfX = 144, kHerramientaPdfY = 20;
-constexpr int kAbonoGrupoX = 164, kAbonoGrupoY = 83, kMultaX = 860, kMultaFila2Y = 174;
+constexpr int kAbonoGrupoX = 164, kAbonoGrupoY = 83, kMultaX = 955, kMultaFila2Y = 174;
 constexpr int kHaberFila1X = 247, kHaberFila1Y = 50;
 constexpr int kAnaliticoCsvX = 136, kAnaliticoPdfX = 26, kAnaliticoY = 23;
 constexpr int kNotaFila4X = 255, kNotaFila4Y = 253, kHerramientaImprimirX = 344, kHerramientaImprimirY = 101;
