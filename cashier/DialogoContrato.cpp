@@ -13,9 +13,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
-
-#include <algorithm>
 
 wxFlexGridSizer* CreaPaginaCaptura(wxDialog* dialogo, wxSizer* principal, int id, const wxString& pagina,
                                    wxPanel*& panel)
@@ -95,6 +92,7 @@ DialogoContrato::DialogoContrato(wxWindow* parent, const wxString& titulo, long 
         campo->SetBackgroundColour(wxColour(180, 180, 180));
         campo->SetForegroundColour(wxColour(0, 0, 150));
         fijo(campo, ancho * gAnchoCaracter);
+        FueraDelTabulador(campo);
         return campo;
     };
     m_producto = soloLectura(4, 10);
@@ -107,7 +105,7 @@ DialogoContrato::DialogoContrato(wxWindow* parent, const wxString& titulo, long 
     m_concepto->SetFont(letra);
     fijo(m_concepto, 500);
     rejilla->Add(m_concepto, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_concepto->Bind(wxEVT_TEXT, &DialogoContrato::OnConcepto, this);
+    LimitaLargo(m_concepto, kLargoConcepto);
 
     AjustaDialogo(this, principal);
 
@@ -164,25 +162,4 @@ void DialogoContrato::OnSeleccion(wxCommandEvent& event)
 
 void DialogoContrato::OnNada(wxCommandEvent&)
 {
-}
-
-void DialogoContrato::OnConcepto(wxCommandEvent& event)
-{
-    wxString texto = m_concepto->GetValue();
-    if (texto.length() > kLargoConcepto) {
-        // What was just typed or pasted before the cursor is what goes.
-        const size_t exceso = texto.length() - kLargoConcepto;
-        const size_t punto = static_cast<size_t>(std::max<long>(m_concepto->GetInsertionPoint(), 0));
-        size_t cursor = kLargoConcepto;
-        if (punto >= exceso && punto <= texto.length()) {
-            texto.Remove(punto - exceso, exceso);
-            cursor = punto - exceso;
-        } else {
-            texto.Truncate(kLargoConcepto);
-        }
-        m_concepto->ChangeValue(texto);
-        m_concepto->SetInsertionPoint(static_cast<long>(cursor));
-        wxBell();
-    }
-    event.Skip();
 }

@@ -75,10 +75,6 @@ protected:
     char clave[24];
 
 private:
-    // GTK ignores the maximum length of a multi-line field: the concept is
-    // cut here instead.
-    void OnConcepto(wxCommandEvent& event);
-
     wxTextCtrl* m_importe;
     wxPenStyleComboBox* m_contratos;
     wxTextCtrl* m_producto;

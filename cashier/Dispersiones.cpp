@@ -49,6 +49,12 @@ wxString MontoDeElemento(const wxString& elemento)
     return monto.Trim(true);
 }
 
+wxString ReferenciaDeElemento(const wxString& elemento)
+{
+    wxString referencia = elemento.Contains(" ") ? elemento.BeforeLast(' ') : elemento;
+    return referencia.Trim(true);
+}
+
 void CompletaDispersionIndividual(cDispersion& dispersion, long clienteid, const wxString& contrato,
                                   const wxString& prestamo)
 {
@@ -65,7 +71,7 @@ void CompletaDispersionIndividual(cDispersion& dispersion, long clienteid, const
             break;
         }
 
-    const std::string referencia = ALatin1(AntesDelBlanco(prestamo));
+    const std::string referencia = ALatin1(ReferenciaDeElemento(prestamo));
     EscribeTraza("Buscar -" + DeLatin1(referencia.c_str()) + "-");
     bool prestamoEncontrado = false;
     for (const cPrestamoPorDispersar& p : LeePrestamosPorDispersar(clienteid)) {

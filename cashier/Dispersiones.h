@@ -39,10 +39,14 @@ wxString ElementoPrestamo(const cPrestamoPorDispersar& prestamo);
 
 // The amount shown for a loan item: the text after its last blank.
 wxString MontoDeElemento(const wxString& elemento);
+// The whole reference of a loan item: the text before its last blank,
+// without trailing blanks. A group loan's reference holds blanks of its own
+// ("G0300 GIRASOLES 3,500.00" is the loan "G0300 GIRASOLES").
+wxString ReferenciaDeElemento(const wxString& elemento);
 
 // Completes the disbursement of one of the client's loans from the texts of
 // the chosen contract and loan items, looking both up again on the server:
-// the contract by its number, the loan by its reference, with the amount of
+// the contract by its number, the loan by its whole reference, with the amount of
 // the part due now. Throws a text for the cashier when either is not found.
 void CompletaDispersionIndividual(cDispersion& dispersion, long clienteid, const wxString& contrato,
                                   const wxString& prestamo);

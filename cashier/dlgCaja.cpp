@@ -30,6 +30,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+
 namespace {
 
 const wxColour kAmarilloClaro(255, 255, 200);
@@ -50,7 +52,7 @@ wxString SinAcceso()
 
 void Caja(const wxString& texto, const wxString& titulo, long estilo)
 {
-    wxMessageDialog caja(nullptr, texto, titulo, estilo);
+    cCaja caja(nullptr, texto, titulo, estilo);
     caja.ShowModal();
 }
 
@@ -139,6 +141,8 @@ dlgCaja::dlgCaja(wxWindow* parent)
     m_nombre->SetFont(letra);
     m_nombre->SetBackgroundColour(kGrisClaro);
     m_nombre->SetForegroundColour(kAzul);
+    // A client's whole name (given names and two surnames) is read whole.
+    AnchoDeTexto(m_nombre, std::max(420, AnchoConHolgura(m_nombre, wxString::FromUTF8(kMuestraNombre))));
     banda->Add(m_nombre, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_fecha = new wxDatePickerCtrl(this, wxID_ANY, hoy, wxDefaultPosition, wxDefaultSize,
                                    wxDP_DROPDOWN | wxDP_SHOWCENTURY);
@@ -232,7 +236,10 @@ dlgCaja::dlgCaja(wxWindow* parent)
     // The key begins with the branch's initial part: the cashier types the rest.
     m_clave->ChangeValue(gClaveInicial);
     m_clave->SetInsertionPointEnd();
+    m_focoTrasModal = std::make_unique<cFocoTrasModal>(this, m_clave);
 }
+
+dlgCaja::~dlgCaja() = default;
 
 wxTextCtrl* dlgCaja::Total(TotalCaja total) const
 {

@@ -10,6 +10,8 @@
 
 #include <wx/dialog.h>
 
+#include <memory>
+
 #include <string>
 
 class wxDatePickerCtrl;
@@ -60,10 +62,13 @@ enum ModuloCaja
     kModuloAlertaPld = 1111
 };
 
+class cFocoTrasModal;
+
 class dlgCaja : public wxDialog
 {
 public:
     explicit dlgCaja(wxWindow* parent);
+    ~dlgCaja() override;
 
     // Rebuilds the count grids, empties the movement grid, the totals and
     // the client's name, and puts the focus in the key field.
@@ -165,6 +170,8 @@ private:
     cConteo m_filas;             // what each count row is
     int m_dudosa = 0;            // transaction whose COMMIT got no answer
     bool m_celdaRechazada = false;
+    // The keyboard comes back to the screen whenever a dialog it opened closes.
+    std::unique_ptr<cFocoTrasModal> m_focoTrasModal;
 
     wxDECLARE_EVENT_TABLE();
 };

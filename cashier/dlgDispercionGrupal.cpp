@@ -50,6 +50,8 @@ dlgDispercionGrupal::dlgDispercionGrupal(wxWindow* parent, long clienteid_, cTra
     // Wide enough for the items it now holds.
     m_grupos->InvalidateBestSize();
     AjustaDialogo(this, principal);
+    // The first key chooses the group.
+    m_grupos->SetFocus();
 }
 
 void dlgDispercionGrupal::OnSeleccion(wxCommandEvent& event)

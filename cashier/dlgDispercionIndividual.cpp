@@ -56,6 +56,7 @@ dlgDispercionIndividual::dlgDispercionIndividual(wxWindow* parent, long clientei
     const int ancho = 16 * gAnchoCaracter;
     m_cantidad->SetMinSize(wxSize(ancho, -1));
     m_cantidad->SetMaxSize(wxSize(ancho, -1));
+    FueraDelTabulador(m_cantidad);
     pagina.Fila("Cantidad:", m_cantidad);
 
     m_contratos = CreaListaCaptura(pagina.Panel(), ID_CONTRATO);
@@ -79,7 +80,8 @@ dlgDispercionIndividual::dlgDispercionIndividual(wxWindow* parent, long clientei
     CopiaCampo(dispersion.clave, clave);
     CopiaCampo(dispersion.serie, gSerie);
     dispersion.fecha = cFecha::Hoy();
-    m_cantidad->SetFocus();
+    // The amount only shows the chosen loan's: the first key chooses the loan.
+    m_prestamos->SetFocus();
 }
 
 void dlgDispercionIndividual::OnSeleccion(wxCommandEvent& event)

@@ -47,6 +47,7 @@ dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* tran
     m_importe->SetMaxLength(15);
     m_importe->SetMinSize(wxSize(16 * gAnchoCaracter, -1));
     m_importe->SetMaxSize(wxSize(16 * gAnchoCaracter, -1));
+    FueraDelTabulador(m_importe);
     rejilla->Add(m_importe, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
 
     etiqueta("Aplicar A:");
@@ -58,16 +59,11 @@ dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* tran
     // Every contract waiting for its money is listed, whatever its product;
     // the list is filled before the fit so that its items are seen whole.
     LlenaListaContratos(*m_contratos, LeeContratos(clienteid, FiltroContratos::Inversiones));
-    int ancho = 0;
-    for (unsigned i = 0; i < m_contratos->GetCount(); ++i)
-        ancho = std::max(ancho, m_contratos->GetTextExtent(m_contratos->GetString(i)).GetWidth());
-    if (ancho > 0)
-        m_contratos->SetMinSize(wxSize(std::max(m_contratos->GetBestSize().GetWidth(),
-                                                ancho + m_contratos->GetButtonSize().GetWidth() + 16),
-                                       -1));
+    AnchoDeElementos(m_contratos, m_contratos->GetStrings());
     AjustaDialogo(this, principal);
     PreparaMovimiento(inversion, clienteid, clave);
-    m_importe->SetFocus();
+    // The amount only shows the chosen contract's: the first key chooses it.
+    m_contratos->SetFocus();
 }
 
 void dlgInversion::OnContrato(wxCommandEvent& event)

@@ -10,6 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 wxBEGIN_EVENT_TABLE(dlgPideAutorizacion, wxDialog)
     EVT_MENU(ID_GUARDAR, dlgPideAutorizacion::OnGuardar)
     EVT_MENU(ID_AYUDA, dlgPideAutorizacion::OnAyuda)
@@ -31,6 +33,9 @@ dlgPideAutorizacion::dlgPideAutorizacion(wxWindow* parent, long clienteid_, long
                                   wxDefaultSize, wxALIGN_RIGHT),
                  0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_clave = new wxTextCtrl(this, ID_CAMPO, "", wxDefaultPosition, wxSize(120, -1));
+    // The cashier checks the whole code she typed: 23 characters of the
+    // widest letters fit.
+    AnchoDeTexto(m_clave, std::max(120, AnchoConHolgura(m_clave, "WWWWW-WWWWW-WWWWW-WWWWW")));
     rejilla->Add(m_clave, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     rejilla->AddSpacer(0);
     rejilla->AddSpacer(0);

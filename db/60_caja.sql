@@ -110,9 +110,19 @@ end $$;
 revoke execute on function fbuscaalertapld(integer) from public;
 grant execute on function fbuscaalertapld(integer) to kavro_cajero;
 
--- The client search: every filter is the beginning of its field, in any
--- case, and the empty filter takes every client. The filters are compared
--- as texts, never as patterns.
+-- A text folded for the client search: capitals without accents, so that
+-- "maria" finds "María" and "nunez" finds "Núñez".
+create function kavro_pliega(p text) returns text
+language sql immutable set search_path = pg_catalog, public, pg_temp as $$
+    select upper(translate(coalesce(p, ''),
+                           'áàâäãéèêëíìîïóòôöõúùûüñçýÿÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÑÇÝ',
+                           'aaaaaeeeeiiiiooooouuuuncyyAAAAAEEEEIIIIOOOOOUUUUNCY'))
+$$;
+revoke execute on function kavro_pliega(text) from public;
+
+-- The client search: every filter is the beginning of its field, whatever
+-- its case and accents, and the empty filter takes every client. The filters
+-- are compared as texts, never as patterns.
 create function sbusquedacliente(p_clave text, p_nombre text, p_paterno text, p_materno text, p_grupo text)
 returns table(clave varchar, nombre varchar, paterno varchar, materno varchar, grupo varchar, estatus text)
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
@@ -123,13 +133,13 @@ begin
         select c.clave, c.nombre, c.paterno, c.materno, coalesce(g.nombre, '')::varchar,
                case c.estatusclienteid when 1 then 'ACTIVO' when 2 then 'INACTIVO' else 'BAJA' end
           from cliente c left join grupo g on g.grupoid = c.grupoid
-         where starts_with(upper(c.clave), upper(coalesce(p_clave, '')))
-           and starts_with(upper(c.nombre), upper(coalesce(p_nombre, '')))
-           and starts_with(upper(c.paterno), upper(coalesce(p_paterno, '')))
-           and starts_with(upper(c.materno), upper(coalesce(p_materno, '')))
+         where starts_with(kavro_pliega(c.clave), kavro_pliega(p_clave))
+           and starts_with(kavro_pliega(c.nombre), kavro_pliega(p_nombre))
+           and starts_with(kavro_pliega(c.paterno), kavro_pliega(p_paterno))
+           and starts_with(kavro_pliega(c.materno), kavro_pliega(p_materno))
            and (coalesce(p_grupo, '') = ''
-                or starts_with(upper(coalesce(g.nombre, '')), upper(p_grupo))
-                or starts_with(upper(coalesce(g.referencia, '')), upper(p_grupo)))
+                or starts_with(kavro_pliega(g.nombre), kavro_pliega(p_grupo))
+                or starts_with(kavro_pliega(g.referencia), kavro_pliega(p_grupo)))
          order by c.clave;
 end $$;
 revoke execute on function sbusquedacliente(text, text, text, text, text) from public;

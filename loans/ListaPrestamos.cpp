@@ -38,5 +38,7 @@ wxOwnerDrawnComboBox* CreaListaPrestamos(wxWindow* padre, int id, int ancho,
                                            wxCB_READONLY);
     FijaBotonesLista(lista);
     lista->SetSelection(wxNOT_FOUND);
+    // A loan's key and figures are read whole.
+    AnchoDeElementos(lista, entradas);
     return lista;
 }

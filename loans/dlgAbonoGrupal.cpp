@@ -136,6 +136,7 @@ dlgAbonoGrupal::dlgAbonoGrupal(wxWindow* parent, long clienteid, const char* cla
     }
     m_grid->SetRowLabelSize(0);
     m_grid->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    AnchoDeColumnas(m_grid);
     principal->Add(m_grid, 0);
 
     auto* pie = new wxStaticBoxSizer(wxVERTICAL, this, "");
@@ -151,6 +152,7 @@ dlgAbonoGrupal::dlgAbonoGrupal(wxWindow* parent, long clienteid, const char* cla
                                       wxTE_RIGHT | wxTE_READONLY);
         m_totales[i]->SetBackgroundColour(kGris);
         m_totales[i]->SetForegroundColour(kAzul);
+        FueraDelTabulador(m_totales[i]);
         rejilla->Add(m_totales[i], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     }
     pie->Add(rejilla, 1, wxEXPAND);
@@ -233,6 +235,8 @@ void dlgAbonoGrupal::LlenaGrid()
     m_cargado = n > 0;
     for (int k = 0; k < 4; ++k)
         m_totales[k]->SetValue(Dinero(sumas[k]));
+    // The members' names and figures are read whole.
+    AnchoDeColumnas(m_grid);
     m_grid->ForceRefresh();
 }
 

@@ -110,6 +110,8 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long clienteid, const c
         t->SetBackgroundColour(fondo);
         if (letra.IsOk())
             t->SetForegroundColour(letra);
+        if (!pago)
+            FueraDelTabulador(t);
         if (pago) {
             t->SetFont(grande);
             // In the large font the common width would cut the amount off.
@@ -123,6 +125,8 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long clienteid, const c
     etiqueta("Prestamo:", false, true);
     m_prestamos = CreaListaPrestamos(pagina, ID_PRESTAMO, 250, LeePrestamosVigentes(m_clienteid));
     m_prestamos->SetFont(grande);
+    // In the large font the list's width would cut the loans off.
+    AnchoDeElementos(m_prestamos, m_prestamos->GetStrings());
     rejilla->Add(m_prestamos, 0, normal, 2);
     etiqueta("Saldo Capital:");
     campo(SaldoCapital, kRojo, kAmarillo);

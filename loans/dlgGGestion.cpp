@@ -18,6 +18,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+
 namespace {
 
 const wxColour kGrisClaro(237, 236, 235);
@@ -66,6 +68,7 @@ dlgGGestion::dlgGGestion(wxWindow* parent)
     m_nombre->SetFont(letra);
     m_nombre->SetBackgroundColour(kGrisClaro);
     m_nombre->SetForegroundColour(kAzul);
+    AnchoDeTexto(m_nombre, std::max(420, AnchoConHolgura(m_nombre, wxString::FromUTF8(kMuestraNombre))));
     banda->Add(m_nombre, 0, wxALIGN_CENTER | wxALL, 5);
     caja->Add(banda, 1, wxEXPAND);
     principal->Add(caja, 0, wxEXPAND | wxALL, 5);

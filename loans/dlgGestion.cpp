@@ -31,6 +31,7 @@ wxOwnerDrawnComboBox* CreaLista(wxWindow* padre, int id, const wxArrayString& en
                                            wxCB_READONLY);
     FijaBotonesLista(lista);
     lista->SetFont(LetraDialogo());
+    AnchoDeElementos(lista, entradas);
     return lista;
 }
 
@@ -45,12 +46,12 @@ wxDatePickerCtrl* CreaFecha(wxWindow* padre, int id)
     return fecha;
 }
 
-// A multi-line text field. GTK sets no maximum length on these: the note's
-// setters cut what is typed to the note's widths when it is saved.
-wxTextCtrl* CreaTexto(wxWindow* padre)
+// A multi-line text field that takes no more than the note stores.
+wxTextCtrl* CreaTexto(wxWindow* padre, size_t largo)
 {
     auto* texto = new wxTextCtrl(padre, ID_GESTION_TEXTO, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
     texto->SetFont(LetraDialogo());
+    LimitaLargo(texto, largo);
     const wxSize tam(71 * gAnchoCaracter, 3 * texto->GetCharHeight() + 12);
     texto->SetMinSize(tam);
     texto->SetMaxSize(tam);
@@ -105,9 +106,10 @@ dlgGestion::dlgGestion(wxWindow* parent, long elCliente, long laGestion, cGestio
     m_fechaGestion = CreaFecha(this, ID_GESTION_FECHA);
     m_prestamo = CreaListaPrestamos(this, ID_GESTION_PRESTAMO, kAnchoLista, m_prestamos);
     m_prestamo->SetFont(LetraDialogo());
+    AnchoDeElementos(m_prestamo, m_prestamo->GetStrings());
     m_evento = CreaLista(this, ID_GESTION_EVENTO, eventos);
-    m_texto = CreaTexto(this);
-    m_resultado = CreaTexto(this);
+    m_texto = CreaTexto(this, sizeof(gestion.texto) - 1);
+    m_resultado = CreaTexto(this, sizeof(gestion.resultado) - 1);
     m_fechaVigencia = CreaFecha(this, ID_GESTION_VIGENCIA);
 
     const wxFont fuente = LetraDialogo();

@@ -33,13 +33,13 @@ void FijaTeclasGuardarAyuda(wxDialog* dialogo)
 
 bool Pregunta(const wxString& texto)
 {
-    wxMessageDialog pregunta(nullptr, texto, "Pregunta", wxYES_NO | wxICON_QUESTION);
+    cCaja pregunta(nullptr, texto, "Pregunta", wxYES_NO | wxICON_QUESTION);
     return pregunta.ShowModal() == wxID_YES;
 }
 
 void AvisaExito()
 {
-    wxMessageDialog aviso(nullptr, "Registro Exitoso", wxString::FromUTF8("Información"), wxOK | wxICON_NONE);
+    cCaja aviso(nullptr, "Registro Exitoso", wxString::FromUTF8("Información"), wxOK | wxICON_NONE);
     aviso.ShowModal();
 }
 

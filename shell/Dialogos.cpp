@@ -2,14 +2,21 @@
 
 #include <wx/combo.h>
 #include <wx/dialog.h>
+#include <wx/dcclient.h>
+#include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/grid.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <memory>
+
+const char* const kMuestraNombre = "María Guadalupe Hernández López de la Rosa";
 
 wxFont LetraDialogo()
 {
@@ -71,9 +78,50 @@ void CentraEnPantalla(wxTopLevelWindow* ventana)
     });
 }
 
+void AnchoDeColumnas(wxGrid* rejilla)
+{
+    // The grid's own margins around a text, on both sides.
+    constexpr int kMargen = 12;
+    wxClientDC dc(rejilla);
+    for (int c = 0; c < rejilla->GetNumberCols(); ++c) {
+        if (rejilla->GetColSize(c) == 0)
+            continue;
+        dc.SetFont(rejilla->GetLabelFont());
+        int ancho = dc.GetTextExtent(rejilla->GetColLabelValue(c)).GetWidth();
+        for (int r = 0; r < rejilla->GetNumberRows(); ++r) {
+            dc.SetFont(rejilla->GetCellFont(r, c));
+            ancho = std::max(ancho, dc.GetTextExtent(rejilla->GetCellValue(r, c)).GetWidth());
+        }
+        if (ancho + kMargen > rejilla->GetColSize(c))
+            rejilla->SetColSize(c, ancho + kMargen);
+    }
+}
+
+int AnchoDelTitulo(const wxString& titulo)
+{
+    // The window manager's title font is its own: the bold system font and
+    // room for the window's icon and three buttons stand for it.
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+    return dc.GetTextExtent(titulo).GetWidth() + 120;
+}
+
+cCaja::cCaja(wxWindow* padre, const wxString& texto, const wxString& titulo, long estilo)
+    : wxGenericMessageDialog(padre, texto, titulo, estilo)
+{
+}
+
+void cCaja::AddMessageDialogDetails(wxSizer* sizer)
+{
+    sizer->Add(AnchoDelTitulo(GetTitle()), 0);
+}
+
 void AjustaDialogo(wxDialog* dialogo, wxSizer* sizer)
 {
     dialogo->SetSizerAndFit(sizer);
+    const int titulo = AnchoDelTitulo(dialogo->GetTitle());
+    if (dialogo->GetSize().GetWidth() < titulo)
+        dialogo->SetSize(wxSize(titulo, dialogo->GetSize().GetHeight()));
     dialogo->SetMinSize(dialogo->GetSize());
     dialogo->Centre(wxBOTH);
 }
@@ -84,6 +132,27 @@ void AnchoDeTexto(wxTextCtrl* campo, int pixeles)
     campo->SetMinSize(tamano);
     campo->SetMaxSize(tamano);
     campo->SetSize(wxSize(tamano.GetWidth(), campo->GetSize().GetHeight()));
+}
+
+void AnchoDeElementos(wxComboCtrl* lista, const wxArrayString& elementos)
+{
+    int ancho = 0;
+    for (const wxString& e : elementos)
+        ancho = std::max(ancho, lista->GetTextExtent(e).GetWidth());
+    if (ancho == 0)
+        return;
+    // The drop button and the toolkit's frame and padding beside the text.
+    const int necesario = ancho + lista->GetButtonSize().GetWidth() + 16;
+    const int actual = std::max(lista->GetSize().GetWidth(), lista->GetMinSize().GetWidth());
+    if (necesario > actual) {
+        lista->SetMinSize(wxSize(necesario, -1));
+        lista->SetSize(wxSize(necesario, lista->GetSize().GetHeight()));
+    }
+}
+
+int AnchoConHolgura(wxTextCtrl* campo, const wxString& texto)
+{
+    return campo->GetTextExtent(texto).GetWidth() + 2 * campo->GetCharWidth();
 }
 
 void AgregaHerramientas(wxToolBar* barra, std::initializer_list<cHerramienta> herramientas, bool separadas)
@@ -101,4 +170,99 @@ void FijaBotonesLista(wxComboCtrl* lista)
 {
     lista->SetButtonBitmaps(ImagenIncorporada(Imagen::BotonNormal), true, ImagenIncorporada(Imagen::BotonPresionado),
                             ImagenIncorporada(Imagen::BotonEncima));
+}
+
+void LimitaLargo(wxTextCtrl* campo, size_t largo)
+{
+    if (!campo->IsMultiLine()) {
+        campo->SetMaxLength(static_cast<unsigned long>(largo));
+        return;
+    }
+    // Cut once the toolkit has finished inserting: changing the text inside
+    // its own notice of the change would pull it from under the insertion.
+    auto corta = [campo, largo] {
+        wxString texto = campo->GetValue();
+        if (texto.length() <= largo)
+            return;
+        // What was just typed or pasted before the cursor is what goes.
+        const size_t exceso = texto.length() - largo;
+        const size_t punto = static_cast<size_t>(std::max<long>(campo->GetInsertionPoint(), 0));
+        size_t cursor = largo;
+        if (punto >= exceso && punto <= texto.length()) {
+            texto.Remove(punto - exceso, exceso);
+            cursor = punto - exceso;
+        } else {
+            texto.Truncate(largo);
+        }
+        campo->ChangeValue(texto);
+        campo->SetInsertionPoint(static_cast<long>(cursor));
+        wxBell();
+    };
+    campo->Bind(wxEVT_TEXT, [campo, largo, corta](wxCommandEvent& evento) {
+        if (campo->GetValue().length() > largo)
+            campo->CallAfter(corta);
+        evento.Skip();
+    });
+}
+
+void FueraDelTabulador(wxWindow* campo)
+{
+    campo->SetCanFocus(false);
+}
+
+cFocoTrasModal::cFocoTrasModal(wxTopLevelWindow* ventana, wxWindow* porDefecto)
+    : m_ventana(ventana), m_porDefecto(porDefecto)
+{
+    m_otraVez.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Recupera(); });
+    Register();
+}
+
+cFocoTrasModal::~cFocoTrasModal()
+{
+    Unregister();
+}
+
+int cFocoTrasModal::Enter(wxDialog* dialogo)
+{
+    if (dialogo != m_ventana) {
+        ++m_abiertos;
+        wxWindow* foco = wxWindow::FindFocus();
+        if (foco != nullptr && wxGetTopLevelParent(foco) == m_ventana)
+            m_foco = foco;
+    }
+    return wxID_NONE;
+}
+
+void cFocoTrasModal::Exit(wxDialog* dialogo)
+{
+    if (dialogo == m_ventana)
+        return;
+    if (m_abiertos > 0)
+        --m_abiertos;
+    // Once the dialog is gone and its modal loop has ended: a dialog closing
+    // its opener right after (a chooser) ends another loop first.
+    m_intentos = 10;
+    m_ventana->CallAfter([this] { Recupera(); });
+}
+
+void cFocoTrasModal::Recupera()
+{
+    m_otraVez.Stop();
+    // Not while another dialog is open over the window.
+    if (m_abiertos > 0 || !m_ventana->IsShown() || !m_ventana->IsEnabled())
+        return;
+    if (!m_ventana->IsActive()) {
+        // Once active again the window focuses the control it last had, or
+        // the one the program has given it since.
+        m_ventana->Raise();
+        if (m_intentos-- > 0)
+            m_otraVez.StartOnce(100);
+        return;
+    }
+    wxWindow* actual = wxWindow::FindFocus();
+    if (actual != nullptr && wxGetTopLevelParent(actual) == m_ventana)
+        return;
+    wxWindow* foco = m_foco ? m_foco.get() : m_porDefecto.get();
+    if (foco != nullptr && foco->IsShownOnScreen() && foco->IsEnabled())
+        foco->SetFocus();
 }

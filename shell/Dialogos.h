@@ -7,11 +7,17 @@
 #include "resources/Imagenes.h"
 
 #include <wx/font.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include <initializer_list>
 
 class wxComboCtrl;
+class wxGrid;
 class wxDialog;
 class wxSizer;
 class wxStaticText;
@@ -60,6 +66,83 @@ void CentraEnPantalla(wxTopLevelWindow* ventana);
 // its own font: the toolkit's frame and padding come on top, so that a field
 // sized for three characters shows three characters.
 void AnchoDeTexto(wxTextCtrl* campo, int pixeles);
+
+// Stops a field at this many characters. GTK ignores the maximum length of
+// a multi-line field: what goes beyond it is taken away as it is typed or
+// pasted, with a beep, so that nothing is cut in silence when it is saved.
+void LimitaLargo(wxTextCtrl* campo, size_t largo);
+
+// Takes a read-only echo field out of the Tab chain: Tab goes from one field
+// the cashier fills to the next one, never to a field that only shows what
+// was chosen (a text typed there would be lost).
+void FueraDelTabulador(wxWindow* campo);
+
+// While it lives, gives a window the keyboard focus back after every modal
+// dialog that closes over it, in the control that had it before the dialog
+// opened (or the given one). Some window managers (openbox among them) keep
+// the focus themselves when a modal child closes, often when a chain of
+// dialogs closes at once, and the next function key then reaches nobody
+// until a click.
+class cFocoTrasModal : public wxModalDialogHook
+{
+public:
+    cFocoTrasModal(wxTopLevelWindow* ventana, wxWindow* porDefecto);
+    ~cFocoTrasModal() override;
+    cFocoTrasModal(const cFocoTrasModal&) = delete;
+    cFocoTrasModal& operator=(const cFocoTrasModal&) = delete;
+
+    // Raises the window and focuses the remembered control, when no other
+    // modal dialog is open over it.
+    void Recupera();
+
+protected:
+    int Enter(wxDialog* dialogo) override;
+    void Exit(wxDialog* dialogo) override;
+
+private:
+    wxTopLevelWindow* m_ventana;
+    wxWeakRef<wxWindow> m_porDefecto;
+    wxWeakRef<wxWindow> m_foco;
+    // The window manager may still be busy with the closed dialog: the
+    // window is raised again a few times until it is the active one.
+    wxTimer m_otraVez;
+    int m_intentos = 0;
+    // Dialogs open over the window: a native message box leaves it enabled.
+    int m_abiertos = 0;
+};
+
+// Widens a drop-down list, never narrows it, so that the longest of its
+// items shows whole in the list's own font, beside the drop button.
+void AnchoDeElementos(wxComboCtrl* lista, const wxArrayString& elementos);
+
+// The width of the text in the field's font and two characters' room: a
+// field measured before it is first shown does not know all of the padding
+// the toolkit gives it then.
+int AnchoConHolgura(wxTextCtrl* campo, const wxString& texto);
+
+// A long client name (given names and both surnames), UTF-8: the name
+// fields are made wide enough to show it whole.
+extern const char* const kMuestraNombre;
+
+// Widens the visible columns of a grid, never narrows them, so that each
+// column's title and the texts of its cells show whole.
+void AnchoDeColumnas(wxGrid* rejilla);
+
+// How wide a window must be for the window manager to show its whole title
+// beside its icon and buttons.
+int AnchoDelTitulo(const wxString& titulo);
+
+// A message box at least as wide as its title needs: the toolkit's own box
+// fits its text only, and a short question ("Registrar ?") left the window
+// manager room for "Pr...a" of "Pregunta".
+class cCaja : public wxGenericMessageDialog
+{
+public:
+    cCaja(wxWindow* padre, const wxString& texto, const wxString& titulo, long estilo);
+
+protected:
+    void AddMessageDialogDetails(wxSizer* sizer) override;
+};
 
 // Sets the sizer, fits the dialog to its contents, takes that size as its
 // minimum and centres it on its parent.

@@ -53,7 +53,8 @@ TEST_F(DispersionIndividual, F10EncolaElPrestamoElegidoEnLaCuentaAAYElRegistroLo
     EXPECT_EQ(Elementos(d.Contratos()), std::vector<wxString>{wxString::Format("AA %06ld", cuenta.numero)});
     ASSERT_EQ(d.Prestamos()->GetCount(), 1u);
     EXPECT_EQ(d.Prestamos()->GetString(0), referencia + "    5,000.00");
-    EXPECT_TRUE(d.Cantidad()->HasFocus());
+    // The cashier's first key chooses the loan.
+    EXPECT_TRUE(d.Prestamos()->HasFocus());
 
     testing::internal::CaptureStdout();
     Elige(d.Prestamos(), 0);
@@ -323,6 +324,51 @@ TEST_F(DispersionGrupal, UnGrupoQueNoSePuedeDispersarEnteroSeRechazaSinAgregarNa
         EXPECT_TRUE(d.IsShown()) << c.caso;
         d.Hide();
     }
+}
+
+// A member's own loan carries the group's reference and name, blanks
+// included: the individual dialog offers it and disburses it whole. The
+// cashier's keys alone: Down chooses the loan, Tab Tab reaches the account.
+TEST_F(DispersionGrupal, ElPrestamoDeUnIntegranteSeDispersaTambienDesdeLaDispersionIndividual)
+{
+    const Miembro& m = miembros[1];
+    cTransaccion transaccion;
+    testing::internal::CaptureStdout();
+    dlgDispercionIndividual d(nullptr, m.cliente, &transaccion, m.clave.c_str());
+    ASSERT_TRUE(teclado::Activa(d));
+    EXPECT_EQ(Elementos(d.Prestamos()), std::vector<wxString>{referencia + " PRUEBA 2,250.50"});
+    EXPECT_TRUE(d.Prestamos()->HasFocus());
+    teclado::Pulsa(d, WXK_DOWN);
+    EXPECT_EQ(d.Cantidad()->GetValue(), "2,250.50");
+    // The amount echo is not in the Tab chain: one Tab reaches the account.
+    teclado::Pulsa(d, WXK_TAB);
+    EXPECT_TRUE(d.Contratos()->HasFocus());
+    teclado::Pulsa(d, WXK_DOWN);
+    CapturaDialogos captura;
+    teclado::Pulsa(d, WXK_F10);
+    const std::string traza = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(captura.cajas.empty()) << (captura.cajas.empty() ? wxString() : captura.cajas[0].mensaje);
+    EXPECT_FALSE(d.IsShown());
+    ASSERT_EQ(gDispersiones.size(), 1u) << traza;
+    const cDispersion& s = gDispersiones.at(1);
+    EXPECT_EQ(s.prestamoid, m.prestamo);
+    EXPECT_EQ(s.contratoid, m.cuenta);
+    EXPECT_EQ(s.clienteid, m.cliente);
+    EXPECT_DOUBLE_EQ(s.monto, m.monto);
+    EXPECT_TRUE(EnOrden(traza, {"Buscar -" + referencia + " PRUEBA-"})) << traza;
+}
+
+// The group dialog opens with its list focused, so Down chooses the group.
+TEST_F(DispersionGrupal, LaListaDelGrupoTieneElFocoAlAbrir)
+{
+    cTransaccion transaccion;
+    testing::internal::CaptureStdout();
+    dlgDispercionGrupal d(nullptr, miembros[0].cliente, &transaccion, miembros[0].clave.c_str());
+    ASSERT_TRUE(teclado::Activa(d));
+    EXPECT_TRUE(d.Grupos()->HasFocus());
+    teclado::Pulsa(d, WXK_DOWN);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(d.Grupos()->GetValue(), referencia + " PRUEBA");
 }
 
 } // namespace

@@ -173,4 +173,51 @@ TEST_F(PruebaBusqueda, CerrarSinElegirNoDaNingunaClave)
     EXPECT_EQ(gBusquedaClave, "");
 }
 
+// Cashiers type names without accents and in any case: the server folds both
+// sides of every filter before it compares them.
+TEST_F(PruebaBusqueda, LaBusquedaNoDistingueAcentosNiMayusculas)
+{
+    const std::string clave = "01Á" + std::to_string(pid) + "ñ";
+    const std::string paterno = "Núñez" + std::to_string(pid);
+    Admin("delete from cliente where clave = $1", {clave});
+    Admin("insert into cliente(sucursalid, clave, nombre, paterno, materno) values (1, $1, 'María José', $2, 'Ávila')",
+          {clave, paterno});
+    const std::string p = std::to_string(pid);
+    struct
+    {
+        const char *clave, *nombre, *paterno, *materno;
+        bool encuentra;
+    } casos[] = {
+        {"", "maria", "nunez", "", true},
+        {"", "MARIA JOSE", "NUNEZ", "avila", true},
+        {"", "maría", "núñez", "ÁVILA", true},
+        {"", "Mar", "nÚÑEZ", "", true},
+        {"01a", "", "nunez", "", true},
+        {"01A", "", "", "", true},
+        {"", "mario", "nunez", "", false},
+        {"", "maria", "nunes", "", false},
+    };
+    for (const auto& c : casos) {
+        // The surname filter always names this test's client alone.
+        const std::string paternoFiltro = std::string(c.paterno).empty() ? std::string() : c.paterno + p;
+        const std::string claveFiltro = std::string(c.clave).empty() ? std::string() : c.clave + p;
+        const std::string hallados =
+            Admin("select coalesce(string_agg(clave, ','), '') from sbusquedacliente($1, $2, $3, $4, '') "
+                  "where clave = $5",
+                  {claveFiltro, c.nombre, paternoFiltro, c.materno, clave});
+        EXPECT_EQ(hallados, c.encuentra ? clave : "") << c.clave << " / " << c.nombre << " / " << c.paterno;
+    }
+
+    // Typed by the cashier into the dialog, without accents.
+    dlgBusqueda d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    Escribe(d.FiltroClave(), "");
+    Escribe(d.FiltroNombre(), "maria");
+    Escribe(d.FiltroPaterno(), "nunez" + p);
+    teclado::Pulsa(d, WXK_F2);
+    ASSERT_EQ(d.Resultados()->GetNumberRows(), 1);
+    EXPECT_EQ(d.Resultados()->GetCellValue(0, 0), wxString::FromUTF8(clave.c_str()));
+    EXPECT_EQ(d.Resultados()->GetCellValue(0, 2), wxString::FromUTF8(paterno.c_str()));
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "BaseDemo.h"
+#include "Anchos.h"
 #include "CapturaDialogos.h"
 #include "LibroAyuda.h"
 #include "Teclado.h"
@@ -280,6 +281,26 @@ TEST_F(PruebaCaja, BuscarConClaveEnMinusculasMuestraClienteCifrasYAvisos)
     ASSERT_GE(llamadas.size(), 1u);
     EXPECT_EQ(llamadas[0].funcion, "fclientexclave");
     EXPECT_EQ(llamadas[0].argumentos, std::vector<std::string>{clave});
+}
+
+// A client's whole name, two given names and two surnames, shows whole in
+// the screen's large font.
+TEST_F(PruebaCaja, ElNombreDelClienteSeLeeEntero)
+{
+    const std::string otra = clave + "N";
+    NuevoCliente(otra, "María Guadalupe", "Hernández López");
+    dlgCaja d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    d.Clave()->SetFocus();
+    d.Clave()->SetInsertionPointEnd();
+    teclado::Escribe(wxString(otra).Mid(2));
+    testing::internal::CaptureStdout();
+    teclado::Pulsa(d, WXK_F3);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(d.Nombre()->GetValue(), wxString::FromUTF8("María Guadalupe Hernández López Demo"));
+    EXPECT_TRUE(CabeEntero(d.Nombre(), d.Nombre()->GetValue()));
+    // The company's name of the demo too.
+    EXPECT_TRUE(CabeEntero(d.Nombre(), wxString::FromUTF8("Artesanías del Valle S.A. de C.V.")));
 }
 
 TEST_F(PruebaCaja, BuscarSinClienteAbreLaBusquedaYAlCerrarlaQuedaSinCliente)

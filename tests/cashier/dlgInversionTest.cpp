@@ -29,7 +29,8 @@ TEST_F(Inversion, ListaLosContratosEnEsperaDeCualquierProductoYTomaElImporteAlGu
     ASSERT_EQ(d.Contratos()->GetCount(), 2u);
     EXPECT_EQ(d.Contratos()->GetString(0).utf8_string(), Item(plazo));
     EXPECT_EQ(d.Contratos()->GetString(1).utf8_string(), Item(vista));
-    EXPECT_EQ(d.FindFocus(), d.Importe());
+    // The amount only shows the contract's: the first key chooses the contract.
+    EXPECT_EQ(d.FindFocus(), d.Contratos());
 
     EligeConTeclas(*d.Contratos(), 1);
     EXPECT_EQ(d.Importe()->GetValue(), "300.00");

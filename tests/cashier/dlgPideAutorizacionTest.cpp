@@ -1,3 +1,4 @@
+#include "Anchos.h"
 #include "Captura.h"
 #include "CapturaDialogos.h"
 #include "Teclado.h"
@@ -69,6 +70,16 @@ TEST_F(PideAutorizacion, UnaClaveAceptadaQuedaUsadaEnElServidorAlMomentoYNoApare
     PQfinish(gConexion);
     gConexion = nullptr;
     EXPECT_EQ(Estatus(clave), "1");
+}
+
+// The cashier reads back the whole code she typed: 23 characters of the
+// widest letters the codes use.
+TEST_F(PideAutorizacion, LaClaveTecleadaSeLeeEntera)
+{
+    auto d = std::make_unique<dlgPideAutorizacion>(nullptr, cliente, 0);
+    Muestra(*d);
+    EXPECT_TRUE(CabeEntero(d->Clave(), "WWWWW-WWWWW-WWWWW-WWWWW"));
+    EXPECT_TRUE(CabeEntero(d->Clave(), "MMMMM-MMMMM-MMMMM-MMMMM"));
 }
 
 TEST_F(PideAutorizacion, LasClavesQueNoSirvenSeRechazanYElDialogoSigueAbierto)

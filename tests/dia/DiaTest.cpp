@@ -2,8 +2,10 @@
 // against a demo institution database of its own, driven only by key presses
 // and clicks sent through the X server, as a cashier would. Each step waits
 // for the window it needs by its title and fails naming the step and the
-// window when that never shows. The database and the files are checked at
-// the end.
+// window when that never shows. The test never hands a window the focus:
+// each window the program opens, and the cashier screen after each dialog it
+// opened closes, must take the keyboard by itself, as the cashier's next key
+// press needs it. The database and the files are checked at the end.
 //
 // The clicks land at fixed offsets from a window's top-left corner (the
 // tools of the main window and of the receipt dialog, the cells of the
@@ -105,7 +107,7 @@ constexpr int kClaveX = 186, kClaveY = 43, kHerramientaFotoX = 814, kHerramienta
 constexpr int kFolioX = 217, kFolioY = 173, kConceptoX = 386, kConceptoY = 279;
 constexpr int kHerramientaCancelarX = 51, kHerramientaCancelarY = 23;
 constexpr int kHerramientaPdfX = 144, kHerramientaPdfY = 20;
-constexpr int kAbonoGrupoX = 164, kAbonoGrupoY = 83, kMultaX = 860, kMultaFila2Y = 174;
+constexpr int kAbonoGrupoX = 164, kAbonoGrupoY = 83, kMultaX = 955, kMultaFila2Y = 174;
 constexpr int kHaberFila1X = 247, kHaberFila1Y = 50;
 constexpr int kAnaliticoCsvX = 136, kAnaliticoPdfX = 26, kAnaliticoY = 23;
 constexpr int kNotaFila4X = 255, kNotaFila4Y = 253, kHerramientaImprimirX = 344, kHerramientaImprimirY = 101;
@@ -152,17 +154,18 @@ protected:
                                       std::vector<std::string>{"KAVRO_APERTURAS=" + aperturas}, salida);
     }
 
-    // Waits for the window with this title and gives it the focus; throws,
-    // naming the step, the window and what was on the screen, when it never
-    // shows.
-    Window Espera(const std::string& paso, const std::string& titulo, int segundos = 20)
+    // Waits for the window with this title and, unless the next step clicks
+    // into it, until it has the keyboard focus; throws, naming the step, the
+    // window and what was on the screen, when it never shows or never takes
+    // the focus.
+    Window Espera(const std::string& paso, const std::string& titulo, int segundos = 20, bool foco = true)
     {
         const auto limite = Reloj::now() + std::chrono::seconds(segundos);
         for (;;) {
             if (Window w = pantalla.Visible(titulo)) {
+                if (foco)
+                    Foco(paso, titulo);
                 Pausa(250);
-                xdo::Activa(w);
-                Pausa(150);
                 return w;
             }
             if (Reloj::now() >= limite)
@@ -174,6 +177,36 @@ protected:
             hay += " \"" + t + "\"";
         throw std::runtime_error("step \"" + paso + "\": the window \"" + titulo + "\" never showed; on the screen:" +
                                  hay + "\ntrace of the program:\n" + Cola(Lee(salida)));
+    }
+
+    // The window that has the keyboard focus.
+    static Window Activa()
+    {
+        const auto r = lectura::Ejecuta({"xdotool", "getactivewindow"});
+        return r.estado == 0 ? static_cast<Window>(std::strtoul(r.texto.c_str(), nullptr, 10)) : 0;
+    }
+
+    // The title of the window that has the keyboard focus.
+    static std::string TituloActivo()
+    {
+        std::string t = lectura::Ejecuta({"xdotool", "getactivewindow", "getwindowname"}).texto;
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\r'))
+            t.pop_back();
+        return t;
+    }
+
+    // Waits until a window with this title has the keyboard focus without
+    // anyone giving it: a cashier's next key goes wherever the focus is.
+    void Foco(const std::string& paso, const std::string& titulo)
+    {
+        const auto limite = Reloj::now() + std::chrono::seconds(10);
+        while (TituloActivo() != titulo) {
+            if (Reloj::now() >= limite)
+                throw std::runtime_error("step \"" + paso + "\": the window \"" + titulo +
+                                         "\" does not have the keyboard focus (\"" + TituloActivo() +
+                                         "\" has it)\ntrace of the program:\n" + Cola(Lee(salida)));
+            Pausa(100);
+        }
     }
 
     // Waits until no window has this title any more.
@@ -223,7 +256,7 @@ protected:
             }
             if (aviso == 0)
                 return;
-            xdo::Activa(aviso);
+            Foco("notice box", "AVISO");
             xdo::Tecla("Return");
             Pausa(400);
         }
@@ -249,26 +282,45 @@ protected:
     }
 
     // Finds the client by key on the cashier screen and answers her notices.
+    // The key field has the focus: the whole key is typed over what it holds.
     void Cliente(Window caja, const std::string& clave)
     {
-        xdo::Activa(caja);
-        xdo::Clic(caja, kClaveX, kClaveY);
+        EnCaja("key of " + clave, caja);
         xdo::Tecla("ctrl+a");
         xdo::Escribe(clave);
         xdo::Tecla("F3");
         AceptaAvisos();
-        xdo::Activa(caja);
+        EnCaja("notices of " + clave + " answered", caja);
     }
 
     // The next client after a registration: the key field holds the branch's
     // initial part and the cashier types only the rest.
     void Siguiente(Window caja, const std::string& resto)
     {
-        xdo::Activa(caja);
+        EnCaja("next client " + resto, caja);
         xdo::Escribe(resto);
         xdo::Tecla("F3");
         AceptaAvisos();
-        xdo::Activa(caja);
+        EnCaja("notices of the next client answered", caja);
+    }
+
+    // Logs the cashier in and opens the cashier screen from the main window's
+    // tool; principal is the main window.
+    Window AbreCaja(Window& principal)
+    {
+        Espera("login", "KAVRO");
+        xdo::Escribe(demo::Password(1));
+        xdo::Tecla("Return");
+        principal = Espera("main window after the login", "KAVRO - ZUMEL", 30, false);
+        xdo::Clic(principal, kHerramientaCajaX, kHerramientasY);
+        return Espera("cashier screen from the tool \"Registro de abonos\"", "Registro de movimientos");
+    }
+
+    // The cashier screen has the keyboard again, with no click.
+    void EnCaja(const std::string& paso, Window)
+    {
+        Foco(paso, "Registro de movimientos");
+        Pausa(200);
     }
 
     // F10 on the cashier screen, "Registrar ?" Yes, the folio box answered.
@@ -382,15 +434,10 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     {
         auto kavro = Arranca();
 
-        Espera("login", "KAVRO");
-        xdo::Escribe(demo::Password(1));
-        xdo::Tecla("Return");
-        Window principal = Espera("main window after the login", "KAVRO - ZUMEL", 30);
-
-        // The cashier screen. A key typed in lower case finds the client all
-        // the same: the company's one notice shows.
-        xdo::Clic(principal, kHerramientaCajaX, kHerramientasY);
-        Window caja = Espera("cashier screen from the tool \"Registro de abonos\"", "Registro de movimientos");
+        Window principal = 0;
+        // A key typed in lower case finds the client all the same: the
+        // company's one notice shows.
+        Window caja = AbreCaja(principal);
         xdo::Tecla("ctrl+a");
         xdo::Escribe("01emp001");
         xdo::Tecla("F3");
@@ -407,13 +454,13 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Foto("00-prestamos");
         pantalla.Cierra(consulta);
         Cierra("loan balances closed", "Consulta de Saldos de Prestamos");
-        xdo::Activa(caja);
+        EnCaja("loan balances closed by the close box", caja);
         xdo::Clic(caja, kHerramientaFotoX, kHerramientaFotoY);
         consulta = Espera("client photo (tool \"Foto\")", "Consulta de Foto");
         Foto("00-foto");
         pantalla.Cierra(consulta);
         Cierra("client photo closed", "Consulta de Foto");
-        xdo::Activa(caja);
+        EnCaja("client photo closed by the close box", caja);
 
         // A deposit of 300 to the demand savings contract 37.
         xdo::Tecla("F4");
@@ -421,22 +468,23 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         xdo::Tecla("F2");
         Pausa(800);
         Espera("normal deposit (F2 in the chooser)", "Deposito");
+        // Amount, Tab, the contract, Tab, the concept: the product echo is
+        // not in the way.
         xdo::Escribe("300");
         xdo::Tecla("Tab");
         xdo::Tecla("Down");
-        xdo::Tecla("Tab");
         xdo::Tecla("Tab");
         xdo::Escribe("Ahorro semanal");
         xdo::Tecla("F10");
         Cierra("normal deposit saved (F10)", "Deposito");
 
-        // The investment waiting for its money: contract 39, 25,000.00.
-        xdo::Activa(caja);
+        // The investment waiting for its money: contract 39, 25,000.00. Its
+        // contract list has the focus.
+        EnCaja("normal deposit saved", caja);
         xdo::Tecla("F4");
         Espera("movement chooser (F4) for the investment", "Deposito");
         xdo::Tecla("F3");
         Espera("investment (F3 in the chooser)", "Inversión");
-        xdo::Tecla("Tab");
         xdo::Tecla("Down");
         xdo::Tecla("F10");
         Cierra("investment saved (F10)", "Inversión");
@@ -444,7 +492,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
 
         // A withdrawal of 200 from the scheduled savings contract 38, which
         // asks for a supervisor's code.
-        xdo::Activa(caja);
+        EnCaja("investment saved", caja);
         xdo::Tecla("F5");
         Espera("withdrawal (F5)", "Retiro");
         xdo::Escribe("200");
@@ -460,7 +508,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
 
         // A payment of 1,700.00 on her loan I01-000001: the loan list has
         // the focus, Down chooses the loan, Tab goes to the payment.
-        xdo::Activa(caja);
+        EnCaja("withdrawal saved", caja);
         xdo::Tecla("F4");
         Espera("movement chooser (F4) for the loan payment", "Deposito");
         xdo::Tecla("F11");
@@ -476,12 +524,12 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("chooser closed after the payment", "Deposito");
 
         // The cash: 27 notes of 1,000 received, one of 200 handed out.
-        xdo::Activa(caja);
+        EnCaja("individual payment saved", caja);
         Cuenta(caja, kRecibidoX, kFila1000Y, "27");
         Cuenta(caja, kEntregadoX, kFila200Y, "1");
         Foto("02-caja");
         Registra("the first client");
-        Window recibos = Espera("receipt dialog", "Impresion de folio");
+        Window recibos = Espera("receipt dialog", "Impresion de folio", 20, false);
         Foto("03-recibos");
         xdo::Clic(recibos, kHerramientaPdfX, kHerramientaPdfY);
         EsperaAperturas("receipt PDF (tool \"PDF\")", 1);
@@ -491,10 +539,10 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         // Her savings now, and the movements of contract 37 exported.
         Siguiente(caja, "00001");
         xdo::Tecla("F9");
-        consulta = Espera("savings balances (F9)", "Consulta de Haberes");
+        consulta = Espera("savings balances (F9)", "Consulta de Haberes", 20, false);
         Foto("04-haberes");
         xdo::Clic(consulta, kHaberFila1X, kHaberFila1Y, true);
-        Window analitico = Espera("movements of contract 37 (double click)", "Analitico de Haberes");
+        Window analitico = Espera("movements of contract 37 (double click)", "Analitico de Haberes", 20, false);
         Foto("05-analitico");
         xdo::Clic(analitico, kAnaliticoCsvX, kAnaliticoY);
         EsperaAperturas("CSV of the movements (tool \"CSV\")", 2);
@@ -503,7 +551,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         EsperaAperturas("PDF of the movements (tool \"PDF\")", 3);
         pantalla.Cierra(analitico);
         Cierra("movements closed", "Analitico de Haberes");
-        pantalla.Cierra(Espera("savings balances again", "Consulta de Haberes"));
+        pantalla.Cierra(Espera("savings balances again", "Consulta de Haberes", 20, false));
         Cierra("savings balances closed", "Consulta de Haberes");
 
         // The group LAS JACARANDAS pays 1,500.00 spread over its members by
@@ -529,7 +577,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         xdo::Tecla("F10");
         Cierra("group payment saved (F10)", "Abono Grupal");
         Cierra("chooser closed after the group payment", "Deposito");
-        xdo::Activa(caja);
+        EnCaja("group payment saved", caja);
         Cuenta(caja, kRecibidoX, kFila1000Y, "2");
         Cuenta(caja, kRecibidoX, kFila20Y, "1");
         Foto("07-caja-grupo");
@@ -549,16 +597,16 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         xdo::Tecla("Down");
         xdo::Tecla("F10");
         Cierra("second deposit saved (F10)", "Deposito");
-        xdo::Activa(caja);
+        EnCaja("second deposit saved", caja);
         Cuenta(caja, kRecibidoX, kFila50Y, "1");
         Registra("the second client");
         pantalla.Cierra(Espera("receipt dialog of the second client", "Impresion de folio"));
         Cierra("second receipt dialog closed", "Impresion de folio");
         cancelado = Valor("select coalesce(max(folio), 0) from folio");
 
-        xdo::Activa(caja);
+        EnCaja("second receipt dialog closed by the close box", caja);
         xdo::Tecla("F7");
-        Window cancela = Espera("folio cancellation (F7)", "Cancelar Folio");
+        Window cancela = Espera("folio cancellation (F7)", "Cancelar Folio", 20, false);
         xdo::Clic(cancela, kFolioX, kFolioY);
         xdo::Escribe(cancelado);
         xdo::Clic(cancela, kConceptoX, kConceptoY);
@@ -574,9 +622,9 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("cashier screen closed", "Registro de movimientos");
 
         // The day's cash cut, exported to CSV and to PDF.
-        principal = Espera("main window after the cashier screen", "KAVRO - ZUMEL");
+        principal = Espera("main window after the cashier screen", "KAVRO - ZUMEL", 20, false);
         xdo::Clic(principal, kHerramientaCorteX, kHerramientasY);
-        Window corte = Espera("cash cut from the tool \"Corte de caja\"", "Corte de caja");
+        Window corte = Espera("cash cut from the tool \"Corte de caja\"", "Corte de caja", 20, false);
         Foto("09-corte");
         xdo::Clic(corte, kHerramientaCsvX, kHerramientaCorteY);
         EsperaAperturas("CSV of the cash cut (tool \"CSV\")", 4);
@@ -589,7 +637,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
 
         // A collection note for the first client, written and printed to
         // the test's own queue, the last of the list.
-        principal = Espera("main window after the cash cut", "KAVRO - ZUMEL");
+        principal = Espera("main window after the cash cut", "KAVRO - ZUMEL", 20, false);
         xdo::Clic(principal, kHerramientaGestionX, kHerramientasY);
         Window notas = Espera("collection notes from the tool \"Gestion\"", "Gestion de cobranza");
         xdo::Escribe("00001");
@@ -613,7 +661,6 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Espera("note saved", "Información");
         xdo::Tecla("Return");
         EsperaSola("note editor closed", "Gestion de cobranza");
-        xdo::Activa(notas);
         xdo::Clic(notas, kNotaFila4X, kNotaFila4Y);
         Pausa(300);
         Foto("11-notas");
@@ -630,7 +677,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("collection notes closed", "Gestion de cobranza");
 
         // The password change, then the program closed through its close box.
-        principal = Espera("main window after the collection notes", "KAVRO - ZUMEL");
+        principal = Espera("main window after the collection notes", "KAVRO - ZUMEL", 20, false);
         xdo::Clic(principal, kHerramientaPasswordX, kHerramientasY);
         Espera("password change from the tool \"Cambiar Password\"", "Cambio de contraseña");
         xdo::Escribe(demo::Password(1));
@@ -645,7 +692,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Espera("password change confirmed", "Información");
         xdo::Tecla("Return");
         Cierra("password change closed", "Cambio de contraseña");
-        pantalla.Cierra(Espera("main window to close", "KAVRO - ZUMEL"));
+        pantalla.Cierra(Espera("main window to close", "KAVRO - ZUMEL", 20, false));
         ASSERT_EQ(kavro->Espera(30), 0) << Cola(Lee(salida));
     }
 
@@ -655,7 +702,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Espera("login of the second start", "KAVRO");
         xdo::Escribe(nueva);
         xdo::Tecla("Return");
-        pantalla.Cierra(Espera("main window with the new password", "KAVRO - ZUMEL", 30));
+        pantalla.Cierra(Espera("main window with the new password", "KAVRO - ZUMEL", 30, false));
         ASSERT_EQ(kavro->Espera(30), 0) << Cola(Lee(salida));
     }
 
@@ -684,6 +731,10 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
                     "order by c.numero) from movimiento m join contrato c using (contratoid) "
                     "where m.folio = " + folio),
               "D 37 300.00, R 38 200.00, I 39 25000.00");
+    // The concept typed after one Tab from the contract list is the deposit's.
+    EXPECT_EQ(Valor("select m.concepto from movimiento m join contrato c using (contratoid) "
+                    "where c.numero = 37 and m.folio = " + folio),
+              "Ahorro semanal");
     EXPECT_EQ(Valor("select string_agg(numero || ' ' || saldo, ', ' order by numero) from contrato "
                     "where numero in (37, 38, 39)"),
               "37 8750.00, 38 14800.00, 39 25000.00");
@@ -831,6 +882,89 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     lineaTotales.erase(lineaTotales.find_last_not_of(" \r") + 1);
     EXPECT_EQ(lineaTotales.substr(lineaTotales.find_last_of(' ') + 1), "28,820.00") << lineaTotales;
     EXPECT_EQ(corte.find("00" + cancelado), std::string::npos) << corte;
+}
+
+// The cashier screen takes the keyboard back after every dialog it opens,
+// closed by its close box or by Esc where Esc closes it: the next function
+// key works with no click. A group member's screen, so that every capture
+// has something to show.
+TEST_F(UnDia, LaPantallaDeCajaRecuperaElTecladoTrasCadaDialogo)
+{
+    auto kavro = Arranca();
+    Window principal = 0;
+    Window caja = AbreCaja(principal);
+    Cliente(caja, "0100301");
+
+    const struct
+    {
+        const char* tecla;    // in the movement chooser
+        const char* titulo;
+    } capturas[] = {
+        {"F2", "Deposito"},
+        {"F3", "Inversión"},
+        {"F6", "Dispersión Individual"},
+        {"F7", "Dispersión Grupal"},
+        {"F11", "Abono individual"},
+        {"F12", "Abono Grupal"},
+    };
+    for (const auto& c : capturas) {
+        const std::string paso = std::string(c.titulo) + " (" + c.tecla + " in the chooser)";
+        xdo::Tecla("F4");
+        Espera("movement chooser (F4) before " + paso, "Deposito");
+        xdo::Tecla(c.tecla);
+        Window captura = 0;
+        if (std::string(c.titulo) == "Deposito") {
+            // The chooser carries the same title: the deposit is the active one.
+            EsperaOtra(paso, "Deposito");
+            Pausa(800);
+            Foco(paso, "Deposito");
+            captura = Activa();
+        } else {
+            captura = Espera(paso, c.titulo);
+        }
+        pantalla.Cierra(captura);
+        Cierra(paso + " closed", "Deposito");
+        Cierra(paso + " closed", c.titulo);
+        EnCaja(paso + " closed", caja);
+    }
+
+    // The withdrawal and the two queries, straight from the screen.
+    const struct
+    {
+        const char* tecla;
+        const char* titulo;
+        bool escape;
+    } directas[] = {
+        {"F5", "Retiro", false},
+        {"F8", "Consulta de Saldos de Prestamos", true},
+        {"F9", "Consulta de Haberes", false},
+    };
+    for (const auto& c : directas) {
+        const std::string paso = std::string(c.titulo) + " (" + c.tecla + ")";
+        xdo::Tecla(c.tecla);
+        Espera(paso, c.titulo);
+        if (c.escape)
+            xdo::Tecla("Escape");
+        else
+            pantalla.Cierra(pantalla.Visible(c.titulo));
+        Cierra(paso + " closed", c.titulo);
+        EnCaja(paso + " closed", caja);
+    }
+
+    // F3 with a key nobody has: the search opens, Esc closes it, and the key
+    // field has the keyboard again.
+    xdo::Tecla("ctrl+a");
+    xdo::Escribe("01ZZZ99");
+    xdo::Tecla("F3");
+    Espera("client search for a key nobody has (F3)", "Busqueda");
+    xdo::Tecla("Escape");
+    Cierra("client search closed", "Busqueda");
+    EnCaja("client search closed", caja);
+
+    pantalla.Cierra(caja);
+    Cierra("cashier screen closed", "Registro de movimientos");
+    pantalla.Cierra(Espera("main window to close", "KAVRO - ZUMEL", 20, false));
+    ASSERT_EQ(kavro->Espera(30), 0) << Cola(Lee(salida));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "loans/dlgAbonoGrupal.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
@@ -168,6 +169,23 @@ TEST_F(AbonoGrupal, CargaLosMiembrosConSusColumnasYTotales)
     EXPECT_EQ(g.GetCellBackgroundColour(0, G::colPago), wxColour(255, 255, 200));
     EXPECT_EQ(g.GetCellBackgroundColour(0, G::colSaldo), wxColour(255, 0, 0));
     EXPECT_EQ(g.GetColLabelValue(G::colGarantia), "Garantia (GL)");
+    // Every visible title and cell is read whole ("Moratorio", "Multa (MS)",
+    // the members' names), measured in its own font.
+    {
+        wxClientDC dc(&g);
+        for (int c = 0; c < G::kColumnas; ++c) {
+            if (g.GetColSize(c) == 0)
+                continue;
+            dc.SetFont(g.GetLabelFont());
+            EXPECT_LE(dc.GetTextExtent(g.GetColLabelValue(c)).GetWidth() + 8, g.GetColSize(c))
+                << g.GetColLabelValue(c);
+            for (int r = 0; r < g.GetNumberRows(); ++r) {
+                dc.SetFont(g.GetCellFont(r, c));
+                EXPECT_LE(dc.GetTextExtent(g.GetCellValue(r, c)).GetWidth() + 8, g.GetColSize(c))
+                    << g.GetCellValue(r, c);
+            }
+        }
+    }
 
     // Choosing the loan again reloads and discards what was typed.
     Captura(*d, 0, G::colPago, "5");

@@ -1,4 +1,5 @@
 #include "Abonos.h"
+#include "Anchos.h"
 #include "CapturaDialogos.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
@@ -144,6 +145,17 @@ TEST_F(AbonoIndividual, ConElTecladoDownEligeElPrestamoTabLlevaAlPagoYF10LoEncol
     EXPECT_FALSE(d->IsShown());
     ASSERT_EQ(gAbonos.size(), 1u);
     EXPECT_DOUBLE_EQ(gAbonos.at(1).total, 100);
+}
+
+// Each loan of the list, its reference and its figure, shows whole in the
+// list's large font.
+TEST_F(AbonoIndividual, LosPrestamosDeLaListaSeLeenEnteros)
+{
+    auto d = Abre(miembro.cliente);
+    ASSERT_TRUE(teclado::Activa(*d));
+    ASSERT_GT(d->Lista()->GetCount(), 0u);
+    for (unsigned i = 0; i < d->Lista()->GetCount(); ++i)
+        EXPECT_TRUE(CabeEntero(d->Lista(), d->Lista()->GetString(i)));
 }
 
 TEST_F(AbonoIndividual, LiquidarCobraElSaldoCompletoConDosDistribuciones)

@@ -1,3 +1,4 @@
+#include "Anchos.h"
 #include "CapturaDialogos.h"
 #include "ColaDePrueba.h"
 #include "LibroAyuda.h"
@@ -126,6 +127,15 @@ TEST_F(PruebaGGestion, AlAbrirNoHayClienteYNuevoEditarEImprimirLoDicen)
         EXPECT_EQ(cajas.titulos.size(), 3u);   // no editor, no printer choice
     }
     EXPECT_TRUE(Llamadas().empty());
+}
+
+// The client's name shows whole, as on the cashier screen.
+TEST_F(PruebaGGestion, ElNombreDelClienteSeLeeEntero)
+{
+    dlgGGestion d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    for (const char* nombre : {"María Guadalupe Hernández López de la Rosa", "Artesanías del Valle S.A. de C.V."})
+        EXPECT_TRUE(CabeEntero(d.Nombre(), wxString::FromUTF8(nombre)));
 }
 
 TEST_F(PruebaGGestion, BuscarConClaveEnMinusculasMuestraLasNotasYSinElegirFilaNoSeEditaNiImprime)

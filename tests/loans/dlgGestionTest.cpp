@@ -1,3 +1,4 @@
+#include "Anchos.h"
 #include "CapturaDialogos.h"
 #include "LibroAyuda.h"
 #include "PruebaGestion.h"
@@ -11,6 +12,8 @@
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
+
+#include <memory>
 
 namespace {
 
@@ -54,6 +57,17 @@ protected:
         if (!pegado.empty())
             campo->WriteText(pegado);
         teclado::Espera(50);
+    }
+
+    // The editor of a new note of the client, its loans those of the client.
+    std::unique_ptr<dlgGestion> EditorNuevo()
+    {
+        cGestion nueva;
+        nueva.Limpia();
+        testing::internal::CaptureStdout();
+        auto d = std::make_unique<dlgGestion>(nullptr, cliente, nota1, nueva);
+        testing::internal::GetCapturedStdout();
+        return d;
     }
 
     static wxString Dma(const wxDateTime& f) { return f.Format("%d/%m/%Y"); }
@@ -153,6 +167,42 @@ TEST_F(PruebaEditor, NotaNuevaSeGuardaEnMayusculasConAcentosYAcotada)
     EXPECT_EQ(Columna(nueva_id, "texto"), "CONVENIO CON LA SEÑORA; PAGARÁ EL DÍA 15");
     EXPECT_EQ(Columna(nueva_id, "length(resultado)"), "257");
     EXPECT_EQ(Columna(nueva_id, "prestamoid"), std::to_string(prestamo2));
+}
+
+// The gestors' names and the loans show whole in their lists.
+TEST_F(PruebaEditor, LosNombresYLosPrestamosDeLasListasSeLeenEnteros)
+{
+    auto editor = EditorNuevo();
+    dlgGestion& d = *editor;
+    ASSERT_TRUE(teclado::Activa(d));
+    for (wxOwnerDrawnComboBox* lista : {d.Gestor(), d.Prestamo(), d.Evento()}) {
+        ASSERT_GT(lista->GetCount(), 0u);
+        for (unsigned i = 0; i < lista->GetCount(); ++i)
+            EXPECT_TRUE(CabeEntero(lista, lista->GetString(i)));
+    }
+}
+
+// The note's texts stop at what the note stores, as they are typed or
+// pasted: nothing the cashier sees is cut when it is saved.
+TEST_F(PruebaEditor, LosTextosNoPasanDeLoQueLaNotaGuarda)
+{
+    auto editor = EditorNuevo();
+    dlgGestion& d = *editor;
+    ASSERT_TRUE(teclado::Activa(d));
+    const struct
+    {
+        wxTextCtrl* campo;
+        size_t largo;
+    } campos[] = {{d.Texto(), 255}, {d.Resultado(), 257}};
+    for (const auto& c : campos) {
+        Teclea(c.campo, "visita ", wxString(300, 'x'));
+        EXPECT_EQ(c.campo->GetValue().length(), c.largo);
+        EXPECT_TRUE(c.campo->GetValue().StartsWith("visita x"));
+        // At the limit a typed letter is refused too.
+        Teclea(c.campo, "z");
+        EXPECT_EQ(c.campo->GetValue().length(), c.largo);
+        EXPECT_FALSE(c.campo->GetValue().Contains("z"));
+    }
 }
 
 TEST_F(PruebaEditor, NotaEditadaSinCambiosNoMandaNadaYUnaFallaDelServidorLaDejaAbierta)
