@@ -233,7 +233,8 @@ int main(int argc, char** argv)
     const int resultado = banco::Ejecuta(argc, argv);
     for (const char* f : {"bench_imprimetabla.pdf", "bench_libharu_tabla.pdf", "bench_writexml.pdf",
                           "bench_libharu_xml.pdf", "kavro.png"})
-        wxRemoveFile(carpeta + "/" + f);
+        if (wxFileExists(carpeta + "/" + f))   // a filtered run writes only some
+            wxRemoveFile(carpeta + "/" + f);
     wxSetWorkingDirectory(wxFileName::GetTempDir());
     wxRmdir(carpeta);
     return resultado;

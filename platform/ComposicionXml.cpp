@@ -258,20 +258,24 @@ public:
 
     void Texto(std::wstring_view texto, const cEstiloXml& estilo)
     {
-        for (wchar_t c : texto) {
-            if (EsBlanco(c)) {
+        const size_t n = texto.size();
+        for (size_t i = 0; i < n;) {
+            if (EsBlanco(texto[i])) {
                 CierraPalabra();
                 if (!m_b->linea.empty()) {
                     m_espacio = true;
                     m_estiloEspacio = estilo;
                 }
-            } else {
-                if (m_b->palabra.empty() || !(m_b->palabra.back().estilo == estilo))
-                    m_b->palabra.push_back(
-                        cPieza{estilo, static_cast<uint32_t>(m_b->bytesPalabra.size()), 0, 0});
-                m_b->bytesPalabra += wxPdfDocument::CaracterWinAnsi(c);
-                ++m_b->palabra.back().largo;
+                ++i;
+                continue;
             }
+            // The letters up to the next blank, all in the run's style.
+            if (m_b->palabra.empty() || !(m_b->palabra.back().estilo == estilo))
+                m_b->palabra.push_back(cPieza{estilo, static_cast<uint32_t>(m_b->bytesPalabra.size()), 0, 0});
+            const size_t desde = i;
+            for (; i < n && !EsBlanco(texto[i]); ++i)
+                m_b->bytesPalabra += wxPdfDocument::CaracterWinAnsi(texto[i]);
+            m_b->palabra.back().largo += static_cast<uint32_t>(i - desde);
         }
     }
 
@@ -441,9 +445,57 @@ private:
     double m_separacionMarcador = 0;
 };
 
-cComposicionXml::cComposicionXml(wxPdfDocument& doc) : m_doc(doc) {}
+struct cComposicionXml::cReserva
+{
+    bool enUso = false;
+    std::string textos;
+    std::vector<std::unique_ptr<cBorrador>> borradores;
+    std::vector<std::unique_ptr<cLienzo>> lienzos;
+    cLienzo principal, cabeceras;
+};
 
-cComposicionXml::~cComposicionXml() = default;
+cComposicionXml::cReserva& cComposicionXml::Reserva()
+{
+    static thread_local cReserva reserva;
+    return reserva;
+}
+
+void cComposicionXml::Intercambia(cReserva& reserva)
+{
+    m_textos.swap(reserva.textos);
+    m_borradores.swap(reserva.borradores);
+    m_lienzos.swap(reserva.lienzos);
+    std::swap(m_principal, reserva.principal);
+    std::swap(m_cabeceras, reserva.cabeceras);
+}
+
+cComposicionXml::cComposicionXml(wxPdfDocument& doc) : m_doc(doc)
+{
+    cReserva& reserva = Reserva();
+    if (!reserva.enUso) {
+        reserva.enUso = true;
+        m_prestada = true;
+        Intercambia(reserva);
+    }
+}
+
+cComposicionXml::~cComposicionXml()
+{
+    if (!m_prestada)
+        return;
+    // Emptied, their room kept; the canvases and drafts are emptied by
+    // whoever takes them up next.
+    m_textos.clear();
+    m_principal.prims.clear();
+    m_principal.bandas.clear();
+    m_principal.cortes.clear();
+    m_cabeceras.prims.clear();
+    m_cabeceras.bandas.clear();
+    m_cabeceras.cortes.clear();
+    cReserva& reserva = Reserva();
+    Intercambia(reserva);
+    reserva.enUso = false;
+}
 
 uint32_t cComposicionXml::GuardaTexto(const char* bytes, size_t largo)
 {
@@ -725,6 +777,7 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
     cierraSeccion(primeraSuelta, false, nullptr);
 
     std::vector<cCeldaTabla> celdas;
+    celdas.reserve(filas.size() * std::max<size_t>(anchos.size(), 1));
     int usadas = 0;
     if (anchos.empty()) {
         Celdas(*m_xml, filas, INT_MAX / 2, celdas, usadas);
@@ -1147,11 +1200,23 @@ bool wxPdfDocument::WriteXml(const wxString& markup)
 {
     if (m_cerrado)
         return false;
-    cDocumentoXml xml;
+    // The parse of the last markup lends its buffers to this one.
+    static thread_local cDocumentoXml reservado;
+    static thread_local bool enUso = false;
+    cDocumentoXml propio;
+    cDocumentoXml& xml = enUso ? propio : reservado;
+    struct cLibera
+    {
+        bool& uso;
+        bool antes;
+        ~cLibera() { uso = antes; }
+    } libera{enUso, enUso};
+    enUso = true;
     if (!xml.Lee(std::wstring_view(markup.wc_str(), markup.length())))
         return false;
     if (m_paginas.empty())
         AddPage();
     cComposicionXml(*this).Escribe(xml);
+    xml.Vacia();
     return true;
 }

@@ -89,6 +89,12 @@ public:
 private:
     friend class cRenglones;
     struct cBorrador;
+    // The buffers of the last layout, lent to the next one so that a
+    // document does not build its room up again.
+    struct cReserva;
+    static cReserva& Reserva();
+    void Intercambia(cReserva& reserva);
+    bool m_prestada = false;
 
     void Contenido(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
     void Elemento(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);

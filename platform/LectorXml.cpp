@@ -81,9 +81,10 @@ const cNombre<cAtributoXml> kAtributos[] = {
 template <typename Codigo, size_t N>
 Codigo CodigoDe(const cNombre<Codigo> (&nombres)[N], const wchar_t* p, size_t n, Codigo desconocido)
 {
+    const wchar_t primera = Minuscula(p[0]);
     for (const cNombre<Codigo>& c : nombres) {
         // A shorter name stops at its ending zero, which no name character equals.
-        if (MismoNombre(c.texto, p, n) && c.texto[n] == 0)
+        if (c.texto[0] == primera && MismoNombre(c.texto, p, n) && c.texto[n] == 0)
             return c.codigo;
     }
     return desconocido;
@@ -135,10 +136,19 @@ public:
             } else if (c == L']' && Empieza(L"]]>")) {
                 return false;
             } else {
+                // A run of plain characters goes into the buffer whole.
                 if (!CaracterPermitido(static_cast<unsigned long>(c)))
                     return false;
-                m_doc.m_textos += c;
-                ++m_i;
+                const size_t inicio = m_i++;
+                while (m_i < m_n) {
+                    const wchar_t d = m_t[m_i];
+                    if (d == L'<' || d == L'&' || d == L']')
+                        break;
+                    if (!CaracterPermitido(static_cast<unsigned long>(d)))
+                        return false;
+                    ++m_i;
+                }
+                m_doc.m_textos.append(m_t.data() + inicio, m_i - inicio);
             }
         }
         CierraTexto(padre);
@@ -353,17 +363,29 @@ private:
     std::vector<std::pair<size_t, size_t>> m_nombresAtributo;
 };
 
+void cDocumentoXml::Vacia()
+{
+    // The buffers keep their room for the next text.
+    m_nodos.assign(1, cNodoXml());
+    m_nodos[0].etiqueta = cEtiqueta::Raiz;
+    m_valores.clear();
+    m_textos.clear();
+}
+
 bool cDocumentoXml::Lee(std::wstring_view texto)
 {
-    *this = cDocumentoXml();
-    m_nodos[0].etiqueta = cEtiqueta::Raiz;
-    // Every element has its start tag and, but for the empty ones, an end
-    // tag, and at most one text before each tag.
-    m_nodos.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), L'<')) + 2);
+    Vacia();
+    // What the text can hold at most: every element has its start tag and,
+    // but for the empty ones, an end tag, and at most one text before each
+    // tag; every attribute has its '='; the texts and attribute values are
+    // no longer than what the tags (three characters at least) leave.
+    const size_t etiquetas = static_cast<size_t>(std::count(texto.begin(), texto.end(), L'<'));
+    m_nodos.reserve(etiquetas + 2);
+    m_valores.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), L'=')));
+    m_textos.reserve(texto.size() > 3 * etiquetas ? texto.size() - 3 * etiquetas : 0);
     cLectorXml lector(texto, *this);
     if (!lector.Contenido(0, 0, true)) {
-        *this = cDocumentoXml();
-        m_nodos[0].etiqueta = cEtiqueta::Raiz;
+        Vacia();
         return false;
     }
     return true;
