@@ -936,6 +936,15 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
                 lados = propios;
             const double xa = x0 + xColumna[c.columna], xb = x0 + xColumna[c.columna + c.colspan];
             const double ya = arriba(c), yb = abajo(c);
+            if (!Dado(propios) && bordeTabla) {
+                // The table's border on all four sides: one frame, not four lines.
+                cPrimitiva p = Linea(xa, ya, xb, ya, grosor, wxPdfColour());
+                p.tipo = cPrimitiva::Marco;
+                p.a = xb - xa;
+                p.b = yb - ya;
+                salida.prims.push_back(p);
+                continue;
+            }
             for (wchar_t lado : lados) {
                 switch (lado) {
                 case L'L': case L'l': salida.prims.push_back(Linea(xa, ya, xa, yb, grosor, wxPdfColour())); break;
@@ -971,6 +980,21 @@ void cComposicionXml::DibujaTramo(const cLienzo& lienzo, const cBanda& banda, do
 {
     const double k = m_doc.m_k;
     const double dy = y - std::max(desde, 0.0);
+    auto linea = [&](double x1, double y1, double x2, double y2, const cPrimitiva& p) {
+        if (std::max(y1, y2) < desde || std::min(y1, y2) > hasta)
+            return;
+        // Clipped to the part: borders are straight, so the ends slide
+        // along the line.
+        auto recorta = [&](double& xa, double& ya, double xb, double yb, double limite) {
+            xa += (xb - xa) * (limite - ya) / (yb - ya);
+            ya = limite;
+        };
+        if (y1 < desde) recorta(x1, y1, x2, y2, desde);
+        if (y2 < desde) recorta(x2, y2, x1, y1, desde);
+        if (y1 > hasta) recorta(x1, y1, x2, y2, hasta);
+        if (y2 > hasta) recorta(x2, y2, x1, y1, hasta);
+        m_doc.DibujaLinea(x1, dy + y1, x2, dy + y2, p.grosor, p.color);
+    };
     for (uint32_t i = banda.desde; i < banda.hasta; ++i) {
         const cPrimitiva& p = lienzo.prims[i];
         switch (p.tipo) {
@@ -980,23 +1004,20 @@ void cComposicionXml::DibujaTramo(const cLienzo& lienzo, const cBanda& banda, do
                 m_doc.DibujaTexto(p.x, dy + p.y, p.fuente, p.a, p.color, m_textos.data() + p.texto);
             break;
         }
-        case cPrimitiva::Linea: {
-            double x1 = p.x, y1 = p.y, x2 = p.a, y2 = p.b;
-            if (std::max(y1, y2) < desde || std::min(y1, y2) > hasta)
-                break;
-            // Clipped to the part: borders are straight, so the ends slide
-            // along the line.
-            auto recorta = [&](double& xa, double& ya, double xb, double yb, double limite) {
-                xa += (xb - xa) * (limite - ya) / (yb - ya);
-                ya = limite;
-            };
-            if (y1 < desde) recorta(x1, y1, x2, y2, desde);
-            if (y2 < desde) recorta(x2, y2, x1, y1, desde);
-            if (y1 > hasta) recorta(x1, y1, x2, y2, hasta);
-            if (y2 > hasta) recorta(x2, y2, x1, y1, hasta);
-            m_doc.DibujaLinea(x1, dy + y1, x2, dy + y2, p.grosor, p.color);
+        case cPrimitiva::Linea:
+            linea(p.x, p.y, p.a, p.b, p);
             break;
-        }
+        case cPrimitiva::Marco:
+            if (p.y >= desde && p.y + p.b <= hasta) {
+                m_doc.DibujaMarco(p.x, dy + p.y, p.a, p.b, p.grosor, p.color);
+            } else {
+                // Cut by the page: its four sides, each clipped.
+                linea(p.x, p.y, p.x + p.a, p.y, p);
+                linea(p.x, p.y, p.x, p.y + p.b, p);
+                linea(p.x + p.a, p.y, p.x + p.a, p.y + p.b, p);
+                linea(p.x, p.y + p.b, p.x + p.a, p.y + p.b, p);
+            }
+            break;
         case cPrimitiva::Relleno: {
             const double ya = std::max(p.y, desde), yb = std::min(p.y + p.b, hasta);
             if (yb > ya)

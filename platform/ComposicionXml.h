@@ -45,12 +45,12 @@ struct cEstiloXml
 // One drawing operation, y measured from the top of its band.
 struct cPrimitiva
 {
-    enum Tipo : unsigned char { Texto, Linea, Relleno };
+    enum Tipo : unsigned char { Texto, Linea, Relleno, Marco };
     Tipo tipo;
     unsigned char fuente = 0;
     wxPdfColour color;
     double x, y;
-    double a, b;   // Texto: size in points; Linea: end point; Relleno: width, height
+    double a, b;   // Texto: size in points; Linea: end point; Relleno, Marco: width, height
     double grosor = 0;
     uint32_t texto = 0;   // Texto: where its bytes start in the layout's text buffer
 };

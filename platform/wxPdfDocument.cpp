@@ -301,6 +301,14 @@ void wxPdfDocument::DibujaLinea(double x1, double y1, double x2, double y2, doub
 {
     if (!m_pagina)
         return;
+    FijaTrazo(grosor, color);
+    HPDF_Page_MoveTo(m_pagina, static_cast<HPDF_REAL>(x1 * m_k), static_cast<HPDF_REAL>((m_altoPagina - y1) * m_k));
+    HPDF_Page_LineTo(m_pagina, static_cast<HPDF_REAL>(x2 * m_k), static_cast<HPDF_REAL>((m_altoPagina - y2) * m_k));
+    HPDF_Page_Stroke(m_pagina);
+}
+
+void wxPdfDocument::FijaTrazo(double grosor, wxPdfColour color)
+{
     grosor = std::min(std::max(grosor, 0.0), HPDF_MAX_LINEWIDTH / m_k);
     if (m_grosorPagina != grosor) {
         HPDF_Page_SetLineWidth(m_pagina, static_cast<HPDF_REAL>(grosor * m_k));
@@ -311,8 +319,15 @@ void wxPdfDocument::DibujaLinea(double x1, double y1, double x2, double y2, doub
         m_lineaPagina = color;
         m_lineaFijada = true;
     }
-    HPDF_Page_MoveTo(m_pagina, static_cast<HPDF_REAL>(x1 * m_k), static_cast<HPDF_REAL>((m_altoPagina - y1) * m_k));
-    HPDF_Page_LineTo(m_pagina, static_cast<HPDF_REAL>(x2 * m_k), static_cast<HPDF_REAL>((m_altoPagina - y2) * m_k));
+}
+
+void wxPdfDocument::DibujaMarco(double x, double y, double w, double h, double grosor, wxPdfColour color)
+{
+    if (!m_pagina)
+        return;
+    FijaTrazo(grosor, color);
+    HPDF_Page_Rectangle(m_pagina, static_cast<HPDF_REAL>(x * m_k), static_cast<HPDF_REAL>((m_altoPagina - y - h) * m_k),
+                        static_cast<HPDF_REAL>(w * m_k), static_cast<HPDF_REAL>(h * m_k));
     HPDF_Page_Stroke(m_pagina);
 }
 

@@ -544,6 +544,14 @@ TEST(WriteXml, LoQueNoCabeEnUnaPaginaSigueEnLaSiguiente)
             for (int n = 1; n <= paginas; ++n)
                 EXPECT_EQ(cabeceras[n], 1) << n;
         }
+        // The border of a cell the pages cut goes down each page's part of
+        // it and stops at the bottom margin.
+        const Imagen pagina(carpeta, e.pdf, 2);
+        ASSERT_TRUE(pagina.Ok());
+        for (double y : {20.0, 150.0, 280.0})
+            EXPECT_TRUE(pagina.Oscuro(10, y)) << y;
+        EXPECT_FALSE(pagina.Oscuro(10, 290));
+        EXPECT_FALSE(pagina.Oscuro(10, 5));
     }
 }
 

@@ -334,8 +334,9 @@ TEST(wxPdfDocument, ImagenReemplazadaSeLeeDeNuevo)
         const std::string pdf = carpeta.Archivo("doc" + std::to_string(n++) + ".pdf");
         ASSERT_TRUE(doc.SaveAsFile(pdf));
         EXPECT_EQ(lectura::Imagenes(pdf), paso.ancho > 0 ? 1 : 0) << origen;
-        if (paso.ancho > 0)
+        if (paso.ancho > 0) {
             EXPECT_EQ(ancho(pdf), paso.ancho) << origen;
+        }
     }
 }
 
