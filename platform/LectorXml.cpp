@@ -315,22 +315,34 @@ private:
                 return false;
             const wchar_t comilla = m_t[m_i++];
             const size_t valor = m_doc.m_textos.size();
+            // Runs of plain characters go in whole, their blanks as spaces.
+            size_t run = m_i;
+            auto guardaRun = [&] {
+                const size_t desde = m_doc.m_textos.size();
+                m_doc.m_textos.append(m_t.data() + run, m_i - run);
+                for (size_t j = desde; j < m_doc.m_textos.size(); ++j) {
+                    if (EsEspacio(m_doc.m_textos[j]))
+                        m_doc.m_textos[j] = L' ';
+                }
+            };
             while (m_i < m_n && m_t[m_i] != comilla) {
                 const wchar_t c = m_t[m_i];
                 if (c == L'<')
                     return false;
                 if (c == L'&') {
+                    guardaRun();
                     if (!Referencia())
                         return false;
+                    run = m_i;
                 } else {
                     if (!CaracterPermitido(static_cast<unsigned long>(c)))
                         return false;
-                    m_doc.m_textos += EsEspacio(c) ? L' ' : c;
                     ++m_i;
                 }
             }
             if (m_i >= m_n)
                 return false;
+            guardaRun();
             ++m_i;
             const cAtributoXml codigo = CodigoDe(kAtributos, m_t.data() + inicio, largo, cAtributoXml::Desconocido);
             if (codigo != cAtributoXml::Desconocido) {

@@ -155,9 +155,30 @@ struct cPagina
     HPDF_Page actual = nullptr;
     double y = 0;
     const double alto = 210, limite = 195;
+    // What the page has been given, set again only when it changes.
+    HPDF_Font fuente = nullptr;
+    double tam = 0;
+    int relleno = -1;   // 0xRRGGBB
+
+    void Fuente(HPDF_Font f, double t)
+    {
+        if (f != fuente || t != tam)
+            HPDF_Page_SetFontAndSize(actual, f, static_cast<HPDF_REAL>(t));
+        fuente = f;
+        tam = t;
+    }
+    void Relleno(unsigned char r, unsigned char g, unsigned char b)
+    {
+        const int c = r << 16 | g << 8 | b;
+        if (c != relleno)
+            HPDF_Page_SetRGBFill(actual, r / 255.0f, g / 255.0f, b / 255.0f);
+        relleno = c;
+    }
 
     void Nueva()
     {
+        fuente = nullptr;
+        relleno = -1;
         actual = HPDF_AddPage(pdf);
         HPDF_Page_SetSize(actual, HPDF_PAGE_SIZE_A4, HPDF_PAGE_LANDSCAPE);
         HPDF_Page_SetLineWidth(actual, 0.567f);
@@ -187,23 +208,22 @@ size_t DibujaFila(cPagina& p, const cTablaLibharu& t, const cFilaLibharu& fila)
         const HPDF_REAL xa = static_cast<HPDF_REAL>(x * kPuntos), ya = static_cast<HPDF_REAL>((p.alto - p.y - h) * kPuntos);
         const HPDF_REAL wa = static_cast<HPDF_REAL>(w * kPuntos), ha = static_cast<HPDF_REAL>(h * kPuntos);
         if (fila.fondo) {
-            HPDF_Page_SetRGBFill(p.actual, fila.r / 255.0f, fila.g / 255.0f, fila.b / 255.0f);
+            p.Relleno(fila.r, fila.g, fila.b);
             HPDF_Page_Rectangle(p.actual, xa, ya, wa, ha);
             HPDF_Page_Fill(p.actual);
-            HPDF_Page_SetRGBFill(p.actual, 0, 0, 0);
         }
         if (t.borde) {
             HPDF_Page_Rectangle(p.actual, xa, ya, wa, ha);
             HPDF_Page_Stroke(p.actual);
         }
         if (!c.texto.empty()) {
-            HPDF_Page_SetFontAndSize(p.actual, c.negrita ? p.negrita : p.normal, static_cast<HPDF_REAL>(c.tam));
-            const double ancho = HPDF_Page_TextWidth(p.actual, c.texto.c_str()) / kPuntos;
+            p.Relleno(0, 0, 0);
+            p.Fuente(c.negrita ? p.negrita : p.normal, c.tam);
             double dx = t.relleno;
-            if (c.alineacion == 2)
-                dx = w - t.relleno - ancho;
-            else if (c.alineacion == 1)
-                dx = (w - ancho) / 2;
+            if (c.alineacion != 0) {
+                const double ancho = HPDF_Page_TextWidth(p.actual, c.texto.c_str()) / kPuntos;
+                dx = c.alineacion == 2 ? w - t.relleno - ancho : (w - ancho) / 2;
+            }
             HPDF_Page_BeginText(p.actual);
             HPDF_Page_TextOut(p.actual, static_cast<HPDF_REAL>((x + dx) * kPuntos),
                               static_cast<HPDF_REAL>((p.alto - (p.y + h / 2 + 0.3 * c.tam / kPuntos)) * kPuntos),

@@ -107,6 +107,8 @@ TEST(WriteXml, EstilosDeTexto)
         {L"<b><i>ambas</i></b>", "Helvetica-BoldOblique WinAnsi"},
         {L"<font face=\"times\">romana</font>", "Times-Roman WinAnsi"},
         {L"<font face=\"courier\"><b>fija</b></font>", "Courier-Bold WinAnsi"},
+        {L"<font face=\"co&#117;r&#x69;er\">referencias</font>", "Courier WinAnsi"},
+        {L"<font face='t&#105;mes'>comillas</font>", "Times-Roman WinAnsi"},
         {L"<h2>titulo</h2>", "Helvetica-Bold WinAnsi"},
     };
     lectura::CarpetaTemporal carpeta;
