@@ -718,6 +718,57 @@ void Celdas(const cDocumentoXml& xml, const std::vector<cFilaTabla>& filas, int 
 
 } // namespace
 
+bool cComposicionXml::CeldaDeUnaLinea(const cNodoXml& td, const cEstiloXml& estilo, double x, double ancho,
+                                      std::vector<cPrimitiva>& contenido, double& alto)
+{
+    if (estilo.subrayado)
+        return false;
+    std::string& bytes = m_bytesCelda;
+    bytes.clear();
+    if (td.primerHijo >= 0) {
+        const cNodoXml& hijo = m_xml->Nodo(td.primerHijo);
+        if (hijo.etiqueta != cEtiqueta::Texto || hijo.siguiente >= 0)
+            return false;
+        // The words one blank apart, as the box's lines join them.
+        bool blanco = false;
+        for (wchar_t c : m_xml->Texto(hijo)) {
+            if (EsBlanco(c)) {
+                blanco = !bytes.empty();
+                continue;
+            }
+            if (blanco)
+                bytes += ' ';
+            blanco = false;
+            bytes += wxPdfDocument::CaracterWinAnsi(c);
+        }
+    }
+    alto = 0;
+    if (bytes.empty())
+        return true;   // an empty box: no line
+    const double k = m_doc.m_k;
+    const double disponible = std::max(0.0, ancho);
+    const double anchoTexto = m_doc.AnchoTexto(bytes.data(), bytes.size(), estilo.Fuente(), estilo.tam);
+    if (anchoTexto > disponible + 1e-6)
+        return false;
+    alto = std::max(m_base, 1.25 * estilo.tam / k);
+    const int alineacion = Alineacion(Atributo(td, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
+    if (alineacion == wxPDF_ALIGN_CENTER)
+        x += (disponible - anchoTexto) / 2;
+    else if (alineacion == wxPDF_ALIGN_RIGHT)
+        x += disponible - anchoTexto;
+    cPrimitiva p;
+    p.tipo = cPrimitiva::Texto;
+    p.fuente = static_cast<unsigned char>(estilo.Fuente());
+    p.color = estilo.color;
+    p.x = x;
+    p.y = alto / 2 + 0.3 * estilo.tam / k;
+    p.a = estilo.tam;
+    p.b = 0;
+    p.texto = GuardaTexto(bytes.data(), bytes.size());
+    contenido.push_back(p);
+    return true;
+}
+
 void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones)
 {
     renglones.Termina();
@@ -843,6 +894,14 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
         for (size_t i = siguiente; i < hasta; ++i) {
             cCeldaTabla& celda = celdas[i];
             const double ancho = xColumna[celda.columna + celda.colspan] - xColumna[celda.columna];
+            celda.desde = static_cast<uint32_t>(contenido.size());
+            double alto = 0;
+            if (CeldaDeUnaLinea(*celda.td, estilo, x0 + xColumna[celda.columna] + relleno, ancho - 2 * relleno,
+                                contenido, alto)) {
+                celda.hasta = static_cast<uint32_t>(contenido.size());
+                celda.altoContenido = alto > 0 ? alto : m_base;
+                continue;
+            }
             lienzo.prims.clear();
             lienzo.bandas.clear();
             lienzo.cortes.clear();

@@ -102,6 +102,12 @@ private:
     void Lista(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
     void Regla(const cNodoXml& nodo, cRenglones& renglones);
     void Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
+    // A cell whose content is plain text that fits on one line of its box
+    // (most cells of a report): its line laid out straight onto contenido,
+    // as the box's lines would lay it; alto is its height. False, with
+    // nothing added, for any other content.
+    bool CeldaDeUnaLinea(const cNodoXml& td, const cEstiloXml& estilo, double x, double ancho,
+                         std::vector<cPrimitiva>& contenido, double& alto);
 
     // Called whenever a band is finished on a canvas; the bands of the
     // page's own column are placed as soon as they can be.
@@ -140,6 +146,7 @@ private:
     double m_base = 0;   // the least height of a line
     int m_tablas = 0;
     std::string m_textos;
+    std::string m_bytesCelda;
     // Working buffers, one set for each box being filled and one canvas for
     // each level of table cells, kept from one use to the next.
     std::vector<std::unique_ptr<cBorrador>> m_borradores;

@@ -389,11 +389,10 @@ bool cDocumentoXml::Lee(std::wstring_view texto)
     Vacia();
     // What the text can hold at most: every element has its start tag and,
     // but for the empty ones, an end tag, and at most one text before each
-    // tag; every attribute has its '='; the texts and attribute values are
-    // no longer than what the tags (three characters at least) leave.
+    // tag; the texts and attribute values are no longer than what the tags
+    // (three characters at least) leave.
     const size_t etiquetas = static_cast<size_t>(std::count(texto.begin(), texto.end(), L'<'));
     m_nodos.reserve(etiquetas + 2);
-    m_valores.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), L'=')));
     m_textos.reserve(texto.size() > 3 * etiquetas ? texto.size() - 3 * etiquetas : 0);
     cLectorXml lector(texto, *this);
     if (!lector.Contenido(0, 0, true)) {
