@@ -236,6 +236,42 @@ TEST(WriteXml, CadaDocumentoEmpiezaDeCero)
     }
 }
 
+// A cell of plain text lands where the same text lands when it comes inside
+// an element of no style of its own: blanks folded, aligned in the cell,
+// broken where it does not fit.
+TEST(WriteXml, CeldaDeTextoSimpleComoCualquierOtra)
+{
+    struct
+    {
+        const wchar_t* alineacion;
+        const wchar_t* texto;
+    } casos[] = {
+        {L"left", L"  UNO   DOS\t"}, {L"center", L"UNO DOS"}, {L"right", L"\nUNO  DOS "},
+        {L"right", L"UNO DOS TRES CUATRO CINCO SEIS SIETE OCHO NUEVE DIEZ"},
+    };
+    lectura::CarpetaTemporal carpeta;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(wxString(c.texto).utf8_string());
+        auto tabla = [&](const wxString& contenido) {
+            return wxString::Format(L"<table border=\"1\" cellpadding=\"1\"><colgroup><col width=\"30\"/>"
+                                    L"<col width=\"40\"/></colgroup><tr><td>X</td><td align=\"%s\">%s</td></tr>"
+                                    L"</table>",
+                                    c.alineacion, contenido);
+        };
+        const Escrito simple = Escribe(carpeta, tabla(c.texto), "simple.pdf");
+        const Escrito envuelto = Escribe(carpeta, tabla(wxString(L"<font>") + c.texto + L"</font>"), "envuelto.pdf");
+        ASSERT_TRUE(simple.correcto && envuelto.correcto);
+        const auto a = lectura::Palabras(simple.pdf), b = lectura::Palabras(envuelto.pdf);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].texto, b[i].texto);
+            EXPECT_NEAR(a[i].xMin, b[i].xMin, 0.01) << a[i].texto;
+            EXPECT_NEAR(a[i].yMin, b[i].yMin, 0.01) << a[i].texto;
+        }
+        EXPECT_GE(a.size(), 3u);
+    }
+}
+
 TEST(WriteXml, MedidasFueraDeRangoNoEchanAPerderElDocumento)
 {
     const std::wstring casos[] = {
