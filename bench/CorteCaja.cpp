@@ -1,7 +1,7 @@
 // The cash cut of a 10,000-movement day: the refresh into the three grids,
 // the CSV export and the PDF export of dlgCorteCaja, each beside a bare loop
-// that does the same work with libpq, the toolkit's grid, stdio and the PDF
-// document directly. Needs the demo database (KAVRO_DB_* settings, from
+// that does the same work with libpq, the toolkit's grid, stdio and libharu
+// directly. Needs the demo database (KAVRO_DB_* settings, from
 // scripts/demo-db env) and a display; prints the three ratios.
 
 #include "BancoBD.h"
