@@ -1,6 +1,7 @@
 #include "LectorXml.h"
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 
 namespace {
@@ -78,9 +79,40 @@ const cNombre<cAtributoXml> kAtributos[] = {
     {L"colspan", cAtributoXml::Colspan},   {L"rowspan", cAtributoXml::Rowspan},
 };
 
+// A name of up to eight ASCII characters as one number, in small letters;
+// 0 for a longer name or one with other letters.
+uint64_t Clave(const wchar_t* p, size_t n)
+{
+    if (n > 8)
+        return 0;
+    uint64_t clave = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const wchar_t c = Minuscula(p[i]);
+        if (c <= 0 || c > 0x7F)
+            return 0;
+        clave = clave << 8 | static_cast<uint64_t>(c);
+    }
+    return clave;
+}
+
 template <typename Codigo, size_t N>
 Codigo CodigoDe(const cNombre<Codigo> (&nombres)[N], const wchar_t* p, size_t n, Codigo desconocido)
 {
+    // Short names (every tag and most attributes) are found by their number.
+    static const std::array<uint64_t, N> claves = [&nombres] {
+        std::array<uint64_t, N> c{};
+        for (size_t i = 0; i < N; ++i)
+            c[i] = Clave(nombres[i].texto, std::wcslen(nombres[i].texto));
+        return c;
+    }();
+    const uint64_t clave = Clave(p, n);
+    if (clave != 0) {
+        for (size_t i = 0; i < N; ++i) {
+            if (claves[i] == clave)
+                return nombres[i].codigo;
+        }
+        return desconocido;
+    }
     const wchar_t primera = Minuscula(p[0]);
     for (const cNombre<Codigo>& c : nombres) {
         // A shorter name stops at its ending zero, which no name character equals.
