@@ -1,10 +1,11 @@
 // The cash cut of a 10,000-movement day: the refresh into the three grids,
 // the CSV export and the PDF export of dlgCorteCaja, each beside a bare loop
-// that does the same work with libpq, the toolkit's grid, stdio and the PDF
-// document directly. Needs the demo database (KAVRO_DB_* settings, from
+// that does the same work with libpq, the toolkit's grid, stdio and libharu
+// directly. Needs the demo database (KAVRO_DB_* settings, from
 // scripts/demo-db env) and a display; prints the three ratios.
 
 #include "BancoBD.h"
+#include "CorteLibharu.h"
 #include "reports/dlgCorteCaja.h"
 #include "reports/pdfxmll.h"
 #include "Escritorio.h"
@@ -163,31 +164,20 @@ void BM_Csv(benchmark::State& state)
         Comando(dlgCorteCaja::ID_CSV);
 }
 
-// The same lines from the same texts, converted by the toolkit, joined and
-// written with stdio.
+// The same bytes the program writes, written whole with stdio: the text is
+// taken from the program's own file once, before the rounds.
+std::string gTextoCsv;
+
 void BM_BucleCsv(benchmark::State& state)
 {
-    const auto& resumen = gDialogo->FilasResumen();
-    const auto& detalle = gDialogo->FilasDetalle();
     for (auto _ : state) {
-        std::string texto;
-        auto agrega = [&](const cFilaCorte& fila) {
-            for (size_t i = 0; i < 14; ++i) {
-                if (i)
-                    texto += '|';
-                texto += fila[i].mb_str(wxConvISO8859_1).data();
-            }
-            texto += "\r\n";
-        };
-        for (const auto& fila : resumen)
-            agrega(fila);
-        texto += std::string(kTitulosDetalleCsv) + "\r\n";
-        for (const auto& fila : detalle)
-            agrega(fila);
         std::remove("desnudo.csv");
         std::FILE* f = std::fopen("desnudo.csv", "wb");
-        std::fwrite(texto.data(), 1, texto.size(), f);
-        std::fclose(f);
+        if (f == nullptr || std::fwrite(gTextoCsv.data(), 1, gTextoCsv.size(), f) != gTextoCsv.size() ||
+            std::fclose(f) != 0) {
+            std::fprintf(stderr, "desnudo.csv could not be written\n");
+            std::exit(2);
+        }
     }
 }
 
@@ -197,21 +187,26 @@ void BM_Pdf(benchmark::State& state)
         Comando(dlgCorteCaja::ID_PDF);
 }
 
-// The server's markup laid out and saved through the page class directly.
+// The same server call, then the cut's tables drawn directly with libharu
+// (taken out of the server's layout text once, before the rounds).
+std::vector<banco::cTablaLibharu> gTablas;
+
 void BM_BuclePdf(benchmark::State& state)
 {
+    const size_t esperadas = banco::CeldasConTexto(gTablas);
     for (auto _ : state) {
         PGresult* r = Envia(gConexion, "select * from fcortecajaxml($1::integer, $2::text, $3::text)",
                             {"1", gFecha, "A01"});
-        const wxString xml(PQgetvalue(r, 0, 3), wxConvISO8859_1);
+        if (PQntuples(r) != 1 || PQgetlength(r, 0, 3) == 0) {
+            std::fprintf(stderr, "fcortecajaxml gave no layout text\n");
+            std::exit(2);
+        }
         PQclear(r);
-        pdfxmll documento;
-        documento.AddPage();
-        documento.SetFont("Arial", "", 6);
-        documento.SetTopMargin(10);
-        documento.WriteXml(xml);
         std::remove("desnudo.pdf");
-        documento.SaveAsFile("desnudo.pdf");
+        if (banco::LibharuCorte(gTablas, "desnudo.pdf") != esperadas) {
+            std::fprintf(stderr, "the bare cut drew fewer cells than its tables hold\n");
+            std::exit(2);
+        }
     }
 }
 
@@ -287,6 +282,24 @@ int main(int argc, char** argv)
         gDesnudas->rejillas[k]->CreateGrid(0, gDesnudas->columnas[k], wxGrid::wxGridSelectRows);
     }
 
+    // What the bare loops write: the program's CSV text, and the tables of the
+    // server's layout text.
+    Comando(dlgCorteCaja::ID_CSV);
+    {
+        std::FILE* f = std::fopen("cortecaja.csv", "rb");
+        if (f == nullptr)
+            return 2;
+        char bloque[65536];
+        for (size_t n; (n = std::fread(bloque, 1, sizeof bloque, f)) > 0;)
+            gTextoCsv.append(bloque, n);
+        std::fclose(f);
+        PGresult* r = Envia(gConexion, "select * from fcortecajaxml($1::integer, $2::text, $3::text)",
+                            {"1", gFecha, "A01"});
+        gTablas = banco::TablasDelMarcado(wxString(PQgetvalue(r, 0, 3), wxConvISO8859_1).ToStdWstring());
+        PQclear(r);
+    }
+    if (gTextoCsv.empty() || banco::CeldasConTexto(gTablas) < 10000)
+        return 2;
     benchmark::RunSpecifiedBenchmarks(&reportero);
     const std::pair<const char*, const char*> pares[] = {
         {"BM_Refresco", "BM_BucleRefresco"}, {"BM_Csv", "BM_BucleCsv"}, {"BM_Pdf", "BM_BuclePdf"}};

@@ -1,4 +1,5 @@
-// The savings analytic of a contract with 10,000 movements, through the
+// The savings analytic of a contract with 10,000 movements (or as many as
+// KAVRO_BENCH_MOVIMIENTOS says), through the
 // program's own code beside bare loops that do the same work:
 //   Llenado: sconsultasaldod called and its rows shown in the analytic's
 //            grid and kept for the exports, beside PQexecParams with the rows
@@ -34,9 +35,18 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
-const int kMovimientos = 10000;
+// 10,000 movements unless KAVRO_BENCH_MOVIMIENTOS gives another count (the
+// analytic of a long-standing client: 100000).
+const int kMovimientos = [] {
+    const char* v = std::getenv("KAVRO_BENCH_MOVIMIENTOS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 10000;
+}();
+const std::string kSufijo = "_" + std::to_string(kMovimientos) + "_movimientos";
 
 const std::vector<cColumna> kColumnas = {
     {"Fecha", 100, Forma::Fecha},     {"Serie", 100, Forma::Texto},  {"Folio", 100, Forma::Texto},
@@ -122,6 +132,17 @@ void Borra(const Datos& d)
     Admin("delete from cliente where clienteid = " + d.cliente);
 }
 
+// Bytes the process holds in memory now.
+long Residente()
+{
+    long paginas = 0, residentes = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr || std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2)
+        Falla("/proc/self/statm could not be read");
+    std::fclose(f);
+    return residentes * sysconf(_SC_PAGESIZE);
+}
+
 // ---- the bare side's formatting, written as a careful libpq program would
 
 // "yyyy-mm-dd" -> "dd/mm/yyyy"; anything else, and the zero date, a blank.
@@ -166,6 +187,11 @@ cFilasReporte LlenadoDirecto(PGconn* cajero, wxGrid* rejilla, const std::vector<
     cFilasReporte tabla;
     tabla.reserve(static_cast<size_t>(filas));
     rejilla->BeginBatch();
+    for (int c = 3; c <= 5; ++c) {
+        auto* derecha = new wxGridCellAttr;
+        derecha->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
+        rejilla->SetColAttr(c, derecha);
+    }
     char texto[64];
     for (int f = 0; f < filas; ++f) {
         wxArrayString fila;
@@ -178,7 +204,6 @@ cFilasReporte LlenadoDirecto(PGconn* cajero, wxGrid* rejilla, const std::vector<
             } else if (c >= 3 && c <= 5) {
                 MonedaDirecta(v, texto);
                 celda = texto;
-                rejilla->SetCellAlignment(f, c, wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
             } else {
                 celda = wxString(v, wxConvISO8859_1);
             }
@@ -246,7 +271,7 @@ int main(int argc, char** argv)
     wxGrid* directa = CreaRejillaConsulta(marco, wxSize(930, 300), kColumnas, true);
 
     cFilasReporte tabla;
-    banco::Registra({"Llenado_10000_movimientos", nullptr,
+    banco::Registra({"Llenado" + kSufijo, nullptr,
                      [&] {
                          Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(
                                                std::stol(datos.contrato)));
@@ -254,9 +279,14 @@ int main(int argc, char** argv)
                      },
                      [&] { LlenadoDirecto(cajero, directa, argumentos); }, 1, "llenado"});
 
-    // The exports start from the table as the dialog keeps it.
+    // The exports start from the table as the dialog keeps it. This first
+    // fill of the program's grid also tells what the analytic holds in
+    // memory: the result, the grid and the table kept for the exports.
+    const long residenteAntes = Residente();
     Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(std::stol(datos.contrato)));
     tabla = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+    std::fprintf(stderr, "memory the analytic of %d movements takes: %.1f MB\n", kMovimientos,
+                 (Residente() - residenteAntes) / 1048576.0);
     if (tabla.size() < static_cast<size_t>(kMovimientos))
         Falla("the analytic came back short");
     cFilasReporte bloque(7, wxArrayString());
@@ -273,7 +303,7 @@ int main(int argc, char** argv)
     }
 
     const wxString rutaCsv = RutaTrabajo(kAnaliticoHaberes.archivoCsv);
-    banco::Registra({"Csv_10000_movimientos", nullptr,
+    banco::Registra({"Csv" + kSufijo, nullptr,
                      [&] {
                          wxString error;
                          if (!EscribeArchivo(rutaCsv, TextoCsv(kAnaliticoHaberes, tabla), error))
@@ -282,7 +312,7 @@ int main(int argc, char** argv)
                      [&] { CsvDirecto(tabla, "bench_directo.csv"); }, 3, "archivo"});
 
     const wxString rutaPdf = RutaTrabajo(kAnaliticoHaberes.archivoPdf);
-    banco::Registra({"Pdf_10000_movimientos", nullptr,
+    banco::Registra({"Pdf" + kSufijo, nullptr,
                      [&] {
                          wxString error;
                          if (!EscribePdf(kAnaliticoHaberes, bloque, tabla, rutaPdf, error))

@@ -2,8 +2,8 @@
 // cells on the same number of pages, with the same compression:
 //   ImprimeTabla: a 7-row key/value block and a 5,000-row table (7 columns)
 //                 of the savings analytic report;
-//   WriteXml:     a 5,000-row table (7 columns, header row repeated on every
-//                 page) on the cash-cut page.
+//   WriteXml:     a 5,000-row and a 50,000-row table (7 columns, header row
+//                 repeated on every page) on the cash-cut page.
 // They run in a working folder of their own that holds the program's logo
 // ("kavro.png"), as the program's does, and write their files there; the bare
 // loops draw what the report draws: the logo on every page and the borders of
@@ -52,15 +52,15 @@ std::vector<std::string> TextosFila(int n)
     return {"15/12/2025", "A01", folio, deposito, "0.00", saldo, "Dep\xF3sito en efectivo"};
 }
 
-const std::vector<std::vector<std::string>>& Filas()
+const std::vector<std::vector<std::string>>& Filas(int cuantas = kFilas)
 {
-    static const std::vector<std::vector<std::string>> filas = [] {
-        std::vector<std::vector<std::string>> f;
-        for (int n = 1; n <= kFilas; ++n)
+    static std::map<int, std::vector<std::vector<std::string>>> filas;
+    std::vector<std::vector<std::string>>& f = filas[cuantas];
+    if (f.empty()) {
+        for (int n = 1; n <= cuantas; ++n)
             f.push_back(TextosFila(n));
-        return f;
-    }();
-    return filas;
+    }
+    return f;
 }
 
 // ---- ImprimeTabla ---------------------------------------------------------
@@ -129,7 +129,7 @@ void LibharuImprimeTabla()
 
 const double kAnchosXml[7] = {25, 20, 25, 30, 30, 30, 100};
 
-wxString MarcadoTabla()
+wxString MarcadoTabla(int cuantas)
 {
     wxString xml = "<table><colgroup>";
     for (double a : kAnchosXml)
@@ -138,7 +138,7 @@ wxString MarcadoTabla()
     for (int i = 0; i < 7; ++i)
         xml += wxString::Format("<td%s>%s</td>", kAlineaciones[i] == 2 ? " align=\"right\"" : "", kTitulos[i]);
     xml += "</tr></thead><tbody>";
-    for (const auto& textos : Filas()) {
+    for (const auto& textos : Filas(cuantas)) {
         xml += "<tr>";
         for (int i = 0; i < 7; ++i) {
             xml += kAlineaciones[i] == 2 ? "<td align=\"right\">" : "<td>";
@@ -162,10 +162,10 @@ void WriteXml(const wxString& xml)
         Falla("the table was not written");
 }
 
-void LibharuWriteXml()
+void LibharuWriteXml(int cuantas)
 {
     const std::string archivo = Archivo("bench_libharu_xml.pdf");
-    const auto& filas = Filas();
+    const auto& filas = Filas(cuantas);
     const double alto = 3;   // the page's line height; no padding
     {
         HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
@@ -227,13 +227,18 @@ int main(int argc, char** argv)
     const DatosTabla tabla = PreparaTabla();
     banco::Registra({"ImprimeTabla_5000_filas", nullptr, [&] { ImprimeTabla(tabla); }, LibharuImprimeTabla, 3, "informe"});
 
-    const wxString xml = MarcadoTabla();
-    banco::Registra({"WriteXml_5000_filas", nullptr, [&] { WriteXml(xml); }, LibharuWriteXml, 3, "informe"});
+    const wxString xml = MarcadoTabla(kFilas);
+    banco::Registra({"WriteXml_5000_filas", nullptr, [&] { WriteXml(xml); }, [] { LibharuWriteXml(kFilas); }, 3,
+                     "informe"});
+    const wxString xml50 = MarcadoTabla(10 * kFilas);
+    banco::Registra({"WriteXml_50000_filas", nullptr, [&] { WriteXml(xml50); }, [] { LibharuWriteXml(10 * kFilas); },
+                     1, "informe"});
 
     const int resultado = banco::Ejecuta(argc, argv);
     for (const char* f : {"bench_imprimetabla.pdf", "bench_libharu_tabla.pdf", "bench_writexml.pdf",
                           "bench_libharu_xml.pdf", "kavro.png"})
-        wxRemoveFile(carpeta + "/" + f);
+        if (wxFileExists(carpeta + "/" + f))   // a filtered run writes only some
+            wxRemoveFile(carpeta + "/" + f);
     wxSetWorkingDirectory(wxFileName::GetTempDir());
     wxRmdir(carpeta);
     return resultado;

@@ -258,20 +258,24 @@ public:
 
     void Texto(std::wstring_view texto, const cEstiloXml& estilo)
     {
-        for (wchar_t c : texto) {
-            if (EsBlanco(c)) {
+        const size_t n = texto.size();
+        for (size_t i = 0; i < n;) {
+            if (EsBlanco(texto[i])) {
                 CierraPalabra();
                 if (!m_b->linea.empty()) {
                     m_espacio = true;
                     m_estiloEspacio = estilo;
                 }
-            } else {
-                if (m_b->palabra.empty() || !(m_b->palabra.back().estilo == estilo))
-                    m_b->palabra.push_back(
-                        cPieza{estilo, static_cast<uint32_t>(m_b->bytesPalabra.size()), 0, 0});
-                m_b->bytesPalabra += wxPdfDocument::CaracterWinAnsi(c);
-                ++m_b->palabra.back().largo;
+                ++i;
+                continue;
             }
+            // The letters up to the next blank, all in the run's style.
+            if (m_b->palabra.empty() || !(m_b->palabra.back().estilo == estilo))
+                m_b->palabra.push_back(cPieza{estilo, static_cast<uint32_t>(m_b->bytesPalabra.size()), 0, 0});
+            const size_t desde = i;
+            for (; i < n && !EsBlanco(texto[i]); ++i)
+                m_b->bytesPalabra += wxPdfDocument::CaracterWinAnsi(texto[i]);
+            m_b->palabra.back().largo += static_cast<uint32_t>(i - desde);
         }
     }
 
@@ -441,9 +445,57 @@ private:
     double m_separacionMarcador = 0;
 };
 
-cComposicionXml::cComposicionXml(wxPdfDocument& doc) : m_doc(doc) {}
+struct cComposicionXml::cReserva
+{
+    bool enUso = false;
+    std::string textos;
+    std::vector<std::unique_ptr<cBorrador>> borradores;
+    std::vector<std::unique_ptr<cLienzo>> lienzos;
+    cLienzo principal, cabeceras;
+};
 
-cComposicionXml::~cComposicionXml() = default;
+cComposicionXml::cReserva& cComposicionXml::Reserva()
+{
+    static thread_local cReserva reserva;
+    return reserva;
+}
+
+void cComposicionXml::Intercambia(cReserva& reserva)
+{
+    m_textos.swap(reserva.textos);
+    m_borradores.swap(reserva.borradores);
+    m_lienzos.swap(reserva.lienzos);
+    std::swap(m_principal, reserva.principal);
+    std::swap(m_cabeceras, reserva.cabeceras);
+}
+
+cComposicionXml::cComposicionXml(wxPdfDocument& doc) : m_doc(doc)
+{
+    cReserva& reserva = Reserva();
+    if (!reserva.enUso) {
+        reserva.enUso = true;
+        m_prestada = true;
+        Intercambia(reserva);
+    }
+}
+
+cComposicionXml::~cComposicionXml()
+{
+    if (!m_prestada)
+        return;
+    // Emptied, their room kept; the canvases and drafts are emptied by
+    // whoever takes them up next.
+    m_textos.clear();
+    m_principal.prims.clear();
+    m_principal.bandas.clear();
+    m_principal.cortes.clear();
+    m_cabeceras.prims.clear();
+    m_cabeceras.bandas.clear();
+    m_cabeceras.cortes.clear();
+    cReserva& reserva = Reserva();
+    Intercambia(reserva);
+    reserva.enUso = false;
+}
 
 uint32_t cComposicionXml::GuardaTexto(const char* bytes, size_t largo)
 {
@@ -666,6 +718,57 @@ void Celdas(const cDocumentoXml& xml, const std::vector<cFilaTabla>& filas, int 
 
 } // namespace
 
+bool cComposicionXml::CeldaDeUnaLinea(const cNodoXml& td, const cEstiloXml& estilo, double x, double ancho,
+                                      std::vector<cPrimitiva>& contenido, double& alto)
+{
+    if (estilo.subrayado)
+        return false;
+    std::string& bytes = m_bytesCelda;
+    bytes.clear();
+    if (td.primerHijo >= 0) {
+        const cNodoXml& hijo = m_xml->Nodo(td.primerHijo);
+        if (hijo.etiqueta != cEtiqueta::Texto || hijo.siguiente >= 0)
+            return false;
+        // The words one blank apart, as the box's lines join them.
+        bool blanco = false;
+        for (wchar_t c : m_xml->Texto(hijo)) {
+            if (EsBlanco(c)) {
+                blanco = !bytes.empty();
+                continue;
+            }
+            if (blanco)
+                bytes += ' ';
+            blanco = false;
+            bytes += wxPdfDocument::CaracterWinAnsi(c);
+        }
+    }
+    alto = 0;
+    if (bytes.empty())
+        return true;   // an empty box: no line
+    const double k = m_doc.m_k;
+    const double disponible = std::max(0.0, ancho);
+    const double anchoTexto = m_doc.AnchoTexto(bytes.data(), bytes.size(), estilo.Fuente(), estilo.tam);
+    if (anchoTexto > disponible + 1e-6)
+        return false;
+    alto = std::max(m_base, 1.25 * estilo.tam / k);
+    const int alineacion = Alineacion(Atributo(td, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
+    if (alineacion == wxPDF_ALIGN_CENTER)
+        x += (disponible - anchoTexto) / 2;
+    else if (alineacion == wxPDF_ALIGN_RIGHT)
+        x += disponible - anchoTexto;
+    cPrimitiva p;
+    p.tipo = cPrimitiva::Texto;
+    p.fuente = static_cast<unsigned char>(estilo.Fuente());
+    p.color = estilo.color;
+    p.x = x;
+    p.y = alto / 2 + 0.3 * estilo.tam / k;
+    p.a = estilo.tam;
+    p.b = 0;
+    p.texto = GuardaTexto(bytes.data(), bytes.size());
+    contenido.push_back(p);
+    return true;
+}
+
 void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones)
 {
     renglones.Termina();
@@ -725,6 +828,7 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
     cierraSeccion(primeraSuelta, false, nullptr);
 
     std::vector<cCeldaTabla> celdas;
+    celdas.reserve(filas.size() * std::max<size_t>(anchos.size(), 1));
     int usadas = 0;
     if (anchos.empty()) {
         Celdas(*m_xml, filas, INT_MAX / 2, celdas, usadas);
@@ -790,6 +894,14 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
         for (size_t i = siguiente; i < hasta; ++i) {
             cCeldaTabla& celda = celdas[i];
             const double ancho = xColumna[celda.columna + celda.colspan] - xColumna[celda.columna];
+            celda.desde = static_cast<uint32_t>(contenido.size());
+            double alto = 0;
+            if (CeldaDeUnaLinea(*celda.td, estilo, x0 + xColumna[celda.columna] + relleno, ancho - 2 * relleno,
+                                contenido, alto)) {
+                celda.hasta = static_cast<uint32_t>(contenido.size());
+                celda.altoContenido = alto > 0 ? alto : m_base;
+                continue;
+            }
             lienzo.prims.clear();
             lienzo.bandas.clear();
             lienzo.cortes.clear();
@@ -883,6 +995,15 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
                 lados = propios;
             const double xa = x0 + xColumna[c.columna], xb = x0 + xColumna[c.columna + c.colspan];
             const double ya = arriba(c), yb = abajo(c);
+            if (!Dado(propios) && bordeTabla) {
+                // The table's border on all four sides: one frame, not four lines.
+                cPrimitiva p = Linea(xa, ya, xb, ya, grosor, wxPdfColour());
+                p.tipo = cPrimitiva::Marco;
+                p.a = xb - xa;
+                p.b = yb - ya;
+                salida.prims.push_back(p);
+                continue;
+            }
             for (wchar_t lado : lados) {
                 switch (lado) {
                 case L'L': case L'l': salida.prims.push_back(Linea(xa, ya, xa, yb, grosor, wxPdfColour())); break;
@@ -918,6 +1039,21 @@ void cComposicionXml::DibujaTramo(const cLienzo& lienzo, const cBanda& banda, do
 {
     const double k = m_doc.m_k;
     const double dy = y - std::max(desde, 0.0);
+    auto linea = [&](double x1, double y1, double x2, double y2, const cPrimitiva& p) {
+        if (std::max(y1, y2) < desde || std::min(y1, y2) > hasta)
+            return;
+        // Clipped to the part: borders are straight, so the ends slide
+        // along the line.
+        auto recorta = [&](double& xa, double& ya, double xb, double yb, double limite) {
+            xa += (xb - xa) * (limite - ya) / (yb - ya);
+            ya = limite;
+        };
+        if (y1 < desde) recorta(x1, y1, x2, y2, desde);
+        if (y2 < desde) recorta(x2, y2, x1, y1, desde);
+        if (y1 > hasta) recorta(x1, y1, x2, y2, hasta);
+        if (y2 > hasta) recorta(x2, y2, x1, y1, hasta);
+        m_doc.DibujaLinea(x1, dy + y1, x2, dy + y2, p.grosor, p.color);
+    };
     for (uint32_t i = banda.desde; i < banda.hasta; ++i) {
         const cPrimitiva& p = lienzo.prims[i];
         switch (p.tipo) {
@@ -927,23 +1063,20 @@ void cComposicionXml::DibujaTramo(const cLienzo& lienzo, const cBanda& banda, do
                 m_doc.DibujaTexto(p.x, dy + p.y, p.fuente, p.a, p.color, m_textos.data() + p.texto);
             break;
         }
-        case cPrimitiva::Linea: {
-            double x1 = p.x, y1 = p.y, x2 = p.a, y2 = p.b;
-            if (std::max(y1, y2) < desde || std::min(y1, y2) > hasta)
-                break;
-            // Clipped to the part: borders are straight, so the ends slide
-            // along the line.
-            auto recorta = [&](double& xa, double& ya, double xb, double yb, double limite) {
-                xa += (xb - xa) * (limite - ya) / (yb - ya);
-                ya = limite;
-            };
-            if (y1 < desde) recorta(x1, y1, x2, y2, desde);
-            if (y2 < desde) recorta(x2, y2, x1, y1, desde);
-            if (y1 > hasta) recorta(x1, y1, x2, y2, hasta);
-            if (y2 > hasta) recorta(x2, y2, x1, y1, hasta);
-            m_doc.DibujaLinea(x1, dy + y1, x2, dy + y2, p.grosor, p.color);
+        case cPrimitiva::Linea:
+            linea(p.x, p.y, p.a, p.b, p);
             break;
-        }
+        case cPrimitiva::Marco:
+            if (p.y >= desde && p.y + p.b <= hasta) {
+                m_doc.DibujaMarco(p.x, dy + p.y, p.a, p.b, p.grosor, p.color);
+            } else {
+                // Cut by the page: its four sides, each clipped.
+                linea(p.x, p.y, p.x + p.a, p.y, p);
+                linea(p.x, p.y, p.x, p.y + p.b, p);
+                linea(p.x + p.a, p.y, p.x + p.a, p.y + p.b, p);
+                linea(p.x, p.y + p.b, p.x + p.a, p.y + p.b, p);
+            }
+            break;
         case cPrimitiva::Relleno: {
             const double ya = std::max(p.y, desde), yb = std::min(p.y + p.b, hasta);
             if (yb > ya)
@@ -1147,11 +1280,23 @@ bool wxPdfDocument::WriteXml(const wxString& markup)
 {
     if (m_cerrado)
         return false;
-    cDocumentoXml xml;
+    // The parse of the last markup lends its buffers to this one.
+    static thread_local cDocumentoXml reservado;
+    static thread_local bool enUso = false;
+    cDocumentoXml propio;
+    cDocumentoXml& xml = enUso ? propio : reservado;
+    struct cLibera
+    {
+        bool& uso;
+        bool antes;
+        ~cLibera() { uso = antes; }
+    } libera{enUso, enUso};
+    enUso = true;
     if (!xml.Lee(std::wstring_view(markup.wc_str(), markup.length())))
         return false;
     if (m_paginas.empty())
         AddPage();
     cComposicionXml(*this).Escribe(xml);
+    xml.Vacia();
     return true;
 }

@@ -45,12 +45,12 @@ struct cEstiloXml
 // One drawing operation, y measured from the top of its band.
 struct cPrimitiva
 {
-    enum Tipo : unsigned char { Texto, Linea, Relleno };
+    enum Tipo : unsigned char { Texto, Linea, Relleno, Marco };
     Tipo tipo;
     unsigned char fuente = 0;
     wxPdfColour color;
     double x, y;
-    double a, b;   // Texto: size in points; Linea: end point; Relleno: width, height
+    double a, b;   // Texto: size in points; Linea: end point; Relleno, Marco: width, height
     double grosor = 0;
     uint32_t texto = 0;   // Texto: where its bytes start in the layout's text buffer
 };
@@ -89,6 +89,12 @@ public:
 private:
     friend class cRenglones;
     struct cBorrador;
+    // The buffers of the last layout, lent to the next one so that a
+    // document does not build its room up again.
+    struct cReserva;
+    static cReserva& Reserva();
+    void Intercambia(cReserva& reserva);
+    bool m_prestada = false;
 
     void Contenido(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
     void Elemento(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
@@ -96,6 +102,12 @@ private:
     void Lista(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
     void Regla(const cNodoXml& nodo, cRenglones& renglones);
     void Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
+    // A cell whose content is plain text that fits on one line of its box
+    // (most cells of a report): its line laid out straight onto contenido,
+    // as the box's lines would lay it; alto is its height. False, with
+    // nothing added, for any other content.
+    bool CeldaDeUnaLinea(const cNodoXml& td, const cEstiloXml& estilo, double x, double ancho,
+                         std::vector<cPrimitiva>& contenido, double& alto);
 
     // Called whenever a band is finished on a canvas; the bands of the
     // page's own column are placed as soon as they can be.
@@ -134,6 +146,7 @@ private:
     double m_base = 0;   // the least height of a line
     int m_tablas = 0;
     std::string m_textos;
+    std::string m_bytesCelda;
     // Working buffers, one set for each box being filled and one canvas for
     // each level of table cells, kept from one use to the next.
     std::vector<std::unique_ptr<cBorrador>> m_borradores;

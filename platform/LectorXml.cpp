@@ -1,6 +1,7 @@
 #include "LectorXml.h"
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 
 namespace {
@@ -78,12 +79,44 @@ const cNombre<cAtributoXml> kAtributos[] = {
     {L"colspan", cAtributoXml::Colspan},   {L"rowspan", cAtributoXml::Rowspan},
 };
 
+// A name of up to eight ASCII characters as one number, in small letters;
+// 0 for a longer name or one with other letters.
+uint64_t Clave(const wchar_t* p, size_t n)
+{
+    if (n > 8)
+        return 0;
+    uint64_t clave = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const wchar_t c = Minuscula(p[i]);
+        if (c <= 0 || c > 0x7F)
+            return 0;
+        clave = clave << 8 | static_cast<uint64_t>(c);
+    }
+    return clave;
+}
+
 template <typename Codigo, size_t N>
 Codigo CodigoDe(const cNombre<Codigo> (&nombres)[N], const wchar_t* p, size_t n, Codigo desconocido)
 {
+    // Short names (every tag and most attributes) are found by their number.
+    static const std::array<uint64_t, N> claves = [&nombres] {
+        std::array<uint64_t, N> c{};
+        for (size_t i = 0; i < N; ++i)
+            c[i] = Clave(nombres[i].texto, std::wcslen(nombres[i].texto));
+        return c;
+    }();
+    const uint64_t clave = Clave(p, n);
+    if (clave != 0) {
+        for (size_t i = 0; i < N; ++i) {
+            if (claves[i] == clave)
+                return nombres[i].codigo;
+        }
+        return desconocido;
+    }
+    const wchar_t primera = Minuscula(p[0]);
     for (const cNombre<Codigo>& c : nombres) {
         // A shorter name stops at its ending zero, which no name character equals.
-        if (MismoNombre(c.texto, p, n) && c.texto[n] == 0)
+        if (c.texto[0] == primera && MismoNombre(c.texto, p, n) && c.texto[n] == 0)
             return c.codigo;
     }
     return desconocido;
@@ -135,10 +168,19 @@ public:
             } else if (c == L']' && Empieza(L"]]>")) {
                 return false;
             } else {
+                // A run of plain characters goes into the buffer whole.
                 if (!CaracterPermitido(static_cast<unsigned long>(c)))
                     return false;
-                m_doc.m_textos += c;
-                ++m_i;
+                const size_t inicio = m_i++;
+                while (m_i < m_n) {
+                    const wchar_t d = m_t[m_i];
+                    if (d == L'<' || d == L'&' || d == L']')
+                        break;
+                    if (!CaracterPermitido(static_cast<unsigned long>(d)))
+                        return false;
+                    ++m_i;
+                }
+                m_doc.m_textos.append(m_t.data() + inicio, m_i - inicio);
             }
         }
         CierraTexto(padre);
@@ -305,22 +347,34 @@ private:
                 return false;
             const wchar_t comilla = m_t[m_i++];
             const size_t valor = m_doc.m_textos.size();
+            // Runs of plain characters go in whole, their blanks as spaces.
+            size_t run = m_i;
+            auto guardaRun = [&] {
+                const size_t desde = m_doc.m_textos.size();
+                m_doc.m_textos.append(m_t.data() + run, m_i - run);
+                for (size_t j = desde; j < m_doc.m_textos.size(); ++j) {
+                    if (EsEspacio(m_doc.m_textos[j]))
+                        m_doc.m_textos[j] = L' ';
+                }
+            };
             while (m_i < m_n && m_t[m_i] != comilla) {
                 const wchar_t c = m_t[m_i];
                 if (c == L'<')
                     return false;
                 if (c == L'&') {
+                    guardaRun();
                     if (!Referencia())
                         return false;
+                    run = m_i;
                 } else {
                     if (!CaracterPermitido(static_cast<unsigned long>(c)))
                         return false;
-                    m_doc.m_textos += EsEspacio(c) ? L' ' : c;
                     ++m_i;
                 }
             }
             if (m_i >= m_n)
                 return false;
+            guardaRun();
             ++m_i;
             const cAtributoXml codigo = CodigoDe(kAtributos, m_t.data() + inicio, largo, cAtributoXml::Desconocido);
             if (codigo != cAtributoXml::Desconocido) {
@@ -353,17 +407,28 @@ private:
     std::vector<std::pair<size_t, size_t>> m_nombresAtributo;
 };
 
+void cDocumentoXml::Vacia()
+{
+    // The buffers keep their room for the next text.
+    m_nodos.assign(1, cNodoXml());
+    m_nodos[0].etiqueta = cEtiqueta::Raiz;
+    m_valores.clear();
+    m_textos.clear();
+}
+
 bool cDocumentoXml::Lee(std::wstring_view texto)
 {
-    *this = cDocumentoXml();
-    m_nodos[0].etiqueta = cEtiqueta::Raiz;
-    // Every element has its start tag and, but for the empty ones, an end
-    // tag, and at most one text before each tag.
-    m_nodos.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), L'<')) + 2);
+    Vacia();
+    // What the text can hold at most: every element has its start tag and,
+    // but for the empty ones, an end tag, and at most one text before each
+    // tag; the texts and attribute values are no longer than what the tags
+    // (three characters at least) leave.
+    const size_t etiquetas = static_cast<size_t>(std::count(texto.begin(), texto.end(), L'<'));
+    m_nodos.reserve(etiquetas + 2);
+    m_textos.reserve(texto.size() > 3 * etiquetas ? texto.size() - 3 * etiquetas : 0);
     cLectorXml lector(texto, *this);
     if (!lector.Contenido(0, 0, true)) {
-        *this = cDocumentoXml();
-        m_nodos[0].etiqueta = cEtiqueta::Raiz;
+        Vacia();
         return false;
     }
     return true;

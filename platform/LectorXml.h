@@ -46,7 +46,7 @@ public:
     // Reads the markup as the content of one root element (so the text may
     // hold several elements side by side). False, with the document left
     // empty, when the text is ill-formed or nests deeper than the reader
-    // follows.
+    // follows. A document read again keeps the room of its buffers.
     bool Lee(std::wstring_view texto);
 
     const cNodoXml& Raiz() const { return m_nodos[0]; }
@@ -55,6 +55,9 @@ public:
     // The value of an attribute; a view with no data (data() == nullptr) when
     // the attribute is not given.
     std::wstring_view Atributo(const cNodoXml& nodo, cAtributoXml atributo) const;
+
+    // Empties the document; its buffers keep their room.
+    void Vacia();
 
 private:
     friend class cLectorXml;

@@ -4,9 +4,13 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -91,20 +95,38 @@ wxPdfDocument::~wxPdfDocument()
 
 bool wxPdfDocument::SetFont(const wxString& family, const wxString& style, double size)
 {
+    // Called for every row of a report: compared in place, without copies.
+    const std::wstring_view nombreFamilia(family.wc_str(), family.length()), estilo(style.wc_str(), style.length());
+    auto es = [&nombreFamilia](const char* nombre) {
+        const size_t n = std::strlen(nombre);
+        if (nombreFamilia.size() != n)
+            return false;
+        for (size_t i = 0; i < n; ++i) {
+            wchar_t c = nombreFamilia[i];
+            if (c >= L'A' && c <= L'Z')
+                c = static_cast<wchar_t>(c - L'A' + L'a');
+            if (c != static_cast<wchar_t>(nombre[i]))
+                return false;
+        }
+        return true;
+    };
+    // A capital letter of the style, given in either case.
+    auto tiene = [&estilo](wchar_t letra) {
+        return estilo.find(letra) != std::wstring_view::npos ||
+               estilo.find(static_cast<wchar_t>(letra - L'A' + L'a')) != std::wstring_view::npos;
+    };
     int familia = m_familia;
-    const wxString f = family.Lower();
-    if (f == "arial" || f == "helvetica")
+    if (es("arial") || es("helvetica"))
         familia = 0;
-    else if (f == "times")
+    else if (es("times"))
         familia = 1;
-    else if (f == "courier")
+    else if (es("courier"))
         familia = 2;
-    else if (!f.empty())
+    else if (!family.empty())
         return false;
-    const wxString s = style.Upper();
     m_familia = familia;
-    m_negrita = s.Find('B') != wxNOT_FOUND;
-    m_cursiva = s.Find('I') != wxNOT_FOUND;
+    m_negrita = tiene(L'B');
+    m_cursiva = tiene(L'I');
     if (size > 0)
         m_tam = size;
     return true;
@@ -279,6 +301,14 @@ void wxPdfDocument::DibujaLinea(double x1, double y1, double x2, double y2, doub
 {
     if (!m_pagina)
         return;
+    FijaTrazo(grosor, color);
+    HPDF_Page_MoveTo(m_pagina, static_cast<HPDF_REAL>(x1 * m_k), static_cast<HPDF_REAL>((m_altoPagina - y1) * m_k));
+    HPDF_Page_LineTo(m_pagina, static_cast<HPDF_REAL>(x2 * m_k), static_cast<HPDF_REAL>((m_altoPagina - y2) * m_k));
+    HPDF_Page_Stroke(m_pagina);
+}
+
+void wxPdfDocument::FijaTrazo(double grosor, wxPdfColour color)
+{
     grosor = std::min(std::max(grosor, 0.0), HPDF_MAX_LINEWIDTH / m_k);
     if (m_grosorPagina != grosor) {
         HPDF_Page_SetLineWidth(m_pagina, static_cast<HPDF_REAL>(grosor * m_k));
@@ -289,8 +319,15 @@ void wxPdfDocument::DibujaLinea(double x1, double y1, double x2, double y2, doub
         m_lineaPagina = color;
         m_lineaFijada = true;
     }
-    HPDF_Page_MoveTo(m_pagina, static_cast<HPDF_REAL>(x1 * m_k), static_cast<HPDF_REAL>((m_altoPagina - y1) * m_k));
-    HPDF_Page_LineTo(m_pagina, static_cast<HPDF_REAL>(x2 * m_k), static_cast<HPDF_REAL>((m_altoPagina - y2) * m_k));
+}
+
+void wxPdfDocument::DibujaMarco(double x, double y, double w, double h, double grosor, wxPdfColour color)
+{
+    if (!m_pagina)
+        return;
+    FijaTrazo(grosor, color);
+    HPDF_Page_Rectangle(m_pagina, static_cast<HPDF_REAL>(x * m_k), static_cast<HPDF_REAL>((m_altoPagina - y - h) * m_k),
+                        static_cast<HPDF_REAL>(w * m_k), static_cast<HPDF_REAL>(h * m_k));
     HPDF_Page_Stroke(m_pagina);
 }
 
@@ -389,10 +426,56 @@ TipoImagen TipoDeArchivo(const wxString& archivo)
     return TipoImagen::Ninguno;
 }
 
-// A picture decoded by the toolkit and given to libharu as samples, its
-// transparency as a soft mask.
-HPDF_Image ImagenDecodificada(HPDF_Doc pdf, const wxString& archivo, wxBitmapType tipo)
+// A file as it stands on disk: a picture decoded from it serves again only
+// while the file is the same.
+struct cSelloArchivo
 {
+    dev_t dispositivo = 0;
+    ino_t nodo = 0;
+    off_t tam = 0;
+    long segundos = 0, nanos = 0;
+    bool operator==(const cSelloArchivo& o) const
+    {
+        return dispositivo == o.dispositivo && nodo == o.nodo && tam == o.tam && segundos == o.segundos &&
+               nanos == o.nanos;
+    }
+};
+
+bool Sello(const wxString& archivo, cSelloArchivo& sello)
+{
+    struct stat datos;
+    if (::stat(archivo.fn_str(), &datos) != 0)
+        return false;
+    sello.dispositivo = datos.st_dev;
+    sello.nodo = datos.st_ino;
+    sello.tam = datos.st_size;
+    sello.segundos = static_cast<long>(datos.st_mtim.tv_sec);
+    sello.nanos = static_cast<long>(datos.st_mtim.tv_nsec);
+    return true;
+}
+
+// The samples of a decoded picture, kept for the whole run of the program:
+// the reports draw the same logo in every document.
+struct cMuestras
+{
+    cSelloArchivo sello;
+    wxImage imagen;
+};
+
+const wxImage* Decodificada(const wxString& archivo, wxBitmapType tipo)
+{
+    static std::map<wxString, cMuestras> decodificadas;
+    cSelloArchivo sello;
+    if (!Sello(archivo, sello)) {
+        decodificadas.erase(archivo);
+        return nullptr;
+    }
+    auto it = decodificadas.find(archivo);
+    if (it != decodificadas.end() && it->second.sello == sello)
+        return &it->second.imagen;
+    if (it != decodificadas.end())
+        decodificadas.erase(it);
+
     wxLogNull sinAvisos;   // a file that cannot be read is no message for the user
     if (!wxImage::FindHandler(tipo)) {
         if (tipo == wxBITMAP_TYPE_PNG)
@@ -405,6 +488,20 @@ HPDF_Image ImagenDecodificada(HPDF_Doc pdf, const wxString& archivo, wxBitmapTyp
         return nullptr;
     if (imagen.HasMask())
         imagen.InitAlpha();
+    cMuestras& muestras = decodificadas[archivo];
+    muestras.sello = sello;
+    muestras.imagen = imagen;
+    return &muestras.imagen;
+}
+
+// A picture decoded by the toolkit and given to libharu as samples, its
+// transparency as a soft mask.
+HPDF_Image ImagenDecodificada(HPDF_Doc pdf, const wxString& archivo, wxBitmapType tipo)
+{
+    const wxImage* decodificada = Decodificada(archivo, tipo);
+    if (!decodificada)
+        return nullptr;
+    const wxImage& imagen = *decodificada;
     const HPDF_UINT ancho = static_cast<HPDF_UINT>(imagen.GetWidth()), alto = static_cast<HPDF_UINT>(imagen.GetHeight());
     HPDF_Image resultado = HPDF_LoadRawImageFromMem(pdf, imagen.GetData(), ancho, alto, HPDF_CS_DEVICE_RGB, 8);
     if (resultado && imagen.HasAlpha()) {

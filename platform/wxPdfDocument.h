@@ -183,6 +183,10 @@ private:
     void DibujaTexto(double x, double base, int fuente, double tam, wxPdfColour color, const char* bytes);
     void DibujaLinea(double x1, double y1, double x2, double y2, double grosor, wxPdfColour color);
     void DibujaRelleno(double x, double y, double w, double h, wxPdfColour color);
+    // The line width and colour of what is stroked next, set only when they change.
+    void FijaTrazo(double grosor, wxPdfColour color);
+    // The outline of a rectangle whose top-left corner is (x, y).
+    void DibujaMarco(double x, double y, double w, double h, double grosor, wxPdfColour color);
     void TextoEnCelda(double x, double y, double w, double h, const std::string& bytes, int alineacion, int fuente,
                       double tam);
     // Forgets what has been set on the page, so the next drawing sets it again.

@@ -61,18 +61,27 @@ cFilasReporte LlenaRejillaAnalitico(wxGrid* rejilla, const PGresult* resultado, 
         rejilla->AppendRows(filas);
     tabla.reserve(static_cast<size_t>(filas));
     rejilla->BeginBatch();
+    // The alignment of the amounts is the column's: one attribute for the
+    // column, not one for each of its cells (which a long-standing client's
+    // hundred thousand movements would not fit in memory with).
+    for (size_t c = 0; c < columnas.size(); ++c) {
+        if (columnas[c].forma == Forma::Moneda || columnas[c].derecha) {
+            auto* atributo = new wxGridCellAttr;
+            atributo->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
+            rejilla->SetColAttr(static_cast<int>(c), atributo);
+        }
+    }
     for (int r = 0; r < filas; ++r) {
         const cLectorFila fila(resultado, r);
         wxArrayString textos;
+        textos.Alloc(columnas.size());
         for (size_t c = 0; c < columnas.size(); ++c) {
             const int col = static_cast<int>(c);
             const wxString texto = TextoColumna(fila.Valor(col), columnas[c].forma);
             rejilla->SetCellValue(r, col, texto);
-            if (columnas[c].forma == Forma::Moneda || columnas[c].derecha)
-                rejilla->SetCellAlignment(r, col, wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
             textos.Add(texto);
         }
-        tabla.push_back(textos);
+        tabla.push_back(std::move(textos));
     }
     rejilla->EndBatch();
     rejilla->EnableEditing(false);

@@ -5,9 +5,10 @@
 
 namespace {
 
-wxString TextoDe(const wxArrayString& fila, size_t i)
+const wxString& TextoDe(const wxArrayString& fila, size_t i)
 {
-    return i < fila.GetCount() ? fila[i] : wxString();
+    static const wxString vacio;
+    return i < fila.GetCount() ? fila[i] : vacio;
 }
 
 int AlineacionDe(const wxArrayInt& alineaciones, size_t i)
@@ -84,7 +85,9 @@ void pdfReporte::ImprimeTabla(const cFilasReporte& filas, const wxArrayDouble& a
                               const wxArrayInt& alineaciones, int columnas)
 {
     const size_t celdas = Celdas(anchos, columnas > 0 ? static_cast<size_t>(columnas) : 0);
-    SetFont("Arial", "N", 8);
+    // Made once for the table, not for every row.
+    const wxString arial(L"Arial"), normal(L"N"), negrita(L"B"), subtotal(L"SUB-TOTAL");
+    SetFont(arial, normal, 8);
     if (lineas > 0)
         LineaTitulos(anchos, titulos);
 
@@ -96,21 +99,21 @@ void pdfReporte::ImprimeTabla(const cFilasReporte& filas, const wxArrayDouble& a
         ++lineas;
 
         const wxArrayString& fila = filas[j];
-        const bool subtotal = TextoDe(fila, 1) == "SUB-TOTAL";
-        if (subtotal)
-            SetFont("Arial", "B", 9);
+        const bool esSubtotal = TextoDe(fila, 1) == subtotal;
+        if (esSubtotal)
+            SetFont(arial, negrita, 9);
         for (size_t i = 0; i < celdas; ++i)
-            Cell(anchos[i], 3, TextoDe(fila, i), subtotal ? wxPDF_BORDER_RIGHT : wxPDF_BORDER_NONE, 0,
+            Cell(anchos[i], 3, TextoDe(fila, i), esSubtotal ? wxPDF_BORDER_RIGHT : wxPDF_BORDER_NONE, 0,
                  AlineacionDe(alineaciones, i));
         Ln(-1);
-        SetFont("Arial", "N", 8);
+        SetFont(arial, normal, 8);
 
         // Before the last row (the totals): a spacer line, and bold type.
         if (filas.size() >= 2 && j == filas.size() - 2) {
             for (size_t i = 0; i < celdas; ++i)
                 Cell(anchos[i], 2, wxEmptyString, wxPDF_BORDER_RIGHT, 0, wxPDF_ALIGN_LEFT);
             Ln(-1);
-            SetFont("Arial", "B", 9);
+            SetFont(arial, negrita, 9);
         }
     }
 }

@@ -107,6 +107,8 @@ TEST(WriteXml, EstilosDeTexto)
         {L"<b><i>ambas</i></b>", "Helvetica-BoldOblique WinAnsi"},
         {L"<font face=\"times\">romana</font>", "Times-Roman WinAnsi"},
         {L"<font face=\"courier\"><b>fija</b></font>", "Courier-Bold WinAnsi"},
+        {L"<font face=\"co&#117;r&#x69;er\">referencias</font>", "Courier WinAnsi"},
+        {L"<font face='t&#105;mes'>comillas</font>", "Times-Roman WinAnsi"},
         {L"<h2>titulo</h2>", "Helvetica-Bold WinAnsi"},
     };
     lectura::CarpetaTemporal carpeta;
@@ -144,6 +146,7 @@ TEST(WriteXml, TextoQueQuedaYTextoQueNo)
         {L"&lt;menor&gt; &amp; &quot;&apos; &#233;xito &#xF1;and&#250;", {"<menor> & \"' éxito ñandú"}, {}},
         {L"<![CDATA[<b>literal</b>]]><!-- comentario --><?proceso algo?>", {"<b>literal</b>"}, {"comentario", "proceso"}},
         {L"Depósito ÑANDÚ acción", {"Depósito ÑANDÚ acción"}, {}},
+        {L"[uno] ]]dos a]b <b>x]</b>]", {"[uno] ]]dos a]b x]]"}, {}},
         {L"<ul><li>uno</li><li>dos</li></ul><ol start=\"7\"><li>siete</li><li>ocho</li></ol>"
          L"<ul type=\"dash\"><li>guion</li></ul><ol><li>primero</li></ol>",
          {"• uno", "• dos", "7. siete", "8. ocho", "- guion", "1. primero"}, {}},
@@ -184,6 +187,8 @@ TEST(WriteXml, TextoMalFormadoNoEscribeNada)
         L"FUGA & suelto",
         L"FUGA <",
         L"<p>FUGA &#0;</p>",
+        L"<p>FUGA y m\x01s</p>",
+        L"<p>FUGA]]>m\u00e1s</p>",
         L"<p>FUGA &#x110000;</p>",
         L"<p>FUGA <![CDATA[ abierto</p>",
         L"<p>FUGA <!-- abierto</p>",
@@ -195,6 +200,75 @@ TEST(WriteXml, TextoMalFormadoNoEscribeNada)
         EXPECT_FALSE(e.correcto) << wxString(c).utf8_string().substr(0, 80);
         EXPECT_EQ(lectura::Paginas(e.pdf), 1);
         EXPECT_EQ(TodoElTexto(e.pdf).find("FUGA"), std::string::npos) << wxString(c).utf8_string().substr(0, 80);
+    }
+}
+
+// One document after another in the same program: a long table, an
+// ill-formed text and a short one leave nothing behind for the next.
+TEST(WriteXml, CadaDocumentoEmpiezaDeCero)
+{
+    const wxString corto = L"<p align=\"right\">Saldo <b>1,234.50</b></p><table border=\"1\"><tr><td>uno</td>"
+                           L"<td align=\"center\">dos</td></tr></table>fin";
+    wxString largo = L"<table border=\"1\"><thead><tr><td>TITULO</td></tr></thead><tbody>";
+    for (int i = 0; i < 400; ++i)
+        largo += wxString::Format(L"<tr><td>fila %d &amp; m\u00e1s</td><td>RESTO%d</td></tr>", i, i);
+    largo += L"</tbody></table>";
+    lectura::CarpetaTemporal carpeta;
+    const Escrito primero = Escribe(carpeta, corto, "primero.pdf");
+    const Escrito grande = Escribe(carpeta, largo, "largo.pdf");
+    const Escrito roto = Escribe(carpeta, L"<p>FUGA <b>sin cerrar</p>", "roto.pdf");
+    const Escrito despues = Escribe(carpeta, corto, "despues.pdf");
+    EXPECT_TRUE(primero.correcto && grande.correcto && despues.correcto);
+    EXPECT_FALSE(roto.correcto);
+    EXPECT_GT(lectura::Paginas(grande.pdf), 5);
+    EXPECT_EQ(TodoElTexto(roto.pdf).find("FUGA"), std::string::npos);
+    EXPECT_EQ(lectura::Paginas(despues.pdf), 1);
+    const std::string texto = TodoElTexto(despues.pdf);
+    EXPECT_EQ(texto, TodoElTexto(primero.pdf));
+    for (const char* ajeno : {"TITULO", "RESTO", "FUGA"})
+        EXPECT_EQ(texto.find(ajeno), std::string::npos) << ajeno;
+    const auto a = lectura::Palabras(primero.pdf), b = lectura::Palabras(despues.pdf);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].texto, b[i].texto);
+        EXPECT_NEAR(a[i].xMin, b[i].xMin, 0.01);
+        EXPECT_NEAR(a[i].yMin, b[i].yMin, 0.01);
+    }
+}
+
+// A cell of plain text lands where the same text lands when it comes inside
+// an element of no style of its own: blanks folded, aligned in the cell,
+// broken where it does not fit.
+TEST(WriteXml, CeldaDeTextoSimpleComoCualquierOtra)
+{
+    struct
+    {
+        const wchar_t* alineacion;
+        const wchar_t* texto;
+    } casos[] = {
+        {L"left", L"  UNO   DOS\t"}, {L"center", L"UNO DOS"}, {L"right", L"\nUNO  DOS "},
+        {L"right", L"UNO DOS TRES CUATRO CINCO SEIS SIETE OCHO NUEVE DIEZ"},
+    };
+    lectura::CarpetaTemporal carpeta;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(wxString(c.texto).utf8_string());
+        auto tabla = [&](const wxString& contenido) {
+            return wxString::Format(L"<table border=\"1\" cellpadding=\"1\"><colgroup><col width=\"30\"/>"
+                                    L"<col width=\"40\"/></colgroup><tr><td>X</td><td align=\"%s\">%s</td></tr>"
+                                    L"</table>",
+                                    c.alineacion, contenido);
+        };
+        const Escrito simple = Escribe(carpeta, tabla(c.texto), "simple.pdf");
+        const Escrito envuelto = Escribe(carpeta, tabla(wxString(L"<font>") + c.texto + L"</font>"), "envuelto.pdf");
+        ASSERT_TRUE(simple.correcto && envuelto.correcto);
+        const auto a = lectura::Palabras(simple.pdf), b = lectura::Palabras(envuelto.pdf);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].texto, b[i].texto);
+            EXPECT_NEAR(a[i].xMin, b[i].xMin, 0.01) << a[i].texto;
+            EXPECT_NEAR(a[i].yMin, b[i].yMin, 0.01) << a[i].texto;
+        }
+        EXPECT_GE(a.size(), 3u);
     }
 }
 
@@ -508,6 +582,14 @@ TEST(WriteXml, LoQueNoCabeEnUnaPaginaSigueEnLaSiguiente)
             for (int n = 1; n <= paginas; ++n)
                 EXPECT_EQ(cabeceras[n], 1) << n;
         }
+        // The border of a cell the pages cut goes down each page's part of
+        // it and stops at the bottom margin.
+        const Imagen pagina(carpeta, e.pdf, 2);
+        ASSERT_TRUE(pagina.Ok());
+        for (double y : {20.0, 150.0, 280.0})
+            EXPECT_TRUE(pagina.Oscuro(10, y)) << y;
+        EXPECT_FALSE(pagina.Oscuro(10, 290));
+        EXPECT_FALSE(pagina.Oscuro(10, 5));
     }
 }
 

@@ -3,10 +3,13 @@
 #include "LeePdf.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 using lectura::Mm;
 
@@ -284,6 +287,57 @@ TEST(wxPdfDocument, Imagenes)
     EXPECT_EQ(lectura::Imagenes(pdf), 3);
     for (int n = 1; n <= 8; ++n)
         EXPECT_NE(lectura::TextoPagina(pdf, n).find("SIGUE"), std::string::npos) << n;
+}
+
+// The decoded picture serves every document of the run, but a file replaced
+// on disk in the meantime is read again: a damaged one places nothing, a new
+// one is what the page shows.
+TEST(wxPdfDocument, ImagenReemplazadaSeLeeDeNuevo)
+{
+    lectura::CarpetaTemporal carpeta;
+    const std::string logo = carpeta.Archivo("logo.png");
+    // The width of the first picture pdfimages lists.
+    auto ancho = [](const std::string& pdf) {
+        std::istringstream lineas(lectura::Ejecuta({"pdfimages", "-list", pdf}).texto);
+        std::string linea;
+        for (int i = 0; i < 3 && std::getline(lineas, linea); ++i) {
+        }
+        std::istringstream campos(linea);
+        std::string pagina, numero, tipo;
+        int w = 0;
+        campos >> pagina >> numero >> tipo >> w;
+        return w;
+    };
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage otra(30, 10);
+    otra.SetRGB(wxRect(0, 0, 30, 10), 200, 0, 0);
+    struct
+    {
+        const char* origen;   // a fixture, "otra" (30 x 10) or nothing: the file removed
+        int ancho;            // 0: nothing placed
+    } pasos[] = {
+        {"logo.png", 120}, {"logo.png", 120}, {"roto.png", 0}, {"otra", 30}, {nullptr, 0}, {"logo.png", 120},
+    };
+    int n = 0;
+    for (const auto& paso : pasos) {
+        const std::string origen = paso.origen ? paso.origen : "-";
+        if (origen == "otra")
+            ASSERT_TRUE(otra.SaveFile(logo, wxBITMAP_TYPE_PNG));
+        else if (paso.origen)
+            ASSERT_TRUE(wxCopyFile(kFixtures + "/" + origen, logo, true));
+        else
+            ASSERT_TRUE(wxRemoveFile(logo));
+        wxPdfDocument doc;
+        doc.AddPage();
+        EXPECT_EQ(doc.Image(logo, 10, 10, 0, 0), paso.ancho > 0) << n << " " << origen;
+        const std::string pdf = carpeta.Archivo("doc" + std::to_string(n++) + ".pdf");
+        ASSERT_TRUE(doc.SaveAsFile(pdf));
+        EXPECT_EQ(lectura::Imagenes(pdf), paso.ancho > 0 ? 1 : 0) << origen;
+        if (paso.ancho > 0) {
+            EXPECT_EQ(ancho(pdf), paso.ancho) << origen;
+        }
+    }
 }
 
 TEST(wxPdfDocument, SaltoDePaginaAutomatico)

@@ -101,9 +101,20 @@ TEST_F(PruebaAnaliticoH, MovimientosConSaldoCorridoSubtotalesYElDepositoDeHoy)
     EXPECT_EQ(g->GetCellValue(7, 1), "SUB-TOTAL");
     EXPECT_EQ(g->GetCellValue(7, 5), "1,244,917.39");
     EXPECT_FALSE(g->GetCellValue(1, 2).empty());
-    int h = 0, v = 0;
-    g->GetCellAlignment(4, 3, &h, &v);
-    EXPECT_EQ(h, wxALIGN_RIGHT);
+    // Amounts right-aligned, texts as the grid has them; the alignment is
+    // the column's, with no attribute kept for each cell (a long history
+    // would not fit in memory otherwise).
+    for (int c = 0; c < 7; ++c) {
+        int h = 0, v = 0;
+        g->GetCellAlignment(4, c, &h, &v);
+        EXPECT_EQ(h, c >= 3 && c <= 5 ? wxALIGN_RIGHT : wxALIGN_LEFT) << c;
+        for (int r = 0; r < g->GetNumberRows(); ++r) {
+            wxGridCellAttr* propio = g->GetTable()->GetAttrProvider()->GetAttr(r, c, wxGridCellAttr::Cell);
+            EXPECT_EQ(propio, nullptr) << r << "," << c;
+            if (propio)
+                propio->DecRef();
+        }
+    }
     EXPECT_FALSE(g->IsEditable());
     EXPECT_DOUBLE_EQ(std::stod(Saldo(contrato)), 1244917.39);
 
