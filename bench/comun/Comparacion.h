@@ -11,7 +11,8 @@
 // sides and their ratios as counters; the rounds' median, minimum, maximum
 // and coefficient of variation come out as the benchmark's aggregates, and
 // Resume prints the median ratios with their spread at the end. The number
-// of rounds is --benchmark_repetitions (10 when not given).
+// of rounds is --benchmark_repetitions (when not given, the comparison's
+// own count or 10).
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,12 @@ struct Comparacion
     int vueltas = 1;
     // What a unit is, for the summary ("registro", "informe"...).
     std::string unidad = "unidad";
+    // Untimed work before each unit of one side (building a window the
+    // bare loop has no part of, say); may be empty.
+    std::function<void()> preparaProyecto, preparaBucle;
+    // Rounds of this comparison when the command line names none; 0 for
+    // the harness's default.
+    int rondas = 0;
 };
 
 // Registers the comparison as one benchmark of manual time (the project's
