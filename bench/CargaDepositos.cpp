@@ -136,7 +136,10 @@ void BucleLibpq(PGconn* c, int lineas)
 int main(int argc, char** argv)
 {
     wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    // The toolkit gets the program's name alone: the options are the
+    // benchmark library's.
+    int soloNombre = 1;
+    if (!wxEntryStart(soloNombre, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
         return 2;
     }

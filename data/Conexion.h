@@ -78,6 +78,7 @@ enum class Traza
 // line. On a terminal each line is shown at once; to a file or a pipe the
 // trace goes in blocks, written out by VuelcaTraza, which runs before each
 // COMMIT and ROLLBACK, whenever a cExcepcion is made and before an error box,
+// whenever the program waits for the cashier (the application's idle time)
 // and by the C library at exit.
 void EscribeTraza(const wxString& linea);
 

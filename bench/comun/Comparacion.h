@@ -19,12 +19,21 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace banco {
 
 struct Comparacion
 {
+    Comparacion() = default;
+    Comparacion(std::string nombre_, std::function<void()> restaura_, std::function<void()> proyecto_,
+                std::function<void()> bucle_, int vueltas_ = 1, std::string unidad_ = "unidad")
+        : nombre(std::move(nombre_)), restaura(std::move(restaura_)), proyecto(std::move(proyecto_)),
+          bucle(std::move(bucle_)), vueltas(vueltas_), unidad(std::move(unidad_))
+    {
+    }
+
     std::string nombre;
     // Brings the state back to where every side starts; may be empty.
     std::function<void()> restaura;
