@@ -137,7 +137,8 @@ namespace {
 // the quick compiler only (a run is short) and the class-data archive of
 // pdftk's classes, made by the first run and mapped by every later one. The
 // archive is written under a name of this process and renamed into place
-// whole; one that is damaged all the same makes the runtime fail, and then
+// whole, and those of other versions are then deleted; one that is damaged
+// all the same makes the runtime fail, and then
 // it is deleted and the command runs once more without it. The user's own
 // Java options come after these and win.
 int EjecutaPdftk(const std::vector<std::string>& argumentos)
@@ -164,8 +165,18 @@ int EjecutaPdftk(const std::vector<std::string>& argumentos)
     const bool completo = estado == 0 && std::filesystem::file_size(nuevo, error) > 0 && !error;
     if (completo)
         std::filesystem::rename(nuevo, archivo, error);
-    if (!completo || error)
+    if (!completo || error) {
         std::filesystem::remove(nuevo, error);
+        return estado;
+    }
+    // The archives of other versions of pdftk or java are not used again:
+    // the folder keeps one.
+    const std::filesystem::path hecho(archivo);
+    for (const auto& otro : std::filesystem::directory_iterator(hecho.parent_path(), error)) {
+        const std::string nombre = otro.path().filename().string();
+        if (otro.path() != hecho && nombre.rfind("pdftk-", 0) == 0 && otro.path().extension() == ".jsa")
+            std::filesystem::remove(otro.path(), error);
+    }
     return estado;
 }
 

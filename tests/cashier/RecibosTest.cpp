@@ -440,7 +440,7 @@ TEST_F(Recibos, UnFolioQueNoExisteOQueNoEsDeLaSucursalNoImprimeNiMuestraNada)
 // pdftk starts with its Java runtime's start-up options in its own
 // environment only: the class-data archive is made by the first run, in the
 // cache folder, and mapped by the next; one that was damaged is made again
-// and the receipts come out all the same.
+// and the receipts come out all the same; the folder keeps one archive.
 TEST_F(Recibos, PdftkArrancaConSuArchivoDeClasesYUnoDanadoSeRehace)
 {
     lectura::CarpetaTemporal cache;
@@ -455,6 +455,10 @@ TEST_F(Recibos, PdftkArrancaConSuArchivoDeClasesYUnoDanadoSeRehace)
             nombres.push_back(f.path().filename().string());
         return nombres;
     };
+
+    // The archive of another version of pdftk or java goes once a new one is made.
+    std::filesystem::create_directories(cache.Archivo("kavro"));
+    std::ofstream(cache.Archivo("kavro/pdftk-0123456789abcdef.jsa")) << "de otra version";
 
     const int folio = RegistraDepositos({{2, 0, 5, 21}});
     ASSERT_TRUE(Pdf(folio));
