@@ -1,10 +1,12 @@
 // A 60-member group payment from the window to the database: once the window
-// is built, the dialog loads the group's dues into its grid, F5 spreads the total due over the members, F10
-// queues one payment per member and cTransaccion::Registra registers them,
-// beside a bare libpq loop that makes the same calls and reads the same rows.
-// Every iteration pays on the next day, so each one finds a day of interest
-// due. Needs the demo database (KAVRO_DB_* from scripts/demo-db env) and a
-// display; prints the ratio of the two.
+// is built (untimed: the toolkit's work, which the bare loop has no part of),
+// the dialog loads the group's dues into its grid, F5 spreads the total due
+// over the members, F10 queues one payment per member and
+// cTransaccion::Registra registers them, beside a bare libpq loop that makes
+// the same calls and reads the same rows. Both sides pay the same group on
+// the same day from the same state: the payments, the loans' balances and the
+// invoice counter are put back before each side. Needs the demo database
+// (KAVRO_DB_* from scripts/demo-db env) and a display.
 
 #include "BancoBD.h"
 #include "data/Conexion.h"
@@ -12,7 +14,9 @@
 #include "loans/dlgAbonoGrupal.h"
 #include "shell/TopFrame.h"
 
-#include <benchmark/benchmark.h>
+#include "Comparacion.h"
+#include "Estado.h"
+
 #include <wx/app.h>
 #include <wx/grid.h>
 #include <wx/init.h>
@@ -20,10 +24,8 @@
 #include <wx/textctrl.h>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
-#include <iostream>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,22 +104,11 @@ Grupo NuevoGrupo(PGconn* admin, const char* marca)
     return g;
 }
 
-Grupo gDialogo, gBucle;
+Grupo gGrupo;
 
-cFecha Dia(int n)
-{
-    // Day n after 1 January 1990 (payments are dated no later than the
-    // server's day), through the calendar of the C library.
-    cFecha f;
-    std::tm t{};
-    t.tm_year = 1990 - 1900;
-    t.tm_mon = 0;
-    t.tm_mday = 1 + n;
-    t.tm_hour = 12;
-    std::mktime(&t);
-    f.Fija(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-    return f;
-}
+// The day paid: a month of interest due after the loans' last payment, in
+// the past (the server takes no payment dated after its own day).
+const cFecha kDia(1990, 1, 31);
 
 void Ejecuta(wxWindow& ventana, int id)
 {
@@ -126,138 +117,135 @@ void Ejecuta(wxWindow& ventana, int id)
     ventana.ProcessWindowEvent(evento);
 }
 
-void BM_AbonoGrupalDialogo(benchmark::State& state)
+std::unique_ptr<dlgAbonoGrupal> gDialogo;
+
+void ConstruyeDialogo()
 {
+    gDialogo.reset();
+    cTransaccion().Limpia();
+    gDialogo = std::make_unique<dlgAbonoGrupal>(nullptr, gGrupo.cliente, "01B", kDia);
+}
+
+void Falla(const std::string& que)
+{
+    std::fprintf(stderr, "the group payment failed: %s\n", que.c_str());
+    std::exit(2);
+}
+
+// The program's path, in the window built beforehand.
+void PagaConDialogo()
+{
+    dlgAbonoGrupal& d = *gDialogo;
+    d.Lista()->SetSelection(0);
+    wxCommandEvent elige(wxEVT_COMBOBOX, d.Lista()->GetId());
+    elige.SetEventObject(d.Lista());
+    d.Lista()->GetEventHandler()->ProcessEvent(elige);
+    d.Monto()->ChangeValue(cMoneda(d.TotalDebido()).Texto());
+    Ejecuta(d, 10006);   // F5
+    Ejecuta(d, 10007);   // F10
+    if (gAbonos.size() != static_cast<size_t>(kMiembros))
+        Falla("the dialog queued another number of payments");
+    cTransaccion t;
+    t.fecha = kDia;
+    try {
+        t.Registra();
+    } catch (const cExcepcion& e) {
+        Falla(e.what());
+    }
+    cTransaccion().Limpia();
+}
+
+// The same calls, typed by hand: the dues read by position, each member's
+// SubTotal paid, the payments written in one transaction.
+void PagaConLibpq(PGconn* c)
+{
+    const std::string cliente = std::to_string(gGrupo.cliente), fecha = kDia.textoAmd;
+    PGresult* r = Envia(c, "select * from scalculopagogrupo($1::integer, $2::text, $3::date)",
+                        {cliente, gGrupo.clave, fecha});
+    struct Fila
+    {
+        std::string cliente, prestamo, numero, capital, interes, moratorio, iva, subtotal;
+    };
+    std::vector<Fila> filas;
+    for (int i = 0; i < PQntuples(r); ++i)
+        filas.push_back({PQgetvalue(r, i, 14), PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), PQgetvalue(r, i, 5),
+                         PQgetvalue(r, i, 6), PQgetvalue(r, i, 7), PQgetvalue(r, i, 8), PQgetvalue(r, i, 9)});
+    PQclear(r);
+    if (filas.size() != static_cast<size_t>(kMiembros))
+        Falla("the bare loop read another number of members");
+    PQclear(Envia(c, "select * from ssucursal($1::integer)", {"1"}));
+    PQclear(Envia(c, "begin", {}));
+    const std::string t = Primero(Envia(c, "select * from utransaccionid($1::integer)", {"1"}));
+    PQclear(Envia(c, "commit", {}));
+    const std::string f = Primero(Envia(c, "select * from ffacturasiguiente($1::text)", {"A01"}));
+    PQclear(Envia(c, "begin", {}));
+    for (const Fila& m : filas)
+        PQclear(Envia(c, "select * from fabonoprestamo($1::integer, $2::integer, $3::integer, $4::integer, "
+                         "$5::integer, $6::text, $7::date, $8::numeric, $9::numeric, $10::numeric, $11::numeric, "
+                         "$12::numeric, $13::numeric, $14::integer, $15::numeric, $16::numeric, $17::integer)",
+                      {t, m.cliente, m.numero, "0", m.prestamo, "A01", fecha, m.capital, m.interes, m.moratorio,
+                       m.iva, m.subtotal, m.subtotal, f, "0", "0", "0"}));
+    PQclear(Envia(c, "commit", {}));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    // The toolkit gets the program's name alone: the options are the
+    // benchmark library's.
+    int soloNombre = 1;
+    if (!wxEntryStart(soloNombre, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
+        return 2;
+    }
+    PGconn* admin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    PQsetNoticeProcessor(admin, [](void*, const char*) {}, nullptr);
+    PQclear(Envia(admin, "select set_config('search_path', 'public, suc01', false)", {}));
+    gGrupo = NuevoGrupo(admin, "D");
+    const std::string grupo = "grupoid = (select grupoid from grupo where referencia = '" + gGrupo.clave + "')";
+    banco::Estado estado(admin);
+    estado.Registros()
+        .Cambiadas("prestamo", "prestamoid", grupo)
+        .Cambiadas("usuario", "serie", "serie = 'A01'");
+    estado.Marca();
+
     gConexion = Cajero();
     const char* ruta[] = {"public, suc01"};
     PQclear(PQexecParams(gConexion, "select set_config('search_path', $1, false)", 1, nullptr, ruta, nullptr, nullptr, 0));
     gSucursalId = 1;
     gSerie = "A01";
     gAnchoCaracter = 8;
-    static int dia = 0;
-    for (auto _ : state) {
-        // Building the window (and its list of loans) is the toolkit's work,
-        // which the bare loop has no part of: it is not timed.
-        state.PauseTiming();
-        cTransaccion().Limpia();
-        const cFecha fecha = Dia(dia++);
-        dlgAbonoGrupal d(nullptr, gDialogo.cliente, "01B", fecha);
-        state.ResumeTiming();
-        d.Lista()->SetSelection(0);
-        wxCommandEvent elige(wxEVT_COMBOBOX, d.Lista()->GetId());
-        elige.SetEventObject(d.Lista());
-        d.Lista()->GetEventHandler()->ProcessEvent(elige);
-        d.Monto()->ChangeValue(cMoneda(d.TotalDebido()).Texto());
-        Ejecuta(d, 10006);   // F5
-        Ejecuta(d, 10007);   // F10
-        if (gAbonos.size() != static_cast<size_t>(kMiembros)) {
-            state.SkipWithError("the dialog queued another number of payments");
-            break;
-        }
-        cTransaccion t;
-        t.fecha = fecha;
-        try {
-            t.Registra();
-        } catch (const cExcepcion& e) {
-            state.SkipWithError(e.what());
-            break;
-        }
-    }
-    cTransaccion().Limpia();
-    PQfinish(gConexion);
-    gConexion = nullptr;
-}
+    PGconn* bare = Cajero();
+    PQclear(Envia(bare, "select set_config('search_path', 'public, suc01', false)", {}));
 
-// The same calls, typed by hand: the dues read by position, each member's
-// SubTotal paid, the payments written in one transaction.
-void BM_BucleLibpq(benchmark::State& state)
-{
-    PGconn* c = Cajero();
-    Envia(c, "select set_config('search_path', 'public, suc01', false)", {});
-    static int dia = 0;
-    const std::string cliente = std::to_string(gBucle.cliente);
-    for (auto _ : state) {
-        const std::string fecha = Dia(dia++).textoAmd;
-        PGresult* r = Envia(c, "select * from scalculopagogrupo($1::integer, $2::text, $3::date)",
-                            {cliente, gBucle.clave, fecha});
-        struct Fila
-        {
-            std::string cliente, prestamo, numero, capital, interes, moratorio, iva, subtotal;
-        };
-        std::vector<Fila> filas;
-        for (int i = 0; i < PQntuples(r); ++i)
-            filas.push_back({PQgetvalue(r, i, 14), PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), PQgetvalue(r, i, 5),
-                             PQgetvalue(r, i, 6), PQgetvalue(r, i, 7), PQgetvalue(r, i, 8), PQgetvalue(r, i, 9)});
-        PQclear(r);
-        PQclear(Envia(c, "select * from ssucursal($1::integer)", {"1"}));
-        PQclear(Envia(c, "begin", {}));
-        const std::string t = Primero(Envia(c, "select * from utransaccionid($1::integer)", {"1"}));
-        PQclear(Envia(c, "commit", {}));
-        const std::string f = Primero(Envia(c, "select * from ffacturasiguiente($1::text)", {"A01"}));
-        PQclear(Envia(c, "begin", {}));
-        for (const Fila& m : filas)
-            PQclear(Envia(c, "select * from fabonoprestamo($1::integer, $2::integer, $3::integer, $4::integer, "
-                             "$5::integer, $6::text, $7::date, $8::numeric, $9::numeric, $10::numeric, $11::numeric, "
-                             "$12::numeric, $13::numeric, $14::integer, $15::numeric, $16::numeric, $17::integer)",
-                          {t, m.cliente, m.numero, "0", m.prestamo, "A01", fecha, m.capital, m.interes, m.moratorio,
-                           m.iva, m.subtotal, m.subtotal, f, "0", "0", "0"}));
-        PQclear(Envia(c, "commit", {}));
-    }
-    PQfinish(c);
-}
+    banco::Comparacion c;
+    c.nombre = "Abono_grupal_60_miembros";
+    c.unidad = "pago";
+    c.rondas = 20;
+    c.restaura = [&] { estado.Restaura(); };
+    c.preparaProyecto = ConstruyeDialogo;
+    c.proyecto = PagaConDialogo;
+    c.bucle = [bare] { PagaConLibpq(bare); };
+    banco::Registra(c);
 
-// Keeps the mean time of each benchmark to give the ratio at the end.
-class Reportero : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                tiempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> tiempos;
-};
-
-double Media(const std::vector<double>& v)
-{
-    double s = 0;
-    for (double x : v)
-        s += x;
-    return v.empty() ? 0 : s / v.size();
-}
-
-} // namespace
-
-BENCHMARK(BM_AbonoGrupalDialogo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
-BENCHMARK(BM_BucleLibpq)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
-        return 2;
-    }
-    PGconn* admin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
-    gDialogo = NuevoGrupo(admin, "D");
-    gBucle = NuevoGrupo(admin, "L");
-    PQfinish(admin);
     // The statement trace is part of the measured path; it goes to nowhere,
     // and the report to the terminal's standard error.
-    Reportero reportero;
-    reportero.SetOutputStream(&std::cerr);
-    reportero.SetErrorStream(&std::cerr);
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         return 2;
-    benchmark::RunSpecifiedBenchmarks(&reportero);
-    const double dialogo = Media(reportero.tiempos["BM_AbonoGrupalDialogo"]);
-    const double bucle = Media(reportero.tiempos["BM_BucleLibpq"]);
-    if (dialogo > 0 && bucle > 0)
-        std::fprintf(stderr, "ratio group payment dialog / bare libpq loop: %.3f\n", dialogo / bucle);
-    benchmark::Shutdown();
+    const int resultado = banco::Ejecuta(argc, argv);
+
+    gDialogo.reset();
+    cTransaccion().Limpia();
+    PQfinish(bare);
+    PQfinish(gConexion);
+    gConexion = nullptr;
+    estado.Restaura();
+    PQclear(Envia(admin, ("delete from prestamo where " + grupo).c_str(), {}));
+    PQclear(Envia(admin, "delete from cliente where clave like '01B%' and paterno = 'Bench'", {}));
+    PQclear(Envia(admin, "delete from grupo where referencia = $1", {gGrupo.clave}));
+    PQfinish(admin);
     wxEntryCleanup();
-    return 0;
+    return resultado;
 }

@@ -1,7 +1,8 @@
 // The start-up after the login's OK: the program's own path (the login
-// attempt, the main window built with its catalogues loaded, shown and
-// painted) beside a bare libpq loop that opens the same connection and sends
-// the same statements, reading every value. The splash screen and its fixed
+// attempt, the main window built with its catalogues loaded, shown, up to
+// the end of its first paint) beside a bare libpq loop that opens the same
+// connection and sends the same statements, checking each answer and
+// reading every value. The splash screen and its fixed
 // time are not part of either side. Reads the demo database from the
 // KAVRO_DB_* settings (scripts/demo-db env) and needs a display.
 
@@ -9,12 +10,15 @@
 #include "data/Conexion.h"
 #include "shell/MyLoginDialog.h"
 #include "shell/TopFrame.h"
+#include "shell/wxImagePanel.h"
 
 #include "Comparacion.h"
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/evtloop.h>
 #include <wx/fileconf.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -22,8 +26,10 @@
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <stdlib.h>
 #include <string>
 
 namespace {
@@ -50,15 +56,50 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// One start: the main window up and painted, then closed with its connection.
-void ArrancaPrograma()
+// One start: the main window up, until its picture has been painted once;
+// then it is closed with its connection (untimed, before the next start).
+TopFrame* gVentana = nullptr;
+
+void Cierra()
 {
-    TopFrame* ventana = new TopFrame();
-    ventana->Show(true);
-    ventana->Update();
-    ventana->Destroy();
+    if (gVentana == nullptr)
+        return;
+    gVentana->Destroy();
+    gVentana = nullptr;
     wxTheApp->ProcessIdle();
     CierraConexion();
+}
+
+void ArrancaPrograma()
+{
+    gVentana = new TopFrame();
+    wxWindow* fondo = nullptr;
+    for (wxWindow* hijo : gVentana->GetChildren())
+        if (dynamic_cast<wxImagePanel*>(hijo) != nullptr)
+            fondo = hijo;
+    if (fondo == nullptr) {
+        std::fprintf(stderr, "the main window has no picture to paint\n");
+        std::exit(2);
+    }
+    static bool pintada;
+    pintada = false;
+    fondo->Bind(wxEVT_PAINT, [](wxPaintEvent& evento) {
+        pintada = true;
+        evento.Skip();
+    });
+    gVentana->Show(true);
+    // The paint is dispatched by the toolkit's loop like any other event;
+    // the window's clock wakes the loop every second at the latest.
+    wxEventLoop bucle;
+    wxEventLoopActivator activo(&bucle);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pintada) {
+        if (std::chrono::steady_clock::now() > limite) {
+            std::fprintf(stderr, "the main window was never painted\n");
+            std::exit(2);
+        }
+        bucle.Dispatch();
+    }
 }
 
 // The same work as bare libpq calls.
@@ -79,6 +120,10 @@ struct Bucle
         // A NULL parameter is sent as one, as the catalogue readers send it.
         auto envia = [&](const char* sql, const char* parametro, int parametros = 1) {
             PGresult* r = PQexecParams(c, sql, parametros, nullptr, &parametro, nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
+                std::fprintf(stderr, "%s: %s", sql, PQresultErrorMessage(r));
+                std::exit(2);
+            }
             volatile std::size_t bytes = 0;
             for (int f = 0; f < PQntuples(r); ++f)
                 for (int k = 0; k < PQnfields(r); ++k)
@@ -121,6 +166,16 @@ int main(int argc, char** argv)
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
 
+    // A working folder of its own, with the main window's picture, as the
+    // program's own folder holds it (the login clears report files from it).
+    char plantilla[] = "/tmp/kavro-bench-arranque-XXXXXX";
+    if (mkdtemp(plantilla) == nullptr || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/fondo.png",
+                                                      wxString(plantilla) + "/fondo.png") ||
+        !wxSetWorkingDirectory(plantilla)) {
+        std::fprintf(stderr, "the working folder could not be prepared\n");
+        return 2;
+    }
+
     // The connection settings the login reads, in a store of the bench's own.
     const wxString store = wxFileName::CreateTempFileName("kavro-arranque");
     auto* config = new wxFileConfig("kavro", "", store, "", wxCONFIG_USE_LOCAL_FILE);
@@ -143,6 +198,7 @@ int main(int argc, char** argv)
     arranque.nombre = "Login_a_ventana_principal";
     arranque.unidad = "arranque";
     arranque.vueltas = 20;
+    arranque.preparaProyecto = Cierra;
     arranque.proyecto = ArrancaPrograma;
     arranque.bucle = bucle;
     banco::Registra(arranque);
@@ -152,10 +208,14 @@ int main(int argc, char** argv)
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         return 2;
     const int resultado = banco::Ejecuta(argc, argv);
+    Cierra();
 
     login.Unregister();
     delete wxConfigBase::Set(nullptr);
     wxRemoveFile(store);
+    wxRemoveFile(wxString(plantilla) + "/fondo.png");
+    wxSetWorkingDirectory("/tmp");
+    wxRmdir(plantilla);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return resultado;

@@ -4,24 +4,24 @@
 // line the client look-up and the five contract look-ups, then the
 // transaction id, BEGIN, one fdeposito per line and COMMIT. Files of 2,000
 // and 20,000 lines, to show the cost grows with the file and no faster.
-// Needs the demo database (scripts/demo-db env) and a display for the grid.
+// Every side starts from the same tables: what a side registered is removed
+// and the contracts' balances put back before the next one. Needs the demo
+// database (scripts/demo-db env) and a display for the grid.
 
 #include "BancoBD.h"
 #include "cashier/dlgCargaDepositos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 
-#include <benchmark/benchmark.h>
+#include "Comparacion.h"
+#include "Estado.h"
+
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
-#include <functional>
-#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,27 +32,17 @@ PGconn* Cajero() { return ConectaDemo(Entorno("KAVRO_DB_USER1", "cajero1"), Ento
 
 std::string Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores)
 {
-    std::vector<const char*> v;
-    for (const auto& s : valores)
-        v.push_back(s.c_str());
-    PGresult* r = PQexecParams(c, sql, static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
-        std::fprintf(stderr, "%s: %s", sql, PQresultErrorMessage(r));
-        std::exit(2);
-    }
-    std::string primera = PQntuples(r) > 0 && PQnfields(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return primera;
+    return banco::Sql(c, sql, valores);
 }
 
 // Two thousand clients of their own, each with a savings contract, and the
 // two files that deposit to them, one line per deposit: once to every
 // client in the short file, ten times in the long one.
 std::map<int, std::string> gArchivos;
+std::string gPrefijo;
 
-void Prepara()
+void Prepara(PGconn* admin)
 {
-    PGconn* admin = ConectaDemo(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
     const std::string prefijo = "BC" + std::to_string(PQbackendPID(admin)) + "-";
     const int clientes = 2000;
     Envia(admin, "insert into cliente(sucursalid, clave, nombre, paterno, materno) "
@@ -62,7 +52,7 @@ void Prepara()
                  "select clienteid, 1, '01', nextval('contrato_numero_seq') from cliente where clave like $1 || '%' "
                  "order by clienteid",
           {prefijo});
-    PQfinish(admin);
+    gPrefijo = prefijo;
     for (int n : {2000, 20000}) {
         const std::string ruta = "/tmp/kavro-bench-carga-" + std::to_string(n) + ".txt";
         std::ofstream archivo(ruta, std::ios::binary);
@@ -74,33 +64,32 @@ void Prepara()
 }
 
 // The program's path: the import dialog reads the file into its grid (F5's
-// loader), F10 queues the deposits and the transaction registers them.
-bool CargaYRegistra(int lineas, std::string& error)
+// loader), F10 queues the deposits and the transaction registers them. A
+// failure ends the benchmark: a path that fails would look fast.
+void CargaYRegistra(int lineas)
 {
+    auto falla = [](const std::string& que) {
+        std::fprintf(stderr, "the import failed: %s\n", que.c_str());
+        std::exit(2);
+    };
     cTransaccion transaccion;
     transaccion.Limpia();
     transaccion.fecha = cFecha(2026, 1, 15);
     {
         dlgCargaDepositos d(nullptr, 1, "0100001");
-        if (!d.Carga(gArchivos[lineas])) {
-            error = "the file was not read";
-            return false;
-        }
+        if (!d.Carga(gArchivos[lineas]))
+            falla("the file was not read");
         wxCommandEvent guarda(wxEVT_MENU, 10006);
         d.ProcessWindowEvent(guarda);
     }
-    if (static_cast<int>(gDepositos.size()) != lineas) {
-        error = "the import did not queue every line";
-        return false;
-    }
+    if (static_cast<int>(gDepositos.size()) != lineas)
+        falla("the import did not queue every line");
     try {
         transaccion.Registra();
     } catch (const cExcepcion& e) {
-        error = e.what();
-        return false;
+        falla(e.what());
     }
     transaccion.Limpia();
-    return true;
 }
 
 // The same calls, typed by hand, with no layer between.
@@ -142,107 +131,60 @@ void BucleLibpq(PGconn* c, int lineas)
     Envia(c, "commit", {});
 }
 
-double CpuSegundos()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
+} // namespace
 
-// Wall-clock seconds of the work, and the seconds of this process's CPU
-// added to cpu: the program's own cost, apart from the server's.
-double Segundos(const std::function<void()>& trabajo, double& cpu)
+int main(int argc, char** argv)
 {
-    const auto inicio = std::chrono::steady_clock::now();
-    const double cpuInicio = CpuSegundos();
-    trabajo();
-    cpu += CpuSegundos() - cpuInicio;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-}
+    wxApp::SetInstance(new wxApp);
+    // The toolkit gets the program's name alone: the options are the
+    // benchmark library's.
+    int soloNombre = 1;
+    if (!wxEntryStart(soloNombre, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
+        return 2;
+    }
+    PGconn* admin = ConectaDemo(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    PQsetNoticeProcessor(admin, [](void*, const char*) {}, nullptr);
+    Prepara(admin);
+    const std::string contratos =
+        "clienteid in (select clienteid from cliente where clave like '" + gPrefijo + "%')";
+    banco::Estado estado(admin);
+    estado.Registros()
+        .Cambiadas("contrato", "contratoid", contratos)
+        .Cambiadas("usuario", "serie", "serie = 'A01'");
+    estado.Marca();
 
-// Each iteration runs both sides on the same file, the program first in one
-// and the bare loop first in the next, so that a busy moment of the shared
-// server weighs on both alike. The counters give the mean seconds of each
-// side (wall clock, and CPU of this process) and their ratio.
-std::map<int, double> gPrograma, gBucle, gProgramaCpu, gBucleCpu;
-
-void BM_CargaDepositos(benchmark::State& state)
-{
     gConexion = Cajero();
     gSucursalId = 1;
     gSerie = "A01";
     PGconn* bare = Cajero();
-    const int lineas = static_cast<int>(state.range(0));
-    double programa = 0, bucle = 0, programaCpu = 0, bucleCpu = 0;
-    int vueltas = 0;
-    for (auto _ : state) {
-        std::string error;
-        bool bien = true;
-        auto ladoPrograma = [&] {
-            programa += Segundos([&] { bien = CargaYRegistra(lineas, error); }, programaCpu);
-        };
-        auto ladoBucle = [&] { bucle += Segundos([&] { BucleLibpq(bare, lineas); }, bucleCpu); };
-        if (vueltas % 2 == 0) {
-            ladoPrograma();
-            ladoBucle();
-        } else {
-            ladoBucle();
-            ladoPrograma();
-        }
-        ++vueltas;
-        if (!bien) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
+
+    for (const int lineas : {2000, 20000}) {
+        banco::Comparacion c;
+        c.nombre = "Carga_" + std::to_string(lineas) + "_lineas";
+        c.unidad = "archivo";
+        c.rondas = lineas > 2000 ? 4 : 10;
+        c.restaura = [&] { estado.Restaura(); };
+        c.proyecto = [lineas] { CargaYRegistra(lineas); };
+        c.bucle = [bare, lineas] { BucleLibpq(bare, lineas); };
+        banco::Registra(c);
     }
-    if (vueltas > 0 && bucle > 0) {
-        state.counters["programa_s"] = programa / vueltas;
-        state.counters["bucle_s"] = bucle / vueltas;
-        state.counters["razon"] = programa / bucle;
-        state.counters["programa_cpu_s"] = programaCpu / vueltas;
-        state.counters["bucle_cpu_s"] = bucleCpu / vueltas;
-        gPrograma[lineas] = programa / vueltas;
-        gBucle[lineas] = bucle / vueltas;
-        gProgramaCpu[lineas] = programaCpu / vueltas;
-        gBucleCpu[lineas] = bucleCpu / vueltas;
-    }
+
+    // The statement trace is part of the measured path; it goes to nowhere,
+    // and the report to standard error.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        return 2;
+    const int resultado = banco::Ejecuta(argc, argv);
+
     PQfinish(bare);
     PQfinish(gConexion);
     gConexion = nullptr;
-}
-
-} // namespace
-
-BENCHMARK(BM_CargaDepositos)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(4);
-BENCHMARK(BM_CargaDepositos)->Arg(20000)->Unit(benchmark::kSecond)->Iterations(2);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
-        return 2;
-    }
-    Prepara();
-    // The statement trace is part of the measured path; it goes to nowhere,
-    // and the report to standard error.
-    benchmark::ConsoleReporter reportero;
-    reportero.SetOutputStream(&std::cerr);
-    reportero.SetErrorStream(&std::cerr);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        return 2;
-    benchmark::RunSpecifiedBenchmarks(&reportero);
-    for (const auto& [lineas, programa] : gPrograma)
-        std::fprintf(stderr,
-                     "%d lines: import and registration %.2f s (CPU %.2f s), bare libpq loop %.2f s (CPU %.2f s), "
-                     "ratio %.3f\n",
-                     lineas, programa, gProgramaCpu[lineas], gBucle[lineas], gBucleCpu[lineas], programa / gBucle[lineas]);
-    if (gPrograma.count(2000) && gPrograma.count(20000))
-        std::fprintf(stderr, "20,000 lines / 2,000 lines: program %.2f (CPU %.2f), bare loop %.2f (CPU %.2f)\n",
-                     gPrograma[20000] / gPrograma[2000], gProgramaCpu[20000] / gProgramaCpu[2000],
-                     gBucle[20000] / gBucle[2000], gBucleCpu[20000] / gBucleCpu[2000]);
+    estado.Restaura();
+    banco::Sql(admin, "delete from contrato where " + contratos);
+    banco::Sql(admin, "delete from cliente where clave like $1 || '%'", {gPrefijo});
+    PQfinish(admin);
+    for (const auto& [lineas, ruta] : gArchivos)
+        std::remove(ruta.c_str());
     wxEntryCleanup();
-    benchmark::Shutdown();
-    return 0;
+    return resultado;
 }

@@ -1,9 +1,11 @@
-// The PDF receipts of a 20-receipt folio through ImprimeRecibosPdf, beside a
-// plain loop that asks the server the same questions on one connection,
-// writes each FDF file and runs the same pdftk commands. Reads the demo
-// database from the KAVRO_DB_* settings (scripts/demo-db env), works in a
-// temporary folder with the form resources/recibo.pdf, and prints the ratio
-// of the two.
+// The PDF receipts of a folio through ImprimeRecibosPdf (" PDF" up to the
+// joined file handed to the desktop), beside a plain loop that asks the
+// server the same questions on one connection, writes each FDF file and runs
+// the same pdftk commands with the same start-up options for its Java
+// runtime. A folio of three receipts, as a cashier prints most days, and one
+// of twenty. The working folder is emptied of everything but the form
+// before each side. Reads the demo database from the KAVRO_DB_* settings
+// (scripts/demo-db env); the folios registered for it are removed at the end.
 
 #include "BancoBD.h"
 #include "cashier/Recibos.h"
@@ -11,51 +13,44 @@
 #include "data/Transaccion.h"
 #include "platform/Escritorio.h"
 
-#include <benchmark/benchmark.h>
+#include "Comparacion.h"
+#include "Estado.h"
+
 #include <wx/filefn.h>
 #include <wx/init.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
 
 namespace {
 
-PGconn* Cajero()
-{
-    const std::string host = Entorno("KAVRO_DB_HOST", "127.0.0.1"), port = Entorno("KAVRO_DB_PORT", "54329"),
-                      bd = Entorno("KAVRO_DB_NAME", "kavro"), usuario = Entorno("KAVRO_DB_USER1", "cajero1"),
-                      password = Entorno("KAVRO_DB_PASSWORD1");
-    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
-    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), "LATIN1",
-                             nullptr};
-    PGconn* c = PQconnectdbParams(claves, valores, 0);
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot connect as %s: %s", usuario.c_str(), PQerrorMessage(c));
-        std::exit(2);
-    }
-    const char* ruta[] = {"public, suc01"};
-    PQclear(PQexecParams(c, "select set_config('search_path', $1, false)", 1, nullptr, ruta, nullptr, nullptr, 0));
-    return c;
-}
+PGconn* Cajero() { return ConectaDemo(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1"); }
 
-int gFolio = 0;
 std::string gCarpeta;
 
-// A group folio of 20 deposits of two members in turn: 20 receipts.
-int RegistraFolio()
+void Falla(const std::string& que)
+{
+    std::fprintf(stderr, "%s\n", que.c_str());
+    std::exit(2);
+}
+
+// A folio of deposits of two members of a group in turn: one receipt each.
+int RegistraFolio(int recibos)
 {
     cTransaccion().Limpia();
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < recibos; ++i) {
         cDeposito d;
         d.clienteid = i % 2 ? 7 : 5;
         d.numero = i % 2 ? 1 : 2;
@@ -70,57 +65,103 @@ int RegistraFolio()
     try {
         transaccion.Registra();
     } catch (const cExcepcion& e) {
-        std::fprintf(stderr, "registration refused: %s\n", e.what());
-        std::exit(2);
+        Falla(std::string("registration refused: ") + e.what());
     }
     const int folio = transaccion.LeeFolioInicial(transaccion.transaccionid);
     cTransaccion().Limpia();
     return folio;
 }
 
-void BM_ImprimeRecibosPdf(benchmark::State& state)
+// The working folder as each side starts: the form alone.
+void VaciaCarpeta()
 {
-    const wxString folio = wxString::Format("%d", gFolio);
-    const wxDateTime hoy = wxDateTime::Today();
-    for (auto _ : state) {
-        if (!ImprimeRecibosPdf(nullptr, hoy, folio, "A01")) {
-            state.SkipWithError("the receipts were not made");
-            break;
-        }
+    for (const auto& f : std::filesystem::directory_iterator(gCarpeta))
+        if (f.path().filename() != "recibo.pdf")
+            std::filesystem::remove_all(f.path());
+}
+
+// The program's path.
+void ImprimePrograma(int folio)
+{
+    if (!ImprimeRecibosPdf(nullptr, wxDateTime::Today(), wxString::Format("%d", folio), "A01"))
+        Falla("the receipts were not made");
+}
+
+// The class-data archive the program's first run of pdftk left in the cache
+// folder: the bare loop's runs map the same one.
+std::string ArchivoDeClases()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path carpeta =
+        std::filesystem::path(cache && cache[0] == '/' ? cache : std::string(home ? home : "") + "/.cache") / "kavro";
+    std::filesystem::path elegido;
+    std::error_code error;
+    for (const auto& f : std::filesystem::directory_iterator(carpeta, error))
+        if (f.path().extension() == ".jsa" &&
+            (elegido.empty() || f.last_write_time() > std::filesystem::last_write_time(elegido)))
+            elegido = f.path();
+    return elegido.string();
+}
+
+struct Bucle
+{
+    PGconn* c;
+    std::vector<std::string> entorno;
+
+    int Ejecuta(const std::vector<std::string>& argumentos) const
+    {
+        std::vector<char*> argv, envp;
+        for (const auto& a : argumentos)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "JAVA_TOOL_OPTIONS=", 18) != 0)
+                envp.push_back(*e);
+        for (const auto& e : entorno)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        pid_t pid;
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+            return -1;
+        int estado = 0;
+        waitpid(pid, &estado, 0);
+        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
     }
-}
 
-int Ejecuta(const std::vector<std::string>& argumentos)
-{
-    std::vector<char*> argv;
-    for (const auto& a : argumentos)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int estado = 0;
-    waitpid(pid, &estado, 0);
-    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-}
+    PGresult* Pide(const char* sql, const std::vector<std::string>& valores) const
+    {
+        std::vector<const char*> v;
+        for (const auto& s : valores)
+            v.push_back(s.c_str());
+        PGresult* r = PQexecParams(c, sql, static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+        // A loop that fails would look fast: it ends the benchmark instead.
+        if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) < 1)
+            Falla(std::string(sql) + ": " + PQresultErrorMessage(r));
+        return r;
+    }
 
-PGresult* Pide(PGconn* c, const char* sql, const std::vector<std::string>& valores)
-{
-    std::vector<const char*> v;
-    for (const auto& s : valores)
-        v.push_back(s.c_str());
-    return PQexecParams(c, sql, static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
-}
+    static bool Escrito(const std::string& ruta)
+    {
+        struct stat datos;
+        return stat(ruta.c_str(), &datos) == 0 && datos.st_size > 0;
+    }
 
-void BM_BuclePdftk(benchmark::State& state)
-{
-    PGconn* c = Cajero();
-    const std::string folio = std::to_string(gFolio), hoy = cFecha::Hoy().textoAmd;
-    const std::string forma = gCarpeta + "/recibo.pdf", fdf = gCarpeta + "/recibo.fdf",
-                      salida = gCarpeta + "/recibot.pdf";
-    for (auto _ : state) {
-        PQclear(Pide(c, "select * from ftipodefolio($1::integer, $2::text, $3::date)", {folio, "A01", hoy}));
-        PGresult* movimientos = Pide(c, "select * from smovimiento($1::integer, $2::text)", {folio, "A01"});
+    void operator()(int folio) const
+    {
+        const char* const fdf[] = {"select * from rfichadispercion($1::integer, $2::text, $3::integer)",
+                                   "select * from rfolio($1::integer, $2::text, $3::integer)",
+                                   "select * from rfichaprestamo($1::integer, $2::text, $3::integer)"};
+        const std::string forma = gCarpeta + "/recibo.pdf", archivoFdf = gCarpeta + "/recibo.fdf",
+                          salida = gCarpeta + "/recibot.pdf";
+        PGresult* tipo = Pide("select * from ftipodefolio($1::integer, $2::text, $3::date)",
+                              {std::to_string(folio), "A01", cFecha::Hoy().textoAmd});
+        const int clase = std::atoi(PQgetvalue(tipo, 0, 0));
+        const std::string referencia = PQgetvalue(tipo, 0, 1);
+        PQclear(tipo);
+        if (clase < 1 || clase > 3)
+            Falla("the folio is of no kind with receipts");
+        PGresult* movimientos = Pide("select * from smovimiento($1::integer, $2::text)", {referencia, "A01"});
         std::vector<std::string> paginas;
         int anterior = 0;
         for (int i = 0; i < PQntuples(movimientos); ++i) {
@@ -128,101 +169,88 @@ void BM_BuclePdftk(benchmark::State& state)
             if (clave == anterior)
                 continue;
             anterior = clave;
-            PGresult* r = Pide(c, "select * from rfichaprestamo($1::integer, $2::text, $3::integer)",
-                               {folio, "A01", std::to_string(clave)});
-            // A loop that fails would look fast: it stops the benchmark instead.
-            if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) < 1) {
-                state.SkipWithError(PQresultErrorMessage(r));
-                PQclear(r);
-                PQclear(movimientos);
-                PQfinish(c);
-                return;
-            }
-            std::ofstream(fdf, std::ios::binary) << PQgetvalue(r, 0, 0) << "\r\n";
+            PGresult* r = Pide(fdf[clase - 1], {referencia, "A01", std::to_string(clave)});
+            std::ofstream(archivoFdf, std::ios::binary) << PQgetvalue(r, 0, 0) << "\r\n";
             PQclear(r);
             char nombre[32];
             std::snprintf(nombre, sizeof nombre, "/recibo-%02i.pdf", i);
             paginas.push_back(gCarpeta + nombre);
-            if (Ejecuta({"pdftk", forma, "fill_form", fdf, "output", paginas.back(), "dont_ask"}) != 0) {
-                state.SkipWithError("pdftk fill_form failed");
-                PQclear(movimientos);
-                PQfinish(c);
-                return;
-            }
+            if (Ejecuta({"pdftk", forma, "fill_form", archivoFdf, "output", paginas.back(), "dont_ask"}) != 0 ||
+                !Escrito(paginas.back()))
+                Falla("pdftk fill_form failed");
         }
         PQclear(movimientos);
         std::vector<std::string> union_{"pdftk"};
         union_.insert(union_.end(), paginas.begin(), paginas.end());
         union_.insert(union_.end(), {"cat", "output", salida, "dont_ask"});
-        if (Ejecuta(union_) != 0) {
-            state.SkipWithError("pdftk cat failed");
-            break;
-        }
+        if (Ejecuta(union_) != 0 || !Escrito(salida))
+            Falla("pdftk cat failed");
     }
-    PQfinish(c);
-}
-
-// Keeps the mean time of each benchmark to give the ratio at the end.
-class Reportero : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                tiempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> tiempos;
 };
-
-double Media(const std::vector<double>& v)
-{
-    double s = 0;
-    for (double x : v)
-        s += x;
-    return v.empty() ? 0 : s / v.size();
-}
 
 } // namespace
 
-BENCHMARK(BM_ImprimeRecibosPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_BuclePdftk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     wxInitializer toolkit;
+    PGconn* admin = ConectaDemo(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    banco::Estado estado(admin);
+    estado.Registros()
+        .Cambiadas("contrato", "contratoid", "contratoid in (13, 17)")
+        .Cambiadas("usuario", "serie", "serie = 'A01'");
+    estado.Marca();
+
     gConexion = Cajero();
     gSucursalId = 1;
     gSerie = "A01";
-    gFolio = RegistraFolio();
+    const int tres = RegistraFolio(3), veinte = RegistraFolio(20);
 
     char plantilla[] = "/tmp/kavro-bench-recibos-XXXXXX";
     if (mkdtemp(plantilla) == nullptr)
         return 2;
     gCarpeta = plantilla;
     // The form of the source tree this program was built from.
-    std::filesystem::copy_file(std::filesystem::path(__FILE__).parent_path().parent_path() / "resources" / "recibo.pdf",
-                               gCarpeta + "/recibo.pdf");
+    std::filesystem::copy_file(KAVRO_SOURCE_DIR "/resources/recibo.pdf", gCarpeta + "/recibo.pdf");
     wxSetWorkingDirectory(gCarpeta);
     // The joined file is made, not shown.
     FijaAperturaEscritorio([](const wxString&) { return true; });
 
     // The statement trace is part of the measured path; it goes to nowhere,
     // and the report to the terminal's standard error.
-    Reportero reportero;
-    reportero.SetOutputStream(&std::cerr);
-    reportero.SetErrorStream(&std::cerr);
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         return 2;
-    benchmark::RunSpecifiedBenchmarks(&reportero);
-    const double programa = Media(reportero.tiempos["BM_ImprimeRecibosPdf"]);
-    const double bucle = Media(reportero.tiempos["BM_BuclePdftk"]);
-    if (programa > 0 && bucle > 0)
-        std::fprintf(stderr, "ratio ImprimeRecibosPdf / plain pdftk loop: %.3f\n", programa / bucle);
-    benchmark::Shutdown();
+
+    // Once before the rounds, untimed: the first run of pdftk after an
+    // installation makes its class-data archive.
+    ImprimePrograma(tres);
+    const std::string archivo = ArchivoDeClases();
+    if (archivo.empty())
+        Falla("no class-data archive of pdftk was made");
+    std::string opciones = std::string("JAVA_TOOL_OPTIONS=") + kOpcionesJavaPdftk + " -XX:SharedArchiveFile=" + archivo;
+    if (const char* propias = std::getenv("JAVA_TOOL_OPTIONS"); propias && propias[0])
+        opciones += std::string(" ") + propias;
+    Bucle bucle{Cajero(), {opciones}};
+
+    for (const auto& [folio, recibos, rondas] : {std::tuple{tres, 3, 10}, std::tuple{veinte, 20, 4}}) {
+        banco::Comparacion c;
+        c.nombre = "Recibos_pdf_" + std::to_string(recibos);
+        c.unidad = "folio";
+        c.rondas = rondas;
+        c.restaura = VaciaCarpeta;
+        c.proyecto = [folio = folio] { ImprimePrograma(folio); };
+        c.bucle = [&bucle, folio = folio] { bucle(folio); };
+        banco::Registra(c);
+    }
+    const int resultado = banco::Ejecuta(argc, argv);
+
+    PQfinish(bucle.c);
+    FijaResultado(gResultadoMovimientos, nullptr);
+    LimpiaResultado();
     PQfinish(gConexion);
+    gConexion = nullptr;
+    estado.Restaura();
+    PQfinish(admin);
+    wxSetWorkingDirectory("/tmp");
     std::filesystem::remove_all(gCarpeta);
-    return 0;
+    return resultado;
 }

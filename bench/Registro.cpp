@@ -11,6 +11,7 @@
 #include "data/Transaccion.h"
 
 #include "Comparacion.h"
+#include "Estado.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,68 +95,30 @@ Datos Prepara()
     return d;
 }
 
-// What the registrations add or change, brought back to the state before
-// the first round: the rows added after the marks are deleted, and the
-// bench's own contracts, loans, schedule and the series' invoice counter
-// are put back from the copies taken at the start.
-class Estado
+// What the registrations add or change: the rows added after the marks,
+// and the bench's own contracts, loans, schedule and the series' invoice
+// counter.
+void Describe(banco::Estado& estado, const Datos& d)
 {
-public:
-    void Marca(const Datos& d)
-    {
-        m_contratos = std::to_string(d.ahorro) + "," + std::to_string(d.inversion) + "," + std::to_string(d.cuentaAA);
-        m_prestamos = std::to_string(d.porDispersar) + "," + std::to_string(d.vigente);
-        for (auto& t : m_tablas)
-            t.marca = Admin(gAdmin, "select coalesce(max(" + t.clave + "), 0) from " + t.tabla);
-        Admin(gAdmin, "create temporary table copia_contrato as select * from contrato where contratoid in (" +
-                          m_contratos + ")");
-        Admin(gAdmin, "create temporary table copia_prestamo as select * from prestamo where prestamoid in (" +
-                          m_prestamos + ")");
-        Admin(gAdmin, "create temporary table copia_ministracion as select * from ministracion where prestamoid in (" +
-                          m_prestamos + ")");
-        m_factura = Admin(gAdmin, "select factura from usuario where serie = 'A01'");
-    }
+    const std::string contratos =
+        std::to_string(d.ahorro) + "," + std::to_string(d.inversion) + "," + std::to_string(d.cuentaAA);
+    const std::string prestamos = std::to_string(d.porDispersar) + "," + std::to_string(d.vigente);
+    estado.Registros()
+        .Cambiadas("contrato", "contratoid", "contratoid in (" + contratos + ")")
+        .Cambiadas("prestamo", "prestamoid", "prestamoid in (" + prestamos + ")")
+        .Cambiadas("ministracion", "ministracionid", "prestamoid in (" + prestamos + ")")
+        .Cambiadas("usuario", "serie", "serie = 'A01'");
+}
 
-    void Restaura() const
-    {
-        Admin(gAdmin, "begin");
-        for (const auto& t : m_tablas)
-            Admin(gAdmin, "delete from " + t.tabla + " where " + t.clave + " > " + t.marca);
-        Admin(gAdmin, "delete from ministracion where prestamoid in (" + m_prestamos + ")");
-        Admin(gAdmin, "delete from prestamo where prestamoid in (" + m_prestamos + ")");
-        Admin(gAdmin, "insert into prestamo select * from copia_prestamo");
-        Admin(gAdmin, "insert into ministracion select * from copia_ministracion");
-        Admin(gAdmin, "delete from contrato where contratoid in (" + m_contratos + ")");
-        Admin(gAdmin, "insert into contrato select * from copia_contrato");
-        Admin(gAdmin, "update usuario set factura = " + m_factura + " where serie = 'A01'");
-        Admin(gAdmin, "commit");
-        // The rows deleted and put back leave dead versions behind; they are
-        // cleared here, outside the timed part, so that no round pays for
-        // the ones before it.
-        Admin(gAdmin, "vacuum movimiento, abono, tabulacion, factura, folio, transaccion, ministracion, prestamo, contrato, "
-                      "usuario, kavro_prueba.bitacora_llamadas");
-    }
-
-    // Leaves the database as the benchmark found it.
-    void Borra() const
-    {
-        Restaura();
-        Admin(gAdmin, "delete from ministracion where prestamoid in (" + m_prestamos + ")");
-        Admin(gAdmin, "delete from prestamo where prestamoid in (" + m_prestamos + ")");
-        Admin(gAdmin, "delete from contrato where contratoid in (" + m_contratos + ")");
-    }
-
-private:
-    struct Tabla
-    {
-        std::string tabla, clave, marca;
-    };
-    // In the order their references allow deleting them.
-    std::vector<Tabla> m_tablas = {{"movimiento", "movimientoid", ""}, {"abono", "abonoid", ""},
-                                   {"tabulacion", "tabulacionid", ""}, {"factura", "factura", ""}, {"folio", "folio", ""},
-                                   {"transaccion", "transaccionid", ""}, {"kavro_prueba.bitacora_llamadas", "llamadaid", ""}};
-    std::string m_contratos, m_prestamos, m_factura;
-};
+// The bench's own rows, once the last round is put back.
+void Borra(const Datos& d)
+{
+    const std::string prestamos = std::to_string(d.porDispersar) + "," + std::to_string(d.vigente);
+    Admin(gAdmin, "delete from ministracion where prestamoid in (" + prestamos + ")");
+    Admin(gAdmin, "delete from prestamo where prestamoid in (" + prestamos + ")");
+    Admin(gAdmin, "delete from contrato where contratoid in (" + std::to_string(d.ahorro) + "," +
+                      std::to_string(d.inversion) + "," + std::to_string(d.cuentaAA) + ")");
+}
 
 Datos gDatos;
 const cFecha kFecha(2026, 1, 15);
@@ -313,8 +276,9 @@ int main(int argc, char** argv)
 {
     gAdmin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
     gDatos = Prepara();
-    Estado estado;
-    estado.Marca(gDatos);
+    banco::Estado estado(gAdmin);
+    Describe(estado, gDatos);
+    estado.Marca();
 
     gConexion = Cajero();
     gSucursalId = 1;
@@ -346,7 +310,8 @@ int main(int argc, char** argv)
     PQfinish(gConexion);
     gConexion = nullptr;
     PQfinish(bucle.c);
-    estado.Borra();
+    estado.Restaura();
+    Borra(gDatos);
     PQfinish(gAdmin);
     return resultado;
 }

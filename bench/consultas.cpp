@@ -27,11 +27,14 @@
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -251,6 +254,9 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv))
         Falla("the toolkit did not start (is DISPLAY set?)");
     wxInitAllImageHandlers();
+    // A complaint of the toolkit goes to the terminal: a box would stop the
+    // run on a display no one watches.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     const wxString carpeta = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/kavro-bench-consultas");
     wxRemoveFile(carpeta);
     if (!wxMkdir(carpeta) || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") ||
@@ -302,8 +308,19 @@ int main(int argc, char** argv)
         latin1.push_back(textos);
     }
 
+    // Each side of an export starts from a folder without the files of either.
+    auto quita = [](std::initializer_list<wxString> archivos) {
+        std::vector<std::string> rutas;
+        for (const wxString& a : archivos)
+            rutas.push_back(std::string(a.fn_str()));
+        return [rutas] {
+            std::error_code error;
+            for (const std::string& r : rutas)
+                std::filesystem::remove(r, error);
+        };
+    };
     const wxString rutaCsv = RutaTrabajo(kAnaliticoHaberes.archivoCsv);
-    banco::Registra({"Csv" + kSufijo, nullptr,
+    banco::Registra({"Csv" + kSufijo, quita({rutaCsv, "bench_directo.csv"}),
                      [&] {
                          wxString error;
                          if (!EscribeArchivo(rutaCsv, TextoCsv(kAnaliticoHaberes, tabla), error))
@@ -312,7 +329,7 @@ int main(int argc, char** argv)
                      [&] { CsvDirecto(tabla, "bench_directo.csv"); }, 3, "archivo"});
 
     const wxString rutaPdf = RutaTrabajo(kAnaliticoHaberes.archivoPdf);
-    banco::Registra({"Pdf" + kSufijo, nullptr,
+    banco::Registra({"Pdf" + kSufijo, quita({rutaPdf, "bench_directo.pdf"}),
                      [&] {
                          wxString error;
                          if (!EscribePdf(kAnaliticoHaberes, bloque, tabla, rutaPdf, error))
@@ -327,11 +344,11 @@ int main(int argc, char** argv)
     PQfinish(cajero);
     gConexion = nullptr;
     PQfinish(gAdmin);
-    for (const char* f : {"detallemovimientos.csv", "detallemovimientos.pdf", "bench_directo.csv", "bench_directo.pdf",
-                          "kavro.png"})
-        wxRemoveFile(carpeta + "/" + f);
+    // Only the files the sides that ran wrote are there (a filter may have
+    // skipped some): the folder goes whole, without asking which.
     wxSetWorkingDirectory(wxFileName::GetTempDir());
-    wxRmdir(carpeta);
+    std::error_code error;
+    std::filesystem::remove_all(std::string(carpeta.fn_str()), error);
     wxEntryCleanup();
     return resultado;
 }

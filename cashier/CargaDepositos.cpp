@@ -53,7 +53,7 @@ void BuscaContrato(cFilaCarga& fila, long cliente, int& contrato)
     const char* const sentencia = "select * from fcontratocargadep($1::integer, $2::text)";
     const cParametros parametros = cParametros().Entero(cliente).Texto(fila.celdas[kCargaProducto]);
     Llama(sentencia, parametros, Traza::Ninguna);
-    EscribeTraza(TextoTraza(sentencia, parametros));
+    EscribeTraza(sentencia, parametros);
     if (Filas(gResultado) >= 1) {
         contrato = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
         LimpiaResultado();

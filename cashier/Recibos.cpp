@@ -12,7 +12,13 @@
 #include <wx/file.h>
 #include <wx/msgdlg.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +70,116 @@ bool Quita(const wxString& ruta)
     return !wxFileExists(ruta) || wxRemoveFile(ruta);
 }
 
+// The file a program name runs, looked up on PATH as the spawn does; empty
+// when there is none.
+std::string EnRuta(const std::string& programa)
+{
+    const char* ruta = std::getenv("PATH");
+    std::string carpetas = ruta ? ruta : "";
+    for (size_t inicio = 0; inicio <= carpetas.size();) {
+        size_t fin = carpetas.find(':', inicio);
+        if (fin == std::string::npos)
+            fin = carpetas.size();
+        const std::string carpeta = fin > inicio ? carpetas.substr(inicio, fin - inicio) : ".";
+        const std::string archivo = carpeta + "/" + programa;
+        if (access(archivo.c_str(), X_OK) == 0) {
+            char real[PATH_MAX];
+            return realpath(archivo.c_str(), real) ? real : archivo;
+        }
+        inicio = fin + 1;
+    }
+    return std::string();
+}
+
+// The archive of pdftk's Java classes in the user's cache folder, its name
+// drawn from the pdftk and java the PATH leads to, so that another version
+// of either makes an archive of its own. Empty when there is no cache folder
+// or its path could not be passed to Java (it splits the options at spaces).
+std::string ArchivoClasesPdftk()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    std::string carpeta = cache && cache[0] == '/' ? std::string(cache)
+                          : home && home[0] == '/' ? std::string(home) + "/.cache"
+                                                   : std::string();
+    if (carpeta.empty())
+        return std::string();
+    carpeta += "/kavro";
+    std::error_code error;
+    std::filesystem::create_directories(carpeta, error);
+    if (error || carpeta.find_first_of(" \t\n\"'\\") != std::string::npos)
+        return std::string();
+    unsigned long long huella = 1469598103934665603ull;
+    for (const std::string& programa : {EnRuta("pdftk"), EnRuta("java")}) {
+        struct stat datos {};
+        const std::string marca = programa + (stat(programa.c_str(), &datos) == 0
+                                                  ? "|" + std::to_string(datos.st_size) + "|" +
+                                                        std::to_string(datos.st_mtim.tv_sec) + "|" +
+                                                        std::to_string(datos.st_mtim.tv_nsec)
+                                                  : std::string());
+        for (const unsigned char c : marca)
+            huella = (huella ^ c) * 1099511628211ull;
+    }
+    char nombre[40];
+    std::snprintf(nombre, sizeof nombre, "/pdftk-%016llx.jsa", huella);
+    return carpeta + nombre;
+}
+
+} // namespace
+
+const char* const kOpcionesJavaPdftk =
+    "-Xshare:auto -XX:TieredStopAtLevel=1 -Xlog:disable -Xlog:all=warning:stderr -Xlog:cds=off:stderr";
+
+namespace {
+
+// Runs pdftk with the command line given. pdftk is a Java program: most of
+// a run is the Java runtime starting. The child alone gets start-up options:
+// the quick compiler only (a run is short) and the class-data archive of
+// pdftk's classes, made by the first run and mapped by every later one. The
+// archive is written under a name of this process and renamed into place
+// whole, and those of other versions are then deleted; one that is damaged
+// all the same makes the runtime fail, and then
+// it is deleted and the command runs once more without it. The user's own
+// Java options come after these and win.
+int EjecutaPdftk(const std::vector<std::string>& argumentos)
+{
+    const std::string archivo = ArchivoClasesPdftk();
+    auto ejecuta = [&](const std::string& clases) {
+        std::string opciones = kOpcionesJavaPdftk + clases;
+        if (const char* propias = std::getenv("JAVA_TOOL_OPTIONS"); propias && propias[0])
+            opciones += std::string(" ") + propias;
+        return EjecutaPrograma(argumentos, {"JAVA_TOOL_OPTIONS=" + opciones});
+    };
+    if (archivo.empty())
+        return ejecuta("");
+    std::error_code error;
+    if (access(archivo.c_str(), R_OK) == 0) {
+        const int estado = ejecuta(" -XX:SharedArchiveFile=" + archivo);
+        if (estado == 0)
+            return 0;
+        std::filesystem::remove(archivo, error);
+        return ejecuta("");
+    }
+    const std::string nuevo = archivo + "." + std::to_string(getpid()) + ".tmp";
+    const int estado = ejecuta(" -XX:ArchiveClassesAtExit=" + nuevo);
+    const bool completo = estado == 0 && std::filesystem::file_size(nuevo, error) > 0 && !error;
+    if (completo)
+        std::filesystem::rename(nuevo, archivo, error);
+    if (!completo || error) {
+        std::filesystem::remove(nuevo, error);
+        return estado;
+    }
+    // The archives of other versions of pdftk or java are not used again:
+    // the folder keeps one.
+    const std::filesystem::path hecho(archivo);
+    for (const auto& otro : std::filesystem::directory_iterator(hecho.parent_path(), error)) {
+        const std::string nombre = otro.path().filename().string();
+        if (otro.path() != hecho && nombre.rfind("pdftk-", 0) == 0 && otro.path().extension() == ".jsa")
+            std::filesystem::remove(otro.path(), error);
+    }
+    return estado;
+}
+
 // A page file pdftk has just written: there and not empty.
 bool Escrito(const wxString& ruta)
 {
@@ -90,7 +206,7 @@ bool GeneraRecibot(const cFolioRecibo& folio, const cFuncionesRecibo& funciones)
         if (!EscribeFdf(fdf, texto))
             return false;
         const wxString pagina = EnTrabajo(NombrePagina(fila));
-        if (!Quita(pagina) || EjecutaPrograma(ArgumentosLlenado(forma, fdf, pagina)) != 0 || !Escrito(pagina))
+        if (!Quita(pagina) || EjecutaPdftk(ArgumentosLlenado(forma, fdf, pagina)) != 0 || !Escrito(pagina))
             return false;
         paginas.push_back(pagina);
     }
@@ -101,7 +217,7 @@ bool GeneraRecibot(const cFolioRecibo& folio, const cFuncionesRecibo& funciones)
     // folio's receipts to be taken for this one's.
     if (!Quita(salida))
         return false;
-    return EjecutaPrograma(ArgumentosUnion(paginas, salida)) == 0 && Escrito(salida);
+    return EjecutaPdftk(ArgumentosUnion(paginas, salida)) == 0 && Escrito(salida);
 }
 
 } // namespace

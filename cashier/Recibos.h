@@ -65,6 +65,12 @@ bool EscribeFdf(const wxString& ruta, const wxString& texto);
 std::vector<std::string> ArgumentosLlenado(const wxString& forma, const wxString& fdf, const wxString& pagina);
 std::vector<std::string> ArgumentosUnion(const std::vector<wxString>& paginas, const wxString& salida);
 
+// The start-up options of pdftk's Java runtime, set in its environment
+// (JAVA_TOOL_OPTIONS) only, ahead of its class-data archive: the quick
+// compiler alone (a run is short), and the runtime's own messages to
+// standard error, never into the trace on standard output.
+extern const char* const kOpcionesJavaPdftk;
+
 // The text handler of the receipt dialogs: for each receipt of the folio,
 // fetches its text, asks for the printer (modal on padre) and prints it raw.
 void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxString& folio, const wxString& serie);

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 PGconn* gConexion = nullptr;
 PGresult* gResultado = nullptr;
@@ -28,6 +30,8 @@ int gEsperaRespuesta = 30;
 cExcepcion::cExcepcion(const wxString& texto, TipoFalla falla)
     : m_texto(texto), m_utf8(texto.utf8_string()), m_falla(falla)
 {
+    // The trace up to the failure is written out before the error travels.
+    VuelcaTraza();
 }
 
 wxString TextoConexionPerdida()
@@ -102,43 +106,94 @@ cParametros& cParametros::Nulo()
     return *this;
 }
 
-void EscribeTraza(const wxString& linea)
+namespace {
+
+// A terminal shows each line as it comes; a file or a pipe gets the trace in
+// blocks, written out before each COMMIT, before an error is thrown or shown
+// and at exit, so that a line is never lost on the way to a failure.
+bool TrazaEnTerminal()
 {
-    std::string bytes;
-    for (const char c : ALatin1(linea)) {
-        if (c == '\n')
-            bytes += "\\n";
-        else if (c == '\r')
-            bytes += "\\r";
-        else
-            bytes += c;
-    }
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    static const bool terminal = isatty(fileno(stdout)) == 1;
+    return terminal;
 }
 
-wxString TextoTraza(const char* sentencia, const cParametros& parametros)
+// Appends Latin-1 bytes to a trace line, with a line break written as \n
+// (or \r) so that the line stays one line.
+void AgregaEscapado(std::string& linea, const char* bytes, size_t largo)
+{
+    for (size_t i = 0; i < largo; ++i) {
+        const char c = bytes[i];
+        if (c == '\n')
+            linea += "\\n";
+        else if (c == '\r')
+            linea += "\\r";
+        else
+            linea += c;
+    }
+}
+
+void EscribeLinea(std::string& linea)
+{
+    linea += '\n';
+    std::fwrite(linea.data(), 1, linea.size(), stdout);
+    if (TrazaEnTerminal())
+        std::fflush(stdout);
+}
+
+// The statement's trace line, built in one pass from the statement and the
+// bytes of its arguments.
+void EscribeSentencia(const char* prefijo, const char* sentencia, const cParametros& parametros)
 {
     const auto& valores = parametros.Valores();
-    wxString linea;
+    // One buffer for the whole run: the trace line of every statement is
+    // built in it.
+    static std::string linea;
+    linea.assign(prefijo);
     for (const char* p = sentencia; *p; ++p) {
         if (*p == '$' && p[1] >= '0' && p[1] <= '9') {
             char* fin = nullptr;
             const long n = std::strtol(p + 1, &fin, 10);
             if (n >= 1 && static_cast<size_t>(n) <= valores.size()) {
                 const auto& v = valores[n - 1];
-                if (!v)
+                if (!v) {
                     linea += "NULL";
-                else
-                    linea += "'" + DeLatin1(v->c_str()) + "'";
+                } else {
+                    // As the server reads it: up to the first NUL byte.
+                    linea += '\'';
+                    AgregaEscapado(linea, v->c_str(), std::strlen(v->c_str()));
+                    linea += '\'';
+                }
                 p = fin - 1;
                 continue;
             }
         }
-        linea += wxUniChar(static_cast<wxUint32>(static_cast<unsigned char>(*p)));
+        AgregaEscapado(linea, p, 1);
     }
-    return linea;
+    EscribeLinea(linea);
+}
+
+} // namespace
+
+void EscribeTraza(const wxString& linea)
+{
+    std::string bytes;
+    bytes.reserve(linea.length() + 1);
+    for (wxUniChar c : linea) {
+        const wxUint32 v = c.GetValue();
+        const char b = (v >= 1 && v <= 0xFF) ? static_cast<char>(v) : '?';
+        AgregaEscapado(bytes, &b, 1);
+    }
+    EscribeLinea(bytes);
+}
+
+void EscribeTraza(const char* sentencia, const cParametros& parametros)
+{
+    EscribeSentencia("", sentencia, parametros);
+}
+
+void VuelcaTraza()
+{
+    std::fflush(stdout);
 }
 
 void FijaResultado(PGresult*& destino, PGresult* nuevo)
@@ -210,9 +265,9 @@ PGresult* Ejecuta(PGconn* c, const char* sentencia, int n, const char* const* va
 PGresult* Llama(const char* sentencia, const cParametros& parametros, Traza traza)
 {
     if (traza == Traza::Simple)
-        EscribeTraza(TextoTraza(sentencia, parametros));
+        EscribeSentencia("", sentencia, parametros);
     else if (traza == Traza::Query)
-        EscribeTraza("query " + TextoTraza(sentencia, parametros));
+        EscribeSentencia("query ", sentencia, parametros);
 
     const auto& valores = parametros.Valores();
     std::vector<const char*> punteros;
@@ -360,6 +415,7 @@ void ConfirmaTransaccion()
         gNivelTransaccion = 0;
         throw cExcepcion(TextoConexionPerdida(), TipoFalla::ConexionPerdida);
     }
+    VuelcaTraza();
     PGresult* r = Comando("COMMIT;");
     gNivelTransaccion = 0;
     // Sent, but the reply was lost with the connection: only the server knows
@@ -387,6 +443,7 @@ void ConfirmaTransaccion()
 
 void DeshaceTransaccion()
 {
+    VuelcaTraza();
     PQclear(Comando("ROLLBACK;"));
     gNivelTransaccion = 0;
 }
@@ -397,6 +454,7 @@ void AtrapaError(const cExcepcion& error, const wxString& titulo)
         DeshaceTransaccion();
     else
         gNivelTransaccion = 0;
+    VuelcaTraza();
     wxMessageDialog caja(nullptr, error.Texto(), titulo, wxOK | wxICON_ERROR);
     caja.ShowModal();
 }

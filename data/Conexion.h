@@ -140,11 +140,18 @@ enum class Traza
 
 // Writes one line of the trace to standard output, in ISO-8859-1. A line
 // break inside the text is written as \n (or \r), so every call stays one
-// line.
+// line. On a terminal each line is shown at once; to a file or a pipe the
+// trace goes in blocks, written out by VuelcaTraza, which runs before each
+// COMMIT and ROLLBACK, whenever a cExcepcion is made and before an error box,
+// whenever the program waits for the cashier (the application's idle time)
+// and by the C library at exit.
 void EscribeTraza(const wxString& linea);
 
 // The trace line of a statement: its text with the arguments put in place.
-wxString TextoTraza(const char* sentencia, const cParametros& parametros);
+void EscribeTraza(const char* sentencia, const cParametros& parametros);
+
+// Writes out what the trace holds.
+void VuelcaTraza();
 
 // Sends one statement on gConexion and keeps its result in gResultado (the
 // previous one is freed). Returns gResultado.

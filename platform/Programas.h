@@ -11,7 +11,8 @@
 // Runs argumentos[0] (looked up on PATH when it holds no slash) with the
 // remaining arguments, standard input closed, and waits until it ends.
 // Returns its exit status; -1 when it could not be started or did not end
-// by itself (a signal).
-int EjecutaPrograma(const std::vector<std::string>& argumentos);
+// by itself (a signal). entorno holds settings "NAME=value" for the program
+// alone, in place of the process's own of the same name.
+int EjecutaPrograma(const std::vector<std::string>& argumentos, const std::vector<std::string>& entorno = {});
 
 #endif

@@ -27,7 +27,13 @@
 #include "imagenes/registrar.xpm"
 #include "imagenes/actualizar.xpm"
 
-wxBitmap ImagenIncorporada(Imagen imagen)
+#include <wx/module.h>
+
+#include <map>
+
+namespace {
+
+wxBitmap Decodifica(Imagen imagen)
 {
     switch (imagen) {
     case Imagen::DescargarCartera: return wxBitmap(descargar_cartera_xpm);
@@ -58,4 +64,40 @@ wxBitmap ImagenIncorporada(Imagen imagen)
     case Imagen::Actualizar: return wxBitmap(actualizar_xpm);
     }
     return wxBitmap();
+}
+
+// The pictures decoded so far, emptied when the toolkit ends (a bitmap must
+// not outlive it).
+std::map<Imagen, wxBitmap>& Decodificadas()
+{
+    static std::map<Imagen, wxBitmap> decodificadas;
+    return decodificadas;
+}
+
+class cModuloImagenes : public wxModule
+{
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override { Decodificadas().clear(); }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(cModuloImagenes);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(cModuloImagenes, wxModule);
+
+} // namespace
+
+wxBitmap ImagenIncorporada(Imagen imagen)
+{
+    // The splash picture is shown once, at start-up; it is not kept.
+    if (imagen == Imagen::Splash)
+        return Decodifica(imagen);
+    // Every other picture is decoded once per run: the bitmaps share the
+    // decoded pixels, and a change to one (a mask) copies them first.
+    auto& decodificadas = Decodificadas();
+    auto i = decodificadas.find(imagen);
+    if (i == decodificadas.end())
+        i = decodificadas.emplace(imagen, Decodifica(imagen)).first;
+    return i->second;
 }

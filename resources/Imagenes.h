@@ -37,6 +37,8 @@ enum class Imagen
     Actualizar          // circular arrow: the search tool
 };
 
+// The picture, decoded on its first use and shared from then on (the splash
+// picture, shown once, is decoded each time).
 wxBitmap ImagenIncorporada(Imagen imagen);
 
 #endif

@@ -49,6 +49,13 @@ Kavro::~Kavro() = default;
 
 bool Kavro::OnInit()
 {
+    // The trace, written in blocks to a file or a pipe, is all out whenever
+    // the program waits for the cashier: a reader following it sees each
+    // step as it ends, and a long step costs no write per statement.
+    Bind(wxEVT_IDLE, [](wxIdleEvent& evento) {
+        VuelcaTraza();
+        evento.Skip();
+    });
     m_idioma = IniciaIdioma();
     wxInitAllImageHandlers();
     SetVendorName("Kavro Software S.A. de C.V.");

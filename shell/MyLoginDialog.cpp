@@ -131,6 +131,29 @@ MyLoginDialog::MyLoginDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "KAVRO", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
+    // The two fields are made now, so their values can be read and set
+    // at once; the rest of the window (tools, labels, fonts, layout) is
+    // made when it is first shown, so a login answered without showing it
+    // costs only this.
+    m_caja = new wxStaticBox(this, wxID_ANY, wxString());
+    m_usuario = new wxTextCtrl(m_caja, ID_USUARIO, gUsuario, wxDefaultPosition, wxSize(250, -1));
+    m_password = new wxTextCtrl(m_caja, ID_PASSWORD, wxString(), wxDefaultPosition, wxSize(250, -1),
+                                wxTE_PASSWORD | wxTE_PROCESS_ENTER);
+    m_password->SetFocus();
+
+    LimpiaTemporales();
+}
+
+bool MyLoginDialog::Show(bool show)
+{
+    if (show && !m_completo)
+        Completa();
+    return wxDialog::Show(show);
+}
+
+void MyLoginDialog::Completa()
+{
+    m_completo = true;
     const wxFont letra = LetraDialogo();
 
     wxBoxSizer* vertical = new wxBoxSizer(wxVERTICAL);
@@ -141,21 +164,21 @@ MyLoginDialog::MyLoginDialog(wxWindow* parent)
     barra->AddSeparator();
     barra->AddTool(ID_PREFERENCIAS, " Preferencias", ImagenIncorporada(Imagen::Preferencias), " Preferencias");
     barra->Realize();
+    // Made after the fields, it still comes before them, as on the screen.
+    barra->MoveBeforeInTabOrder(m_caja);
     vertical->Add(barra, 0, wxEXPAND, 0);
 
-    wxStaticBoxSizer* marco = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
-    wxWindow* caja = marco->GetStaticBox();
+    wxStaticBoxSizer* marco = new wxStaticBoxSizer(m_caja, wxVERTICAL);
     wxFlexGridSizer* rejilla = new wxFlexGridSizer(2);
     rejilla->AddGrowableCol(0);
 
-    rejilla->Add(EtiquetaDialogo(caja, ID_ETIQUETA, "Usuario:"), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_usuario = new wxTextCtrl(caja, ID_USUARIO, gUsuario, wxDefaultPosition, wxSize(250, -1));
+    rejilla->Add(EtiquetaDialogo(m_caja, ID_ETIQUETA, "Usuario:"), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL,
+                 5);
     m_usuario->SetFont(letra);
     rejilla->Add(m_usuario, 0, wxALIGN_CENTER | wxALL, 5);
 
-    rejilla->Add(EtiquetaDialogo(caja, ID_ETIQUETA, "Password:"), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_password = new wxTextCtrl(caja, ID_PASSWORD, wxString(), wxDefaultPosition, wxSize(250, -1),
-                                wxTE_PASSWORD | wxTE_PROCESS_ENTER);
+    rejilla->Add(EtiquetaDialogo(m_caja, ID_ETIQUETA, "Password:"), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL,
+                 5);
     m_password->SetFont(letra);
     rejilla->Add(m_password, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
@@ -164,8 +187,6 @@ MyLoginDialog::MyLoginDialog(wxWindow* parent)
 
     AjustaDialogo(this, vertical);
     m_password->SetFocus();
-
-    LimpiaTemporales();
 }
 
 MyLoginDialog::~MyLoginDialog() = default;

@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 
+class wxStaticBox;
 class wxTextCtrl;
 
 // Closes the connection, whether it is open, half-open or failed, and marks
@@ -32,13 +33,20 @@ public:
     explicit MyLoginDialog(wxWindow* parent);
     ~MyLoginDialog() override;
 
+    bool Show(bool show = true) override;
+
 private:
+    // Makes the part of the window that is only needed on the screen.
+    void Completa();
+
     void OnIniciarSesion(wxCommandEvent& event);
     void OnPreferencias(wxCommandEvent& event);
     void OnCerrar(wxCommandEvent& event);
 
+    wxStaticBox* m_caja;
     wxTextCtrl* m_usuario;
     wxTextCtrl* m_password;
+    bool m_completo = false;
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 namespace banco {
 
@@ -30,20 +31,33 @@ struct Medida
     double pared = 0, cpu = 0;   // seconds per unit
 };
 
-Medida Mide(const Comparacion& c, const std::function<void()>& lado)
+Medida Mide(const Comparacion& c, const std::function<void()>& lado, const std::function<void()>& prepara)
 {
     if (c.restaura)
         c.restaura();
-    const auto t0 = std::chrono::steady_clock::now();
-    const double cpu0 = CpuSegundos();
-    for (int i = 0; i < c.vueltas; ++i)
-        lado();
-    const double cpu1 = CpuSegundos();
-    const auto t1 = std::chrono::steady_clock::now();
     Medida m;
-    m.pared = std::chrono::duration<double>(t1 - t0).count() / c.vueltas;
-    m.cpu = (cpu1 - cpu0) / c.vueltas;
+    for (int i = 0; i < c.vueltas; ++i) {
+        if (prepara)
+            prepara();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = CpuSegundos();
+        lado();
+        const double cpu1 = CpuSegundos();
+        const auto t1 = std::chrono::steady_clock::now();
+        m.pared += std::chrono::duration<double>(t1 - t0).count();
+        m.cpu += cpu1 - cpu0;
+    }
+    m.pared /= c.vueltas;
+    m.cpu /= c.vueltas;
     return m;
+}
+
+// The comparisons with rounds of their own, applied when the command line
+// names no count.
+std::vector<std::pair<benchmark::internal::Benchmark*, int>>& RondasPropias()
+{
+    static std::vector<std::pair<benchmark::internal::Benchmark*, int>> rondas;
+    return rondas;
 }
 
 double Minimo(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
@@ -55,15 +69,15 @@ void Registra(const Comparacion& c)
 {
     Unidades()[c.nombre] = c.unidad;
     auto ronda = std::make_shared<int>(0);
-    benchmark::RegisterBenchmark(c.nombre.c_str(), [c, ronda](benchmark::State& state) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(c.nombre.c_str(), [c, ronda](benchmark::State& state) {
         for (auto _ : state) {
             Medida proyecto, bucle;
             if ((*ronda)++ % 2 == 0) {
-                proyecto = Mide(c, c.proyecto);
-                bucle = Mide(c, c.bucle);
+                proyecto = Mide(c, c.proyecto, c.preparaProyecto);
+                bucle = Mide(c, c.bucle, c.preparaBucle);
             } else {
-                bucle = Mide(c, c.bucle);
-                proyecto = Mide(c, c.proyecto);
+                bucle = Mide(c, c.bucle, c.preparaBucle);
+                proyecto = Mide(c, c.proyecto, c.preparaProyecto);
             }
             if (c.restaura)
                 c.restaura();
@@ -81,6 +95,8 @@ void Registra(const Comparacion& c)
         ->Unit(benchmark::kMillisecond)
         ->ComputeStatistics("min", Minimo)
         ->ComputeStatistics("max", Maximo);
+    if (c.rondas > 0)
+        RondasPropias().emplace_back(b, c.rondas);
 }
 
 void Informe::ReportRuns(const std::vector<Run>& runs)
@@ -137,8 +153,11 @@ int Ejecuta(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         repeticiones = repeticiones || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
     static char porDefecto[] = "--benchmark_repetitions=10";
-    if (!repeticiones)
+    if (!repeticiones) {
         argumentos.push_back(porDefecto);
+        for (const auto& [b, rondas] : RondasPropias())
+            b->Repetitions(rondas);
+    }
     int n = static_cast<int>(argumentos.size());
     argumentos.push_back(nullptr);
     benchmark::Initialize(&n, argumentos.data());

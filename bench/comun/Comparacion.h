@@ -11,19 +11,29 @@
 // sides and their ratios as counters; the rounds' median, minimum, maximum
 // and coefficient of variation come out as the benchmark's aggregates, and
 // Resume prints the median ratios with their spread at the end. The number
-// of rounds is --benchmark_repetitions (10 when not given).
+// of rounds is --benchmark_repetitions (when not given, the comparison's
+// own count or 10).
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace banco {
 
 struct Comparacion
 {
+    Comparacion() = default;
+    Comparacion(std::string nombre_, std::function<void()> restaura_, std::function<void()> proyecto_,
+                std::function<void()> bucle_, int vueltas_ = 1, std::string unidad_ = "unidad")
+        : nombre(std::move(nombre_)), restaura(std::move(restaura_)), proyecto(std::move(proyecto_)),
+          bucle(std::move(bucle_)), vueltas(vueltas_), unidad(std::move(unidad_))
+    {
+    }
+
     std::string nombre;
     // Brings the state back to where every side starts; may be empty.
     std::function<void()> restaura;
@@ -34,6 +44,12 @@ struct Comparacion
     int vueltas = 1;
     // What a unit is, for the summary ("registro", "informe"...).
     std::string unidad = "unidad";
+    // Untimed work before each unit of one side (building a window the
+    // bare loop has no part of, say); may be empty.
+    std::function<void()> preparaProyecto, preparaBucle;
+    // Rounds of this comparison when the command line names none; 0 for
+    // the harness's default.
+    int rondas = 0;
 };
 
 // Registers the comparison as one benchmark of manual time (the project's

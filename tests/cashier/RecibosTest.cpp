@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -435,6 +436,58 @@ TEST_F(Recibos, UnFolioQueNoExisteOQueNoEsDeLaSucursalNoImprimeNiMuestraNada)
         EXPECT_FALSE(Existe("recibo.fdf"));
     }
     EXPECT_EQ(Llamadas()[0].argumentos[0], std::string(ajeno));
+}
+
+// pdftk starts with its Java runtime's start-up options in its own
+// environment only: the class-data archive is made by the first run, in the
+// cache folder, and mapped by the next; one that was damaged is made again
+// and the receipts come out all the same; the folder keeps one archive.
+TEST_F(Recibos, PdftkArrancaConSuArchivoDeClasesYUnoDanadoSeRehace)
+{
+    lectura::CarpetaTemporal cache;
+    const char* antes = std::getenv("XDG_CACHE_HOME");
+    const std::string anterior = antes ? antes : "";
+    setenv("XDG_CACHE_HOME", cache.Ruta().c_str(), 1);
+    const std::string opciones = Archivo("opciones.txt");
+    PdftkFalso("echo \"$JAVA_TOOL_OPTIONS\" >> '" + opciones + "'; exec /usr/bin/pdftk \"$@\"");
+    auto archivos = [&] {
+        std::vector<std::string> nombres;
+        for (const auto& f : std::filesystem::directory_iterator(cache.Archivo("kavro")))
+            nombres.push_back(f.path().filename().string());
+        return nombres;
+    };
+
+    // The archive of another version of pdftk or java goes once a new one is made.
+    std::filesystem::create_directories(cache.Archivo("kavro"));
+    std::ofstream(cache.Archivo("kavro/pdftk-0123456789abcdef.jsa")) << "de otra version";
+
+    const int folio = RegistraDepositos({{2, 0, 5, 21}});
+    ASSERT_TRUE(Pdf(folio));
+    std::vector<std::string> lineas;
+    std::istringstream leidas(Lee("opciones.txt"));
+    for (std::string linea; std::getline(leidas, linea);)
+        lineas.push_back(linea);
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_NE(lineas[0].find("-XX:ArchiveClassesAtExit="), std::string::npos) << lineas[0];
+    const std::vector<std::string> hechos = archivos();
+    ASSERT_EQ(hechos.size(), 1u);
+    const std::string archivo = cache.Archivo("kavro/" + hechos[0]);
+    EXPECT_NE(lineas[1].find("-XX:SharedArchiveFile=" + archivo), std::string::npos) << lineas[1];
+    EXPECT_EQ(std::getenv("JAVA_TOOL_OPTIONS"), nullptr);
+
+    // Cut short, as by a full disk: the runtime cannot map it.
+    std::filesystem::resize_file(archivo, 100000);
+    std::filesystem::remove(opciones);
+    ASSERT_TRUE(Pdf(folio));
+    EXPECT_EQ(lectura::Paginas(Archivo("recibot.pdf")), 1);
+    EXPECT_EQ(escritorio.abiertos.size(), 2u);
+    EXPECT_EQ(archivos(), hechos);
+    EXPECT_GT(std::filesystem::file_size(archivo), 100000u);
+
+    if (antes)
+        setenv("XDG_CACHE_HOME", anterior.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(Recibos, UnaCarpetaConComillasYEspaciosNoCambiaLosProgramas)

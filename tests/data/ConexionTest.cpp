@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
 namespace {
 
 // The convention's own tests call the test-only functions (feco, ffalla,
@@ -80,6 +84,94 @@ TEST(Traza, CadaLlamadaEsUnaLineaEnLatin1)
         testing::internal::CaptureStdout();
         EscribeTraza(wxString::FromUTF8(c.utf8));
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.escrito) << c.utf8;
+    }
+}
+
+// Standard output to a file of the test's own, read through the file itself:
+// only what the trace wrote out is there, not what it still holds.
+class SalidaEnArchivo
+{
+public:
+    SalidaEnArchivo()
+    {
+        std::fflush(stdout);
+        m_original = dup(STDOUT_FILENO);
+        m_archivo = std::tmpfile();
+        dup2(fileno(m_archivo), STDOUT_FILENO);
+    }
+    ~SalidaEnArchivo()
+    {
+        std::fflush(stdout);
+        dup2(m_original, STDOUT_FILENO);
+        close(m_original);
+        std::fclose(m_archivo);
+    }
+    std::string Escrito() const
+    {
+        std::string texto;
+        char bloque[4096];
+        for (off_t desde = 0;;) {
+            const ssize_t n = pread(fileno(m_archivo), bloque, sizeof bloque, desde);
+            if (n <= 0)
+                break;
+            texto.append(bloque, static_cast<size_t>(n));
+            desde += n;
+        }
+        return texto;
+    }
+
+private:
+    int m_original = -1;
+    std::FILE* m_archivo = nullptr;
+};
+
+// Written to a file, the trace goes in blocks; what came before a COMMIT, a
+// ROLLBACK, an error or its box is out by the time these happen, so a crash
+// or a killed program right after them loses none of it.
+TEST_F(Conexion, LaTrazaEstaEscritaAntesDelCommitDelErrorYDeLaCaja)
+{
+    struct
+    {
+        const char* nombre;
+        std::function<void()> paso;
+    } casos[] = {
+        {"COMMIT", [] {
+             IniciaTransaccion();
+             ConfirmaTransaccion();
+         }},
+        {"ROLLBACK", [] {
+             IniciaTransaccion();
+             DeshaceTransaccion();
+         }},
+        {"a failing writer", [] {
+             try {
+                 LlamaEscritura("select ffalla($1::text)", cParametros().Texto("x"), Traza::Simple);
+             } catch (const cExcepcion&) {
+             }
+         }},
+        {"a check that throws", [] {
+             try {
+                 throw cExcepcion("No ha especificado el movimiento");
+             } catch (const cExcepcion&) {
+             }
+         }},
+        {"the error box", [] {
+             CapturaDialogos captura;
+             AtrapaError(cExcepcion("Sin movimiento"));
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::string escrito;
+        {
+            SalidaEnArchivo salida;
+            Llama("select * from ssucursal($1::integer)", cParametros().Entero(2), Traza::Query);
+            EscribeTraza(wxString::FromUTF8("después"));
+            c.paso();
+            escrito = salida.Escrito();
+        }
+        EXPECT_EQ(escrito.substr(0, escrito.find("select ffalla")),
+                  "query select * from ssucursal('2'::integer)\ndespu\xE9s\n");
     }
 }
 

@@ -3,6 +3,9 @@
 #include "resources/Imagenes.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+
+#include <cstring>
 
 namespace {
 
@@ -41,6 +44,27 @@ TEST(ImagenIncorporada, DropButtonsAreClearAroundTheArrow)
         ASSERT_TRUE(boton.HasMask() || boton.HasAlpha());
         EXPECT_TRUE(boton.IsTransparent(0, 0));
         EXPECT_FALSE(boton.IsTransparent(7, 7));
+    }
+}
+
+TEST(ImagenIncorporada, IsDecodedOnceAndADrawingOnACopyLeavesItAlone)
+{
+    for (Imagen imagen : {Imagen::Guardar, Imagen::BotonNormal}) {
+        SCOPED_TRACE(static_cast<int>(imagen));
+        wxBitmap primera = ImagenIncorporada(imagen);
+        EXPECT_TRUE(primera.IsSameAs(ImagenIncorporada(imagen)));
+        const wxImage antes = primera.ConvertToImage();
+        {
+            wxMemoryDC dc(primera);
+            dc.SetBrush(*wxRED_BRUSH);
+            dc.SetPen(*wxRED_PEN);
+            dc.DrawRectangle(0, 0, primera.GetWidth(), primera.GetHeight());
+        }
+        EXPECT_FALSE(primera.IsSameAs(ImagenIncorporada(imagen)));
+        const wxImage despues = ImagenIncorporada(imagen).ConvertToImage();
+        ASSERT_EQ(despues.GetWidth(), antes.GetWidth());
+        EXPECT_EQ(std::memcmp(despues.GetData(), antes.GetData(), antes.GetWidth() * antes.GetHeight() * 3), 0);
+        EXPECT_EQ(despues.HasMask(), antes.HasMask());
     }
 }
 

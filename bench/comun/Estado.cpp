@@ -1,0 +1,80 @@
+#include "Estado.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace banco {
+
+std::string Sql(PGconn* c, const std::string& sql, const std::vector<std::string>& valores)
+{
+    std::vector<const char*> v;
+    for (const auto& s : valores)
+        v.push_back(s.c_str());
+    PGresult* r = PQexecParams(c, sql.c_str(), static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "%s: %s", sql.c_str(), PQresultErrorMessage(r));
+        std::exit(2);
+    }
+    std::string primera = PQntuples(r) > 0 && PQnfields(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return primera;
+}
+
+Estado& Estado::Nuevas(const std::string& tabla, const std::string& clave)
+{
+    m_nuevas.push_back({tabla, clave, ""});
+    return *this;
+}
+
+Estado& Estado::Registros()
+{
+    return Nuevas("movimiento", "movimientoid")
+        .Nuevas("abono", "abonoid")
+        .Nuevas("tabulacion", "tabulacionid")
+        .Nuevas("factura", "factura")
+        .Nuevas("folio", "folio")
+        .Nuevas("transaccion", "transaccionid")
+        .Nuevas("kavro_prueba.bitacora_llamadas", "llamadaid");
+}
+
+Estado& Estado::Cambiadas(const std::string& tabla, const std::string& clave, const std::string& condicion)
+{
+    m_cambiadas.push_back({tabla, clave, condicion, "", ""});
+    return *this;
+}
+
+void Estado::Marca()
+{
+    for (Nueva& n : m_nuevas)
+        n.marca = Sql(m_admin, "select coalesce(max(" + n.clave + "), 0) from " + n.tabla);
+    int i = 0;
+    for (Cambiada& c : m_cambiadas) {
+        c.copia = "banco_copia_" + std::to_string(i++);
+        c.columnas = Sql(m_admin, "select string_agg(quote_ident(attname), ', ' order by attnum) from pg_attribute "
+                                  "where attrelid = $1::regclass and attnum > 0 and not attisdropped",
+                         {c.tabla});
+        Sql(m_admin, "drop table if exists " + c.copia);
+        Sql(m_admin, "create temporary table " + c.copia + " as select * from " + c.tabla + " where " + c.condicion);
+    }
+}
+
+void Estado::Restaura() const
+{
+    Sql(m_admin, "begin");
+    for (const Nueva& n : m_nuevas)
+        Sql(m_admin, "delete from " + n.tabla + " where " + n.clave + " > " + n.marca);
+    for (const Cambiada& c : m_cambiadas)
+        Sql(m_admin, "update " + c.tabla + " t set (" + c.columnas + ") = (select " + c.columnas + " from " + c.copia +
+                         " k where k." + c.clave + " = t." + c.clave + ") where t." + c.clave + " in (select " +
+                         c.clave + " from " + c.copia + ")");
+    Sql(m_admin, "commit");
+    std::string tablas;
+    for (const Nueva& n : m_nuevas)
+        tablas += (tablas.empty() ? "" : ", ") + n.tabla;
+    for (const Cambiada& c : m_cambiadas)
+        tablas += (tablas.empty() ? "" : ", ") + c.tabla;
+    if (!tablas.empty())
+        Sql(m_admin, "vacuum " + tablas);
+}
+
+} // namespace banco
