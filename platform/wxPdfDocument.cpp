@@ -1,6 +1,9 @@
 #include "wxPdfDocument.h"
 
+#include "Archivos.h"
+
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -494,9 +497,27 @@ bool wxPdfDocument::SaveAsFile(const wxString& name)
     Cierra();
     // A drawing call libharu refused leaves the rest of the document whole.
     HPDF_ResetError(m_pdf);
-    if (HPDF_SaveToFile(m_pdf, name.fn_str()) != HPDF_OK) {
-        HPDF_ResetError(m_pdf);
+    m_errorGuardado.clear();
+    // Composed in memory first, so that the write to the disk is one piece
+    // whose failure has the system's reason.
+    std::string bytes;
+    if (HPDF_SaveToStream(m_pdf) == HPDF_OK) {
+        bytes.reserve(HPDF_GetStreamSize(m_pdf));
+        // The stream is read in pieces until it has no more.
+        for (;;) {
+            HPDF_BYTE pieza[16384];
+            HPDF_UINT32 leido = sizeof pieza;
+            const HPDF_STATUS r = HPDF_ReadFromStream(m_pdf, pieza, &leido);
+            bytes.append(reinterpret_cast<const char*>(pieza), leido);
+            if (r != HPDF_OK || leido == 0)
+                break;
+        }
+    }
+    HPDF_ResetStream(m_pdf);
+    HPDF_ResetError(m_pdf);
+    if (PaginasPdfEn(bytes) != PageNo()) {
+        m_errorGuardado = wxString::Format("No se pudo componer el archivo %s", name);
         return false;
     }
-    return true;
+    return EscribeArchivoEntero(name, bytes, m_errorGuardado);
 }
