@@ -278,6 +278,29 @@ std::string ALatin1(const wxString& texto)
     return bytes;
 }
 
+void ExigeLatin1(const wxString& texto, const wxString& campo)
+{
+    for (wxUniChar c : texto) {
+        const wxUint32 v = c.GetValue();
+        if (v >= 1 && v <= 0xFF)
+            continue;
+        // Named by itself and by its code, since the box's font may not
+        // draw it (an emoji, a letter of another script).
+        throw cExcepcion(wxString::Format(wxString::FromUTF8("%s tiene el carácter \"%s\" (U+%04X), que el servidor "
+                                                             "no puede guardar; quítelo o cámbielo por otro"),
+                                          campo, wxString(c), static_cast<unsigned>(v)));
+    }
+}
+
+wxString EnUnaLinea(const wxString& texto)
+{
+    wxString linea = texto;
+    linea.Replace("\r\n", " ");
+    linea.Replace("\r", " ");
+    linea.Replace("\n", " ");
+    return linea;
+}
+
 wxString DeLatin1(const char* latin1)
 {
     wxString texto;

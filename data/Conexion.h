@@ -116,6 +116,12 @@ void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");
 // ISO-8859-1 bytes of a text, one per character; a character outside it
 // becomes '?'.
 std::string ALatin1(const wxString& texto);
+// Throws, naming it, at the first character of a typed text that
+// ISO-8859-1 cannot hold (the server would keep a '?' for it); campo starts
+// the message ("El concepto").
+void ExigeLatin1(const wxString& texto, const wxString& campo);
+// A typed text on one line: each line break (CR LF, CR or LF) becomes a blank.
+wxString EnUnaLinea(const wxString& texto);
 // A text from ISO-8859-1 bytes.
 wxString DeLatin1(const char* latin1);
 // The text in capitals: the Latin letters, accented ones included, whatever
