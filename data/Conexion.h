@@ -112,6 +112,10 @@ void DeshaceTransaccion();
 // The catch convention: ends any open transaction (ROLLBACK when the depth is
 // 1 or more) and shows the text in a box with no parent.
 void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");
+// A text as an error box shows it: a run of more than 60 characters without
+// a blank is broken into lines and the whole is cut after 1200 characters,
+// so that no text makes the box wider or taller than the screen.
+wxString TextoDeCaja(const wxString& texto);
 
 // ISO-8859-1 bytes of a text, one per character; a character outside it
 // becomes '?'.
