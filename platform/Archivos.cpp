@@ -35,6 +35,18 @@ wxString CreaTemporalJunto(const wxString& ruta, wxString& error)
     return wxString(nombre.data(), wxConvFile);
 }
 
+bool EnDisco(const wxString& ruta)
+{
+    const int fd = open(ruta.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool escrito = fsync(fd) == 0 || errno == EINVAL;
+    const int numero = errno;
+    close(fd);
+    errno = escrito ? 0 : numero;
+    return escrito;
+}
+
 bool InstalaTemporal(const wxString& temporal, const wxString& ruta, wxString& error)
 {
     // The new file gets the permissions a file created the ordinary way

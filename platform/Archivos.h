@@ -19,6 +19,10 @@ wxString MotivoSistema(int numero);
 // Empty, with the reason in error, when the folder does not take it.
 wxString CreaTemporalJunto(const wxString& ruta, wxString& error);
 
+// Flushes a written file to the disk, where a full disk may show only then.
+// False, with errno set, when it fails.
+bool EnDisco(const wxString& ruta);
+
 // Renames a finished temporary file over ruta; removes the temporary file
 // when that fails. False, with the reason in error.
 bool InstalaTemporal(const wxString& temporal, const wxString& ruta, wxString& error);

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -498,26 +499,25 @@ bool wxPdfDocument::SaveAsFile(const wxString& name)
     // A drawing call libharu refused leaves the rest of the document whole.
     HPDF_ResetError(m_pdf);
     m_errorGuardado.clear();
-    // Composed in memory first, so that the write to the disk is one piece
-    // whose failure has the system's reason.
-    std::string bytes;
-    if (HPDF_SaveToStream(m_pdf) == HPDF_OK) {
-        bytes.reserve(HPDF_GetStreamSize(m_pdf));
-        // The stream is read in pieces until it has no more.
-        for (;;) {
-            HPDF_BYTE pieza[16384];
-            HPDF_UINT32 leido = sizeof pieza;
-            const HPDF_STATUS r = HPDF_ReadFromStream(m_pdf, pieza, &leido);
-            bytes.append(reinterpret_cast<const char*>(pieza), leido);
-            if (r != HPDF_OK || leido == 0)
-                break;
-        }
-    }
-    HPDF_ResetStream(m_pdf);
-    HPDF_ResetError(m_pdf);
-    if (PaginasPdfEn(bytes) != PageNo()) {
-        m_errorGuardado = wxString::Format("No se pudo componer el archivo %s", name);
+    // Written beside the final file, read back, and only then put in its
+    // place. (libharu's memory stream cannot be saved to twice: it reuses
+    // freed memory.)
+    const wxString temporal = CreaTemporalJunto(name, m_errorGuardado);
+    if (temporal.empty())
+        return false;
+    errno = 0;
+    if (HPDF_SaveToFile(m_pdf, temporal.fn_str()) != HPDF_OK) {
+        const int numero = errno != 0 ? errno : EIO;
+        HPDF_ResetError(m_pdf);
+        std::remove(temporal.fn_str());
+        m_errorGuardado = wxString::Format("No se pudo escribir el archivo %s: %s", name, MotivoSistema(numero));
         return false;
     }
-    return EscribeArchivoEntero(name, bytes, m_errorGuardado);
+    if (!EnDisco(temporal) || PaginasPdf(temporal) != PageNo()) {
+        const int numero = errno != 0 ? errno : EIO;
+        std::remove(temporal.fn_str());
+        m_errorGuardado = wxString::Format("No se pudo escribir el archivo %s: %s", name, MotivoSistema(numero));
+        return false;
+    }
+    return InstalaTemporal(temporal, name, m_errorGuardado);
 }
