@@ -101,6 +101,10 @@ double ImporteCapturado(const wxString& texto)
     }
     if (digitos == 0 || i != bytes.size())
         throw cExcepcion(wxString::FromUTF8("La cantidad \"") + texto + wxString::FromUTF8("\" no es un número válido"));
+    const bool negativo = bytes[0] == '-';
+    const wxString regla = RevisaCifraImporte(bytes.substr(bytes[0] == '-' || bytes[0] == '+' ? 1 : 0));
+    if (!negativo && !regla.empty())
+        throw cExcepcion(regla);
 
     double importe = 0;
     LeeMoneda(importe, limpio);

@@ -62,8 +62,8 @@ void LlenaListaContratos(wxItemContainer& lista, const std::vector<cFilaContrato
 // The contract id of the chosen item, 0 when none is chosen.
 int ContratoElegido(const wxItemContainer& lista, int seleccion);
 
-// The typed amount, rounded to cents. Throws a clear text when it is empty,
-// not a number, or not above zero.
+// The typed amount. Throws a clear text when it is empty, not a number, not
+// above zero, has more than two decimals or is more than the server keeps.
 double ImporteCapturado(const wxString& texto);
 // Throws when no contract was chosen.
 void ExigeContrato(int contratoid);

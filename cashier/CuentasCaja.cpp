@@ -89,12 +89,10 @@ wxString RevisaCeldaConteo(TipoFilaConteo tipo, int columna, const wxString& tex
         const std::string entero = s.substr(0, punto);
         const std::string decimales = punto == std::string::npos ? "" : s.substr(punto + 1);
         const bool numero = (SoloDigitos(entero) || (entero.empty() && !decimales.empty())) &&
-                            (decimales.empty() || SoloDigitos(decimales)) && s.size() <= 15;
+                            (decimales.empty() || SoloDigitos(decimales));
         if (!numero)
             return wxString::FromUTF8("El importe debe ser un número, como 1,250.50");
-        if (decimales.size() > 2)
-            return wxString::FromUTF8("El importe admite a lo más dos decimales");
-        return "";
+        return RevisaCifraImporte(s);
     }
     return wxString::FromUTF8("Esta celda no se captura");
 }

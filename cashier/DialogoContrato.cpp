@@ -126,6 +126,7 @@ DialogoContrato::cEleccion DialogoContrato::RevisaCaptura() const
     e.contratoid = ContratoElegido(*m_contratos, m_contratos->GetSelection());
     ExigeContrato(e.contratoid);
     e.importe = ImporteCapturado(m_importe->GetValue());
+    ExigeLatin1(m_concepto->GetValue(), "El concepto");
     return e;
 }
 
@@ -141,7 +142,8 @@ void DialogoContrato::LeeCaptura(cDeposito& movimiento, const cEleccion& eleccio
     movimiento.contratoid = fila->contratoid;
     movimiento.importe = eleccion.importe;
     movimiento.efectivo = 0;
-    CopiaCampo(movimiento.concepto, RecortaDerecha(ALatin1(m_concepto->GetValue()).c_str()).c_str());
+    // The concept is one line on the receipts and in the queries.
+    CopiaCampo(movimiento.concepto, RecortaDerecha(ALatin1(EnUnaLinea(m_concepto->GetValue())).c_str()).c_str());
 }
 
 void DialogoContrato::OnContrato(wxCommandEvent& event)

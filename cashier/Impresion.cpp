@@ -4,9 +4,13 @@
 #include "platform/Impresoras.h"
 #include "platform/dlgSeleccionImpresora.h"
 
+#include <wx/msgdlg.h>
+
 wxString EligeImpresora(wxWindow* parent)
 {
-    dlgSeleccionImpresora dialogo(parent, DestinosDeImpresion());
+    std::string motivo;
+    const std::vector<cDestinoImpresion> destinos = DestinosDeImpresion(&motivo);
+    dlgSeleccionImpresora dialogo(parent, destinos, wxString::FromUTF8(motivo));
     if (dialogo.ShowModal() != wxID_OK)
         return wxString();
     const wxString impresora = dialogo.Impresora();
@@ -29,13 +33,32 @@ std::string DatosRaw(const wxString& texto)
     return datos;
 }
 
-void ImprimeRaw(wxString texto, wxString impresora)
+bool ImprimeRaw(wxString texto, wxString impresora, wxString* motivo)
 {
     cImpresoraRaw impresoraRaw;
     EscribeTraza(impresoraRaw.Abre(impresora.utf8_string()) ? "ok" : "no se pudo abrir impresora");
     EscribeTraza(impresoraRaw.IniciaDocumento("Recibo") ? "StartDocPrinter  OK" : "error ");
     EscribeTraza(impresoraRaw.IniciaPagina() ? "ok StartPagePrinter " : "error");
     const std::string datos = DatosRaw(texto);
-    EscribeTraza(impresoraRaw.Escribe(datos.data(), datos.size()) ? "se mando a la impresora correctamente" : "error");
+    const bool impreso = impresoraRaw.Escribe(datos.data(), datos.size());
+    EscribeTraza(impreso ? "se mando a la impresora correctamente" : "error");
+    if (!impreso && motivo != nullptr)
+        *motivo = wxString::FromUTF8(impresoraRaw.Motivo());
     impresoraRaw.Cierra();
+    return impreso;
+}
+
+bool EligeEImprime(wxWindow* parent, const wxString& texto)
+{
+    const wxString impresora = EligeImpresora(parent);
+    wxString motivo;
+    if (ImprimeRaw(texto, impresora, &motivo))
+        return true;
+    if (!impresora.empty()) {
+        EscribeTraza(motivo);
+        wxMessageDialog caja(parent, wxString::FromUTF8("No se imprimió el texto en ") + impresora + "\n\n" + motivo,
+                             "Error", wxOK | wxICON_ERROR);
+        caja.ShowModal();
+    }
+    return false;
 }

@@ -3,15 +3,17 @@
 #include "Impresion.h"
 #include "data/Conexion.h"
 #include "data/Valores.h"
+#include "platform/Archivos.h"
 #include "platform/Escritorio.h"
 #include "platform/Programas.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/file.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -64,10 +66,14 @@ void LlamaRecibo(const char* sentencia, const cFolioRecibo& folio, int clave)
     Llama(sentencia, cParametros().Entero(folio.referencia).Texto(folio.serie).Entero(clave), Traza::Simple);
 }
 
-// Deletes a file when it is there; false when it stays.
-bool Quita(const wxString& ruta)
+// Deletes a file when it is there; false, with the reason, when it stays.
+bool Quita(const wxString& ruta, wxString& motivo)
 {
-    return !wxFileExists(ruta) || wxRemoveFile(ruta);
+    if (!wxFileExists(ruta) || std::remove(ruta.fn_str()) == 0)
+        return true;
+    motivo = wxString::Format("No se pudo borrar el archivo %s: %s", wxFileName(ruta).GetFullName(),
+                              MotivoSistema(errno));
+    return false;
 }
 
 // The file a program name runs, looked up on PATH as the spawn does; empty
@@ -180,44 +186,67 @@ int EjecutaPdftk(const std::vector<std::string>& argumentos)
     return estado;
 }
 
-// A page file pdftk has just written: there and not empty.
-bool Escrito(const wxString& ruta)
+// What a pdftk run left: empty when it ended well and its output is a
+// whole PDF of at least the pages expected; otherwise the reason, and a cut
+// output is deleted so that it is never taken for a good one.
+wxString RevisaPdftk(int estado, const wxString& salida, int paginas)
 {
-    return wxFileExists(ruta) && wxFileName::GetSize(ruta) > 0;
+    const wxString nombre = wxFileName(salida).GetFullName();
+    if (estado != 0) {
+        wxRemoveFile(salida);
+        return estado < 0 ? wxString::FromUTF8("No se pudo ejecutar pdftk")
+                          : wxString::Format(wxString::FromUTF8("pdftk terminó con el estado %d al escribir %s"),
+                                             estado, nombre);
+    }
+    if (!wxFileExists(salida))
+        return wxString::Format(wxString::FromUTF8("pdftk no escribió el archivo %s"), nombre);
+    if (PaginasPdf(salida) < paginas) {
+        wxRemoveFile(salida);
+        return wxString::Format(wxString::FromUTF8("pdftk dejó incompleto el archivo %s"), nombre);
+    }
+    return wxString();
 }
 
-// Fills one page per receipt and joins them; false at the first failure.
-bool GeneraRecibot(const cFolioRecibo& folio, const cFuncionesRecibo& funciones)
+// Fills one page per receipt and joins them; the reason of the first
+// failure, empty when "recibot.pdf" is whole.
+wxString GeneraRecibot(const cFolioRecibo& folio, const cFuncionesRecibo& funciones)
 {
     const wxString forma = EnTrabajo(kForma), fdf = EnTrabajo(kFdf), salida = EnTrabajo(kUnion);
+    wxLogNull sinAvisos;
+    wxString motivo;
     // The FDF text of an earlier print must not fill this one's pages.
-    if (!Quita(fdf))
-        return false;
+    if (!Quita(fdf, motivo))
+        return motivo;
     if (!wxFileExists(forma))
-        return false;
+        return wxString::Format(wxString::FromUTF8("No se encontró el formato %s"), kForma);
 
     const std::vector<int> claves = ClavesDeMovimientos();
     std::vector<wxString> paginas;
+    int hojas = 0;
     for (const int fila : FilasDeRecibo(claves)) {
         LlamaRecibo(funciones.fdf, folio, claves[fila]);
         wxString texto;
         if (!TomaTexto(texto) || texto.empty())
-            return false;
-        if (!EscribeFdf(fdf, texto))
-            return false;
+            return wxString::FromUTF8("El servidor no devolvió el texto del recibo");
+        if (!EscribeFdf(fdf, texto, &motivo))
+            return motivo;
         const wxString pagina = EnTrabajo(NombrePagina(fila));
-        if (!Quita(pagina) || EjecutaPdftk(ArgumentosLlenado(forma, fdf, pagina)) != 0 || !Escrito(pagina))
-            return false;
+        if (!Quita(pagina, motivo))
+            return motivo;
+        motivo = RevisaPdftk(EjecutaPdftk(ArgumentosLlenado(forma, fdf, pagina)), pagina, 1);
+        if (!motivo.empty())
+            return motivo;
+        hojas += PaginasPdf(pagina);
         paginas.push_back(pagina);
     }
     if (paginas.empty())
-        return false;
+        return wxString::FromUTF8("El folio no tiene recibos que imprimir");
 
     // Deleted first, so that a join that fails cannot leave the previous
     // folio's receipts to be taken for this one's.
-    if (!Quita(salida))
-        return false;
-    return EjecutaPdftk(ArgumentosUnion(paginas, salida)) == 0 && Escrito(salida);
+    if (!Quita(salida, motivo))
+        return motivo;
+    return RevisaPdftk(EjecutaPdftk(ArgumentosUnion(paginas, salida)), salida, hojas);
 }
 
 } // namespace
@@ -314,24 +343,15 @@ wxString NombrePagina(int fila)
     return wxString::Format("recibo-%02i.pdf", fila);
 }
 
-bool EscribeFdf(const wxString& ruta, const wxString& texto)
+bool EscribeFdf(const wxString& ruta, const wxString& texto, wxString* motivo)
 {
     // Written beside the final file and renamed over it only when complete.
-    const wxString temporal = ruta + ".tmp";
-    const std::string bytes = texto.utf8_string() + "\r\n";
-    {
-        wxFile archivo;
-        if (!archivo.Create(temporal, true) || archivo.Write(bytes.data(), bytes.size()) != bytes.size() ||
-            !archivo.Flush() || !archivo.Close()) {
-            wxRemoveFile(temporal);
-            return false;
-        }
-    }
-    if (!wxRenameFile(temporal, ruta, true)) {
-        wxRemoveFile(temporal);
-        return false;
-    }
-    return true;
+    wxString error;
+    if (EscribeArchivoEntero(ruta, texto.utf8_string() + "\r\n", error))
+        return true;
+    if (motivo != nullptr)
+        *motivo = error;
+    return false;
 }
 
 std::vector<std::string> ArgumentosLlenado(const wxString& forma, const wxString& fdf, const wxString& pagina)
@@ -360,8 +380,7 @@ void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxStrin
         wxString texto;
         TomaTexto(texto);
         // The printer is asked for each receipt, once its text is at hand.
-        const wxString impresora = EligeImpresora(padre);
-        ImprimeRaw(texto, impresora);
+        EligeEImprime(padre, texto);
     }
 }
 
@@ -373,9 +392,11 @@ bool ImprimeRecibosPdf(wxWindow* padre, const wxDateTime& fecha, const wxString&
     if (funciones == nullptr)
         return false;
 
-    if (!GeneraRecibot(leido, *funciones)) {
+    const wxString motivo = GeneraRecibot(leido, *funciones);
+    if (!motivo.empty()) {
         LimpiaResultado();
-        wxMessageDialog caja(padre, "Error al generar formato, Verifique !!!", "Error",
+        EscribeTraza(motivo);
+        wxMessageDialog caja(padre, "Error al generar formato, Verifique !!!\n\n" + motivo, "Error",
                              wxOK | wxCANCEL | wxICON_ERROR);
         caja.ShowModal();
         return false;

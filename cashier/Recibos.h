@@ -57,8 +57,8 @@ wxString NombrePagina(int fila);
 
 // Writes the server's FDF text as one line with a CR LF end, UTF-8 without
 // BOM, through a temporary file that then replaces ruta. False when the file
-// could not be written.
-bool EscribeFdf(const wxString& ruta, const wxString& texto);
+// could not be written, with the reason in motivo when it is given.
+bool EscribeFdf(const wxString& ruta, const wxString& texto, wxString* motivo = nullptr);
 
 // pdftk fills the form from the FDF file into one page, and joins the pages,
 // in the order given, into one file. Paths should be absolute.
@@ -79,7 +79,8 @@ void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxStrin
 // them into "recibot.pdf" and opens it with the desktop. Any failure (no
 // form, a receipt without text, a pdftk run that fails or leaves no file, a
 // folio without receipts) shows "Error al generar formato, Verifique !!!"
-// and opens nothing. True when "recibot.pdf" was made and handed to the
+// with its cause, in one box, and opens nothing; a page or joined file that
+// pdftk leaves cut short is deleted. True when "recibot.pdf" was made and handed to the
 // desktop.
 bool ImprimeRecibosPdf(wxWindow* padre, const wxDateTime& fecha, const wxString& folio, const wxString& serie);
 

@@ -138,6 +138,12 @@ void dlgCancelarFolio::OnCancelar(wxCommandEvent&)
         AtrapaError(cExcepcion("El folio " + m_folio->GetValue() + wxString::FromUTF8(" no es un número de folio válido")));
         return;
     }
+    try {
+        ExigeLatin1(m_concepto->GetValue(), "El concepto");
+    } catch (const cExcepcion& error) {
+        AtrapaError(error);
+        return;
+    }
 
     Llama("select * from ftipodefolio($1::integer, $2::text, $3::date)",
           cParametros().Entero(folio).Texto(serie.c_str()).Fecha(fecha));
@@ -162,7 +168,7 @@ void dlgCancelarFolio::OnCancelar(wxCommandEvent&)
                            .Fecha(fecha)
                            .Texto(serie.c_str())
                            .Entero(folio)
-                           .Texto(m_concepto->GetValue())
+                           .Texto(EnUnaLinea(m_concepto->GetValue()))
                            .Texto(gSerie),
                        Traza::Simple);
         LimpiaResultado();

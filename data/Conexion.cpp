@@ -455,8 +455,32 @@ void AtrapaError(const cExcepcion& error, const wxString& titulo)
     else
         gNivelTransaccion = 0;
     VuelcaTraza();
-    wxMessageDialog caja(nullptr, error.Texto(), titulo, wxOK | wxICON_ERROR);
+    wxMessageDialog caja(nullptr, TextoDeCaja(error.Texto()), titulo, wxOK | wxICON_ERROR);
     caja.ShowModal();
+}
+
+wxString TextoDeCaja(const wxString& texto)
+{
+    // The box wraps at blanks only: a long run without one (a server name,
+    // a path) is broken into lines, and a text of many such lines is cut.
+    constexpr size_t kLargoLinea = 60;
+    constexpr size_t kLargoTotal = 1200;
+    wxString caja;
+    size_t corrido = 0;
+    for (const wxUniChar c : texto) {
+        if (caja.length() >= kLargoTotal) {
+            caja += wxString::FromUTF8("…");
+            break;
+        }
+        if (c == ' ' || c == '\n' || c == '\t') {
+            corrido = 0;
+        } else if (++corrido > kLargoLinea) {
+            caja += '\n';
+            corrido = 1;
+        }
+        caja += c;
+    }
+    return caja;
 }
 
 wxString Mayusculas(const wxString& texto)
@@ -484,6 +508,29 @@ std::string ALatin1(const wxString& texto)
         bytes += (v >= 1 && v <= 0xFF) ? static_cast<char>(v) : '?';
     }
     return bytes;
+}
+
+void ExigeLatin1(const wxString& texto, const wxString& campo)
+{
+    for (wxUniChar c : texto) {
+        const wxUint32 v = c.GetValue();
+        if (v >= 1 && v <= 0xFF)
+            continue;
+        // Named by itself and by its code, since the box's font may not
+        // draw it (an emoji, a letter of another script).
+        throw cExcepcion(wxString::Format(wxString::FromUTF8("%s tiene el carácter \"%s\" (U+%04X), que el servidor "
+                                                             "no puede guardar; quítelo o cámbielo por otro"),
+                                          campo, wxString(c), static_cast<unsigned>(v)));
+    }
+}
+
+wxString EnUnaLinea(const wxString& texto)
+{
+    wxString linea = texto;
+    linea.Replace("\r\n", " ");
+    linea.Replace("\r", " ");
+    linea.Replace("\n", " ");
+    return linea;
 }
 
 wxString DeLatin1(const char* latin1)

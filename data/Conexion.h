@@ -184,10 +184,20 @@ void DeshaceTransaccion();
 // The catch convention: ends any open transaction (ROLLBACK when the depth is
 // 1 or more) and shows the text in a box with no parent.
 void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");
+// A text as an error box shows it: a run of more than 60 characters without
+// a blank is broken into lines and the whole is cut after 1200 characters,
+// so that no text makes the box wider or taller than the screen.
+wxString TextoDeCaja(const wxString& texto);
 
 // ISO-8859-1 bytes of a text, one per character; a character outside it
 // becomes '?'.
 std::string ALatin1(const wxString& texto);
+// Throws, naming it, at the first character of a typed text that
+// ISO-8859-1 cannot hold (the server would keep a '?' for it); campo starts
+// the message ("El concepto").
+void ExigeLatin1(const wxString& texto, const wxString& campo);
+// A typed text on one line: each line break (CR LF, CR or LF) becomes a blank.
+wxString EnUnaLinea(const wxString& texto);
 // A text from ISO-8859-1 bytes.
 wxString DeLatin1(const char* latin1);
 // The text in capitals: the Latin letters, accented ones included, whatever

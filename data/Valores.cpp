@@ -170,6 +170,19 @@ double LeeMonedaTexto(const char* texto)
     return std::isfinite(centavos) ? centavos : 0.0;
 }
 
+wxString RevisaCifraImporte(const std::string& cifra)
+{
+    const size_t punto = cifra.find('.');
+    if (punto != std::string::npos && cifra.size() - punto - 1 > 2)
+        return wxString::FromUTF8("El importe admite a lo más dos decimales");
+    // Integer digits past twelve, leading zeros aside, overflow the columns.
+    const std::string entero = cifra.substr(0, punto);
+    const size_t primero = entero.find_first_not_of('0');
+    if (primero != std::string::npos && entero.size() - primero > 12)
+        return wxString::FromUTF8("El importe no puede pasar de 999,999,999,999.99, lo más que guarda el servidor");
+    return wxString();
+}
+
 void LeeMoneda(double& destino, const wxString& texto)
 {
     destino = LeeMonedaTexto(texto.ToStdString(wxConvISO8859_1).c_str());

@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 // A date held as numbers and as the two texts the program shows
 // (day/month/year) and sends (year-month-day). Both texts are rewritten
 // whenever the numbers change.
@@ -63,6 +65,15 @@ void LeeMoneda(double& destino, const wxString& texto);
 
 // The same reading from bytes (a result column).
 double LeeMonedaTexto(const char* texto);
+
+// The largest amount the server's money columns (numeric(14,2)) hold.
+constexpr double kImporteMaximo = 999999999999.99;
+
+// The rule every typed amount follows, in the capture fields and the cash
+// cells alike, once it is known to be digits with at most one point (no
+// sign, commas and blanks dropped): at most two decimals, and no more than
+// the server keeps. The refusal for the cashier, empty when it passes.
+wxString RevisaCifraImporte(const std::string& cifra);
 
 // Fixed-point text of an amount with the given decimals, a point always,
 // whatever the locale.

@@ -48,7 +48,7 @@ void AplicaParte(long long debe, long long tasa, long long& resto, long long& pa
 
 } // namespace
 
-bool LeeImporteCapturado(const wxString& texto, double& valor)
+bool LeeImporteCapturado(const wxString& texto, double& valor, wxString* motivo)
 {
     std::string limpio;
     for (wxUniChar c : texto) {
@@ -74,6 +74,12 @@ bool LeeImporteCapturado(const wxString& texto, double& valor)
     const auto r = std::from_chars(primero, ultimo, leido, std::chars_format::fixed);
     if (r.ec != std::errc() || r.ptr != ultimo || !std::isfinite(leido) || leido < 0)
         return false;
+    const wxString regla = RevisaCifraImporte(std::string(primero, ultimo));
+    if (!regla.empty()) {
+        if (motivo != nullptr)
+            *motivo = regla;
+        return false;
+    }
     valor = RedondeaCentavos(leido);
     return true;
 }

@@ -15,9 +15,11 @@
 long long Centavos(double importe);
 
 // A money text typed by the cashier: empty is 0; otherwise, commas and
-// surrounding blanks aside, the whole text must be a number of 0 or more.
-// False for anything else (letters, a sign, two points...).
-bool LeeImporteCapturado(const wxString& texto, double& valor);
+// surrounding blanks aside, the whole text must be a number of 0 or more,
+// with at most two decimals and no more than the server keeps. False for
+// anything else (letters, a sign, two points, "1.005"...); for a number the
+// rule refuses, motivo (when given) says why.
+bool LeeImporteCapturado(const wxString& texto, double& valor, wxString* motivo = nullptr);
 
 // The spread of F5: each member in order gets its SubTotal while the amount
 // lasts, the first one it cannot cover gets what is left, the rest nothing

@@ -271,10 +271,12 @@ void dlgAbonoGrupal::OnCambiandoCelda(wxGridEvent& event)
     const int c = event.GetCol();
     if (c == colPago || c == colGarantia || c == colMulta) {
         double valor = 0;
-        if (!LeeImporteCapturado(event.GetString(), valor)) {
+        wxString motivo;
+        if (!LeeImporteCapturado(event.GetString(), valor, &motivo)) {
             event.Veto();
-            CajaError(wxString::Format(wxString::FromUTF8("\"%s\" no es un importe válido, Verifique !!!"),
-                                       event.GetString()));
+            CajaError(motivo.empty() ? wxString::Format(wxString::FromUTF8("\"%s\" no es un importe válido, Verifique !!!"),
+                                                        event.GetString())
+                                     : motivo + ", Verifique !!!");
             return;
         }
     }
@@ -299,8 +301,10 @@ void dlgAbonoGrupal::OnDistribuir(wxCommandEvent&)
     TerminaEdicion();
     EscribeTraza("Distribuir");
     double monto = 0;
-    if (!LeeImporteCapturado(m_monto->GetValue(), monto) || Centavos(monto) <= 0) {
-        CajaError(wxString::FromUTF8("Capture una cantidad mayor que cero para distribuir, Verifique !!!"));
+    wxString motivo;
+    if (!LeeImporteCapturado(m_monto->GetValue(), monto, &motivo) || Centavos(monto) <= 0) {
+        CajaError(motivo.empty() ? wxString::FromUTF8("Capture una cantidad mayor que cero para distribuir, Verifique !!!")
+                                 : motivo + ", Verifique !!!");
         return;
     }
     std::vector<double> subtotales;

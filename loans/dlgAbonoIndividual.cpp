@@ -351,8 +351,10 @@ void dlgAbonoIndividual::OnGuardar(wxCommandEvent&)
         CajaError(wxString::FromUTF8("No ha seleccionado el préstamo"));
         return;
     }
-    if (!LeeImporteCapturado(m_campos[Pago]->GetValue(), pago) || Centavos(pago) <= 0) {
-        CajaError(wxString::FromUTF8("Capture un pago mayor que cero, Verifique !!!"));
+    wxString motivo;
+    if (!LeeImporteCapturado(m_campos[Pago]->GetValue(), pago, &motivo) || Centavos(pago) <= 0) {
+        CajaError(motivo.empty() ? wxString::FromUTF8("Capture un pago mayor que cero, Verifique !!!")
+                                 : motivo + ", Verifique !!!");
         return;
     }
     if (!m_distribuido || Centavos(Lee(TotalD)) <= 0) {

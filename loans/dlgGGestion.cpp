@@ -258,8 +258,7 @@ void dlgGGestion::OnImprimir(wxCommandEvent&)
     Llama("select * from rgestiontexto($1::integer)", cParametros().Entero(gestionid));
     const wxString texto = DeLatin1(cLectorFila(gResultado, 0).Valor(0));
     LimpiaResultado();
-    const wxString impresora = EligeImpresora(this);
-    ImprimeRaw(texto, impresora);
+    EligeEImprime(this, texto);
 }
 
 void dlgGGestion::OnAyuda(wxCommandEvent&)

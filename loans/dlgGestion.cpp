@@ -261,6 +261,8 @@ void dlgGestion::OnGuardar(wxCommandEvent&)
         captura.fechagestion = FechaDe(m_fechaGestion);
         captura.texto = m_texto->GetValue();
         captura.resultado = m_resultado->GetValue();
+        ExigeLatin1(captura.texto, "El texto");
+        ExigeLatin1(captura.resultado, "El resultado");
         captura.fechavigencia = FechaDe(m_fechaVigencia);
         AplicaCaptura(gestion, captura);
         gestion.Valida();

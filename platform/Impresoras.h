@@ -21,8 +21,9 @@ struct cDestinoImpresion
 
 // The destinations of the print system in its own order (by name), the
 // default one marked; empty when there are none or the scheduler is not
-// reachable.
-std::vector<cDestinoImpresion> DestinosDeImpresion();
+// reachable. With no destination, motivo (when given) says which of the two
+// it is.
+std::vector<cDestinoImpresion> DestinosDeImpresion(std::string* motivo = nullptr);
 
 // One raw job of uninterpreted bytes on one queue, built in steps so the
 // caller can report each one: open the queue, start the job, start its one
@@ -50,6 +51,9 @@ public:
     bool Escribe(const void* datos, size_t tam);
     // Cancels a job that was not completed and lets go of the queue.
     void Cierra();
+    // The print system's reason for the first step that failed (UTF-8),
+    // empty while every step succeeded.
+    const std::string& Motivo() const { return m_motivo; }
 
 private:
     cups_dest_t* m_destino = nullptr;
@@ -58,6 +62,9 @@ private:
     int m_trabajo = 0;
     bool m_documentoAbierto = false;
     bool m_completo = false;
+    std::string m_motivo;
+
+    bool Falla(const char* paso);
 };
 
 #endif

@@ -30,13 +30,20 @@ long dlgSeleccionImpresora::FilaInicial(const std::vector<cDestinoImpresion>& de
     return destinos.empty() ? -1 : 0;
 }
 
-dlgSeleccionImpresora::dlgSeleccionImpresora(wxWindow* parent, const std::vector<cDestinoImpresion>& destinos)
+dlgSeleccionImpresora::dlgSeleccionImpresora(wxWindow* parent, const std::vector<cDestinoImpresion>& destinos,
+                                             const wxString& motivo)
     : wxDialog(parent, wxID_ANY, "Imprimir", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_destinos(destinos)
 {
     auto* caja = new wxBoxSizer(wxVERTICAL);
     caja->Add(new wxStaticText(this, wxID_ANY, "Impresora:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    if (m_destinos.empty()) {
+        m_aviso = new wxStaticText(this, wxID_ANY,
+                                   motivo.empty() ? wxString::FromUTF8("No hay impresoras") : motivo);
+        m_aviso->SetForegroundColour(*wxRED);
+        caja->Add(m_aviso, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    }
 
     m_lista = new wxListView(this, ID_LISTA, wxDefaultPosition, wxDefaultSize,
                              wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
@@ -85,6 +92,11 @@ wxString dlgSeleccionImpresora::Impresora() const
     if (fila < 0 || fila >= static_cast<long>(m_destinos.size()))
         return wxString();
     return wxString::FromUTF8(m_destinos[fila].nombre);
+}
+
+wxString dlgSeleccionImpresora::Aviso() const
+{
+    return m_aviso == nullptr ? wxString() : m_aviso->GetLabel();
 }
 
 void dlgSeleccionImpresora::OnSeleccion(wxListEvent&)

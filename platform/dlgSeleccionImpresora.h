@@ -14,6 +14,7 @@
 #include <vector>
 
 class wxButton;
+class wxStaticText;
 
 class dlgSeleccionImpresora : public wxDialog
 {
@@ -22,7 +23,13 @@ public:
     // first one; -1 when the list is empty.
     static long FilaInicial(const std::vector<cDestinoImpresion>& destinos);
 
-    dlgSeleccionImpresora(wxWindow* parent, const std::vector<cDestinoImpresion>& destinos);
+    // motivo is shown above an empty list, so that the cashier knows why
+    // there is no printer to choose.
+    dlgSeleccionImpresora(wxWindow* parent, const std::vector<cDestinoImpresion>& destinos,
+                          const wxString& motivo = wxString());
+
+    // The text shown above an empty list; empty when the list has printers.
+    wxString Aviso() const;
 
     // The name of the selected printer; empty when none is selected.
     wxString Impresora() const;
@@ -35,6 +42,7 @@ private:
     std::vector<cDestinoImpresion> m_destinos;
     wxListView* m_lista;
     wxButton* m_imprimir;
+    wxStaticText* m_aviso = nullptr;
     wxDECLARE_EVENT_TABLE();
 };
 

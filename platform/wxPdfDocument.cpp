@@ -1,12 +1,16 @@
 #include "wxPdfDocument.h"
 
+#include "Archivos.h"
+
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -591,9 +595,26 @@ bool wxPdfDocument::SaveAsFile(const wxString& name)
     Cierra();
     // A drawing call libharu refused leaves the rest of the document whole.
     HPDF_ResetError(m_pdf);
-    if (HPDF_SaveToFile(m_pdf, name.fn_str()) != HPDF_OK) {
+    m_errorGuardado.clear();
+    // Written beside the final file, read back, and only then put in its
+    // place. (libharu's memory stream cannot be saved to twice: it reuses
+    // freed memory.)
+    const wxString temporal = CreaTemporalJunto(name, m_errorGuardado);
+    if (temporal.empty())
+        return false;
+    errno = 0;
+    if (HPDF_SaveToFile(m_pdf, temporal.fn_str()) != HPDF_OK) {
+        const int numero = errno != 0 ? errno : EIO;
         HPDF_ResetError(m_pdf);
+        std::remove(temporal.fn_str());
+        m_errorGuardado = wxString::Format("No se pudo escribir el archivo %s: %s", name, MotivoSistema(numero));
         return false;
     }
-    return true;
+    if (!EnDisco(temporal) || PaginasPdf(temporal) != PageNo()) {
+        const int numero = errno != 0 ? errno : EIO;
+        std::remove(temporal.fn_str());
+        m_errorGuardado = wxString::Format("No se pudo escribir el archivo %s: %s", name, MotivoSistema(numero));
+        return false;
+    }
+    return InstalaTemporal(temporal, name, m_errorGuardado);
 }

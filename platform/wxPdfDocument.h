@@ -134,8 +134,11 @@ public:
     bool WriteXml(const wxString& markup);
 
     // Closes the document (one with no page gets one, with its header) and
-    // writes it. False when the file cannot be written.
+    // writes it whole under a temporary name beside name, checked, then
+    // renamed over name: a failed save leaves no empty or cut file. False
+    // when the file cannot be written; SaveError() then says why.
     bool SaveAsFile(const wxString& name);
+    const wxString& SaveError() const { return m_errorGuardado; }
 
     // The WinAnsi bytes of a text: ISO-8859-1 letters as themselves, the
     // typographic signs of the Windows code page at their places, control
@@ -223,6 +226,7 @@ private:
     double m_grosorPagina = -1;
 
     std::map<wxString, HPDF_Image> m_imagenes;   // nullptr: could not be read
+    wxString m_errorGuardado;
     wxString m_autor;
     wxString m_alias;
     std::vector<cCeldaDiferida> m_diferidas;

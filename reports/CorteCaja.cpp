@@ -1,5 +1,7 @@
 #include "CorteCaja.h"
 
+#include "platform/Archivos.h"
+
 #include "data/Conexion.h"
 
 #include <wx/filefn.h>
@@ -100,18 +102,7 @@ bool ReemplazaArchivo(const wxString& nombre, const std::string& bytes, wxString
 {
     if (!QuitaArchivo(nombre, error))
         return false;
-    std::FILE* archivo = std::fopen(nombre.fn_str(), "wb");
-    if (archivo == nullptr) {
-        error = wxString::Format("No se pudo escribir el archivo %s: %s", nombre, wxString(std::strerror(errno)));
-        return false;
-    }
-    const bool escrito = std::fwrite(bytes.data(), 1, bytes.size(), archivo) == bytes.size();
-    const bool cerrado = std::fclose(archivo) == 0;
-    if (!escrito || !cerrado) {
-        error = wxString::Format("No se pudo escribir el archivo %s completo", nombre);
-        return false;
-    }
-    return true;
+    return EscribeArchivoEntero(nombre, bytes, error);
 }
 
 int EntradaDeSucursal(const wxArrayString& entradas, const wxString& nombreSucursal)

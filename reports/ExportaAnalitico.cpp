@@ -2,6 +2,7 @@
 
 #include "Conexion.h"
 #include "Escritorio.h"
+#include "platform/Archivos.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -109,20 +110,7 @@ void Reporta(const wxString& error)
 
 bool EscribeArchivo(const wxString& ruta, const std::string& bytes, wxString& error)
 {
-    if (!QuitaAnterior(ruta, error))
-        return false;
-    std::FILE* archivo = std::fopen(ruta.fn_str(), "wb");
-    if (archivo == nullptr) {
-        error = Motivo(ruta, errno);
-        return false;
-    }
-    const bool escrito = std::fwrite(bytes.data(), 1, bytes.size(), archivo) == bytes.size();
-    const int numero = errno;
-    if (std::fclose(archivo) != 0 || !escrito) {
-        error = Motivo(ruta, escrito ? errno : numero);
-        return false;
-    }
-    return true;
+    return QuitaAnterior(ruta, error) && EscribeArchivoEntero(ruta, bytes, error);
 }
 
 bool EscribePdf(const cDefinicionAnalitico& definicion, const cFilasReporte& bloque, const cFilasReporte& tabla,
@@ -148,7 +136,7 @@ bool EscribePdf(const cDefinicionAnalitico& definicion, const cFilasReporte& blo
     reporte.ImprimeDatos(bloque, anchosBloque, alineacionesBloque);
     reporte.ImprimeTabla(tabla, anchos, titulos, alineaciones, static_cast<int>(definicion.columnas.size()));
     if (!reporte.SaveAsFile(ruta)) {
-        error = wxString::Format("No se pudo escribir el archivo %s", ruta);
+        error = reporte.SaveError();
         return false;
     }
     return true;

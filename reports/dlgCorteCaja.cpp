@@ -338,7 +338,7 @@ void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
         return;
     }
     if (!documento.SaveAsFile(kArchivoPdf)) {
-        MuestraError(wxString::Format("No se pudo escribir el archivo %s", kArchivoPdf));
+        MuestraError(documento.SaveError());
         return;
     }
     MuestraEnEscritorio(kArchivoPdf);

@@ -9,8 +9,8 @@ class wxCommandEvent;
 
 constexpr int kSeccionAyudaGeneral = 41;
 
-// Shows the section in the shared help window; a missing book or section
-// shows nothing more.
+// Shows the section in the shared help window. A book that is missing or
+// cannot be read is told in an "Error" box instead of an empty help window.
 void MuestraSeccionAyuda(int seccion);
 
 void OnAyuda(wxCommandEvent& event);

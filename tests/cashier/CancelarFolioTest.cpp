@@ -354,6 +354,36 @@ TEST_F(CancelarFolio, UnRechazoDejaLaProfundidadEnCeroLosCamposYLosSaldos)
     }
 }
 
+// The cancellation's concept is one line of ISO-8859-1 as the server keeps
+// it: a character outside it is refused by name before the question, and
+// a line break is sent as a blank.
+TEST_F(CancelarFolio, ElConceptoVaEnUnaLineaYSinCaracteresQueElServidorNoGuarda)
+{
+    const std::string clave = Unico("CL");
+    const int cliente = NuevoCliente(clave);
+    const Contrato a = NuevoContrato(cliente, "01", 0);
+    Deposito(cliente, a, "01", 120);
+    const int folio = Registra(2);
+    {
+        dlgCancelarFolio d(nullptr);
+        CapturaDialogos captura(wxID_YES);
+        Cancela(d, std::to_string(folio), wxString::FromUTF8("Error de captura ✓"));
+        ASSERT_EQ(captura.cajas.size(), 1u);
+        EXPECT_EQ(captura.cajas[0].mensaje,
+                  wxString::FromUTF8("El concepto tiene el carácter \"✓\" (U+2713), que el servidor no puede guardar; "
+                                     "quítelo o cámbielo por otro"));
+        EXPECT_EQ(Cancelado(folio), "0");
+        EXPECT_TRUE(d.IsShown());
+        d.Hide();
+    }
+    dlgCancelarFolio d(nullptr);
+    CapturaDialogos captura(wxID_YES);
+    Cancela(d, std::to_string(folio), "Error\nde captura");
+    EXPECT_EQ(Cancelado(folio), "1");
+    EXPECT_EQ(Valor("select concepto from cancelacionfolio where folio = $1::integer", std::to_string(folio)),
+              "Error de captura");
+}
+
 TEST_F(CancelarFolio, ElConceptoNoPasaDeCientoVeinteCaracteres)
 {
     dlgCancelarFolio d(nullptr);

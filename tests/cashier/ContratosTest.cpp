@@ -58,7 +58,8 @@ TEST(ImporteCapturado, LasCantidadesQueSeAceptanYLasQueSeRechazan)
         const char* texto;
         double importe;
     } buenas[] = {
-        {"250", 250}, {"1,250.50", 1250.5}, {" 99.999 ", 100}, {"0.01", 0.01}, {".5", 0.5}, {"+7", 7},
+        {"250", 250}, {"1,250.50", 1250.5}, {" 99.99 ", 99.99}, {"0.01", 0.01}, {".5", 0.5}, {"+7", 7},
+        {"999,999,999,999.99", 999999999999.99},
     };
     for (const auto& b : buenas)
         EXPECT_DOUBLE_EQ(ImporteCapturado(b.texto), b.importe) << b.texto;
@@ -77,8 +78,16 @@ TEST(ImporteCapturado, LasCantidadesQueSeAceptanYLasQueSeRechazan)
         {"nan", "La cantidad \"nan\" no es un número válido"},
         {"1e5", "La cantidad \"1e5\" no es un número válido"},
         {"0", "La cantidad debe ser mayor que cero"},
-        {"0.004", "La cantidad debe ser mayor que cero"},
         {"-5", "La cantidad debe ser mayor que cero"},
+        {"-300", "La cantidad debe ser mayor que cero"},
+        // The cash cells' rule: what the server would round or refuse is
+        // refused here, with the reason.
+        {" 99.999 ", "El importe admite a lo más dos decimales"},
+        {"1.005", "El importe admite a lo más dos decimales"},
+        {"0.004", "El importe admite a lo más dos decimales"},
+        {"1,000,000,000,000", "El importe no puede pasar de 999,999,999,999.99, lo más que guarda el servidor"},
+        {"9999999999999999999999999999999999999999",
+         "El importe no puede pasar de 999,999,999,999.99, lo más que guarda el servidor"},
     };
     for (const auto& m : malas) {
         try {

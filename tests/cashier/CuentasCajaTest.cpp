@@ -102,6 +102,8 @@ TEST(RevisaCeldaConteo, PiezasEnterasEImportesDeDosDecimales)
         {TipoFilaConteo::Cheque, kColCantidad, "10.005", false},
         {TipoFilaConteo::Cheque, kColCantidad, "12abc", false},
         {TipoFilaConteo::Cheque, kColCantidad, "1e308", false},
+        {TipoFilaConteo::Cheque, kColCantidad, "999,999,999,999.99", true},
+        {TipoFilaConteo::Transferencia, kColCantidad, "9999999999999999999999999999999999999999", false},
         {TipoFilaConteo::Cheque, kColPiezas, "2", false},
         {TipoFilaConteo::Vacia, kColPiezas, "2", false},
         {TipoFilaConteo::Instrumento, kColInstrumento, "99", false},
@@ -110,6 +112,11 @@ TEST(RevisaCeldaConteo, PiezasEnterasEImportesDeDosDecimales)
         EXPECT_EQ(RevisaCeldaConteo(c.tipo, c.columna, c.texto).empty(), c.aceptado) << c.texto;
     EXPECT_EQ(RevisaCeldaConteo(TipoFilaConteo::Instrumento, kColPiezas, "-3"),
               wxString::FromUTF8("El número de piezas no puede ser negativo"));
+    // The same words as the capture fields for the same rule.
+    EXPECT_EQ(RevisaCeldaConteo(TipoFilaConteo::Cheque, kColCantidad, "1.005"),
+              wxString::FromUTF8("El importe admite a lo más dos decimales"));
+    EXPECT_EQ(RevisaCeldaConteo(TipoFilaConteo::Cheque, kColCantidad, "1000000000000"),
+              wxString::FromUTF8("El importe no puede pasar de 999,999,999,999.99, lo más que guarda el servidor"));
 }
 
 TEST(CalculaConteo, CantidadesTotalesDiferenciaYCambio)

@@ -1,6 +1,7 @@
 #include "CapturaDialogos.h"
 #include "ColaDePrueba.h"
 #include "cashier/Impresion.h"
+#include "platform/dlgSeleccionImpresora.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -188,6 +189,37 @@ TEST(EligeImpresora, LaColaElegidaRecibeElTexto)
             EXPECT_EQ(UltimoTrabajo(), antes) << "a cancelled choice printed";
         }
     }
+}
+
+// With no print server the chooser's empty list says why.
+TEST(EligeImpresora, SinServidorDeImpresionLaListaVaciaDiceLaCausa)
+{
+    const std::string servidor = cupsServer();
+    cupsSetServer("/no-existe/cups.sock");
+    wxString aviso;
+    long filas = -1;
+    {
+        CapturaDialogos captura(wxID_CANCEL, [&](wxDialog* dialogo) {
+            if (auto* eleccion = dynamic_cast<dlgSeleccionImpresora*>(dialogo)) {
+                aviso = eleccion->Aviso();
+                filas = Lista(dialogo)->GetItemCount();
+            }
+            return wxID_NONE;
+        });
+        EXPECT_EQ(EligeImpresora(nullptr), "");
+    }
+    cupsSetServer(servidor.c_str());
+    EXPECT_EQ(filas, 0);
+    EXPECT_EQ(aviso, wxString::FromUTF8("No hay conexión con el servidor de impresión (CUPS)"));
+
+    // With printers there is nothing to explain.
+    CapturaDialogos captura(wxID_CANCEL, [&](wxDialog* dialogo) {
+        if (auto* eleccion = dynamic_cast<dlgSeleccionImpresora*>(dialogo))
+            aviso = eleccion->Aviso();
+        return wxID_NONE;
+    });
+    EligeImpresora(nullptr);
+    EXPECT_EQ(aviso, "");
 }
 
 } // namespace

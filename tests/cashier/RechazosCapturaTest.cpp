@@ -6,6 +6,7 @@
 #include "cashier/dlgInversion.h"
 #include "cashier/dlgRetiroi.h"
 #include "cashier/wxPenStyleComboBox.h"
+#include "data/Conexion.h"
 
 #include <gtest/gtest.h>
 #include <wx/odcombo.h>
@@ -95,6 +96,110 @@ TEST_F(RechazosCaptura, UnaInversionSinContratoOSinImporteNoSeEncola)
         EXPECT_TRUE(gInversiones.empty());
         EXPECT_TRUE(d.IsShown());
     }
+}
+
+// The amount as the cashier types it, key by key, against the server's
+// columns: what the server would round or refuse is refused at F10 with the
+// reason, and the dialog keeps what was typed.
+TEST_F(RechazosCaptura, UnImporteTecleadoQueElServidorNoGuardariaSeRechazaConSuMotivo)
+{
+    NuevoContrato(cliente, "01", 100);
+    const struct
+    {
+        const char* tecleado;
+        const char* mensaje;
+    } casos[] = {
+        {"1.005", "El importe admite a lo más dos decimales"},
+        // The field takes 15 characters: 15 nines stay of the 40 typed.
+        {"9999999999999999999999999999999999999999",
+         "El importe no puede pasar de 999,999,999,999.99, lo más que guarda el servidor"},
+        {"-300", "La cantidad debe ser mayor que cero"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        dlgDepositoNormal d(nullptr, cliente, &transaccion, claveCliente.c_str());
+        Muestra(d);
+        teclado::Escribe(c.tecleado);
+        EligeConTeclas(*d.Contratos(), 0);
+        CapturaDialogos captura(wxID_OK);
+        teclado::Pulsa(d, WXK_F10);
+        ASSERT_EQ(captura.cajas.size(), 1u);
+        EXPECT_EQ(captura.cajas[0].titulo, "Error");
+        EXPECT_EQ(captura.cajas[0].mensaje, wxString::FromUTF8(c.mensaje));
+        EXPECT_TRUE(gDepositos.empty());
+        EXPECT_TRUE(d.IsShown());
+        EXPECT_EQ(wxString(c.tecleado).StartsWith(d.Importe()->GetValue()), true) << d.Importe()->GetValue();
+    }
+}
+
+// A concept is one line of ISO-8859-1, as the server keeps it: a typed line
+// break becomes a blank, and a character the server cannot hold is refused
+// by name instead of being stored as "?".
+TEST_F(RechazosCaptura, ElConceptoEsUnaLineaEnLatin1)
+{
+    NuevoContrato(cliente, "01", 100);
+    {
+        dlgDepositoNormal d(nullptr, cliente, &transaccion, claveCliente.c_str());
+        Muestra(d);
+        teclado::Escribe("250");
+        EligeConTeclas(*d.Contratos(), 0);
+        d.Concepto()->SetFocus();
+        teclado::Escribe("linea uno");
+        teclado::Pulsa(*d.Concepto(), WXK_RETURN);
+        teclado::Escribe("linea dos");
+        ASSERT_NE(d.Concepto()->GetValue().Find('\n'), wxNOT_FOUND) << "Enter made no line break";
+        CapturaDialogos captura(wxID_OK);
+        teclado::Pulsa(d, WXK_F10);
+        EXPECT_TRUE(captura.cajas.empty());
+        ASSERT_EQ(gDepositos.size(), 1u);
+        EXPECT_STREQ(gDepositos.begin()->second.concepto, "linea uno linea dos");
+    }
+    gDepositos.clear();
+
+    // Characters the keyboard simulator cannot type arrive as a paste does.
+    const struct
+    {
+        const char* texto;
+        const char* caracter;
+        const char* codigo;
+    } casos[] = {
+        {"Pago de 100 €", "€", "U+20AC"},
+        {"Abono 😀", "😀", "U+1F600"},
+        {"Cliente 王", "王", "U+738B"},
+        {"Fase Ω", "Ω", "U+03A9"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        dlgRetiroi d(nullptr, cliente, &transaccion, claveCliente.c_str());
+        Muestra(d);
+        teclado::Escribe("50");
+        EligeConTeclas(*d.Contratos(), 0);
+        d.Concepto()->SetFocus();
+        teclado::Escribe("Retiro ");
+        d.Concepto()->WriteText(wxString::FromUTF8(c.texto));
+        CapturaDialogos captura(wxID_OK);
+        teclado::Pulsa(d, WXK_F10);
+        ASSERT_EQ(captura.cajas.size(), 1u);
+        EXPECT_EQ(captura.cajas[0].mensaje,
+                  wxString::FromUTF8("El concepto tiene el carácter \"") + wxString::FromUTF8(c.caracter) + "\" (" +
+                      c.codigo + wxString::FromUTF8("), que el servidor no puede guardar; quítelo o cámbielo por otro"));
+        EXPECT_TRUE(gRetiros.empty());
+        EXPECT_TRUE(d.IsShown());
+        EXPECT_EQ(d.Concepto()->GetValue(), wxString::FromUTF8("Retiro ") + wxString::FromUTF8(c.texto));
+    }
+    // Spanish letters and signs of ISO-8859-1 go through.
+    dlgRetiroi d(nullptr, cliente, &transaccion, claveCliente.c_str());
+    Muestra(d);
+    teclado::Escribe("50");
+    EligeConTeclas(*d.Contratos(), 0);
+    d.Concepto()->SetFocus();
+    d.Concepto()->WriteText(wxString::FromUTF8("Señora Núñez ¿pagó? ½ °"));
+    CapturaDialogos captura(wxID_OK);
+    teclado::Pulsa(d, WXK_F10);
+    EXPECT_TRUE(captura.cajas.empty() || captura.cajas[0].titulo != "Error");
+    EXPECT_EQ(gRetiros.size(), 1u);
+    if (!gRetiros.empty())
+        EXPECT_EQ(std::string(gRetiros.begin()->second.concepto), ALatin1(wxString::FromUTF8("Señora Núñez ¿pagó? ½ °")));
 }
 
 } // namespace

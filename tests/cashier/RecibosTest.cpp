@@ -1,8 +1,10 @@
 #include "CapturaDialogos.h"
 #include "ColaDePrueba.h"
 #include "PruebaRecibos.h"
+#include "DiscoLleno.h"
 #include "cashier/Recibos.h"
 #include "data/Conexion.h"
+#include "platform/Archivos.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -339,6 +342,33 @@ TEST_F(Recibos, ElTextoSaleComoTrabajosRawConLosBytesDelServidor)
     EXPECT_EQ(titulos, (std::vector<std::string>{"Recibo", "Recibo", "Recibo"}));
 }
 
+// A queue that refuses jobs: each receipt that was not printed is told
+// once, with the print system's reason, and the next one still asks.
+TEST_F(Recibos, UnaColaQueRechazaElTrabajoLoDiceEnUnaCajaPorRecibo)
+{
+    const int folio = FolioDeGrupo();
+    ASSERT_GT(folio, 0);
+    cColaDePrueba cola;
+    ASSERT_TRUE(cola.Lista());
+    ASSERT_TRUE(cola.Rechaza());
+    const int antes = UltimoTrabajo();
+
+    CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
+    testing::internal::CaptureStdout();
+    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", folio), "A01");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(captura.titulos,
+              (std::vector<wxString>{"Imprimir", "Error", "Imprimir", "Error", "Imprimir", "Error"}));
+    ASSERT_EQ(captura.cajas.size(), 3u);
+    for (const auto& caja : captura.cajas) {
+        EXPECT_TRUE(caja.mensaje.StartsWith(wxString::FromUTF8("No se imprimió el texto en ") + cola.Nombre()))
+            << caja.mensaje;
+        EXPECT_NE(caja.mensaje.Find(wxString::FromUTF8("La impresora no aceptó el trabajo: ")), wxNOT_FOUND)
+            << caja.mensaje;
+    }
+    EXPECT_EQ(UltimoTrabajo(), antes);
+}
+
 TEST_F(Recibos, CancelarLaImpresoraNoImprimeYElSiguienteReciboPreguntaOtraVez)
 {
     const int folio = FolioDeGrupo();
@@ -362,23 +392,42 @@ TEST_F(Recibos, CadaFallaMuestraElErrorYNoAbreElRecibotAnterior)
     ASSERT_EQ(escritorio.abiertos.size(), 1u);
     const std::string anterior = Lee("recibot.pdf");
 
+    // pdftk as a stand-in that runs the real one and then cuts its output
+    // file short, exiting 0: only on the join, or on every run.
+    const std::string cortaSalida =
+        "salida=; previo=; for a in \"$@\"; do [ \"$previo\" = output ] && salida=$a; previo=$a; done; "
+        "/usr/bin/pdftk \"$@\" || exit $?; ";
+    const std::string corta = "truncate -s 600 \"$salida\"";
     struct Caso
     {
         const char* nombre;
         std::function<void()> prepara;
         bool recibotQueda;   // the failure came before the join
+        const char* motivo;  // the cause told after the error text
     };
+    std::optional<DiscoLleno> disco;
     const Caso casos[] = {
-        {"no form", [&] { std::filesystem::remove(Archivo("recibo.pdf")); }, true},
-        {"second receipt without a row", [&] { InyectaFalla("rfichaprestamo", 2); }, true},
-        {"last receipt without a row", [&] { InyectaFalla("rfichaprestamo", 3); }, true},
-        {"pdftk fails", [&] { PdftkFalso("exit 1"); }, true},
-        {"pdftk writes nothing", [&] { PdftkFalso("exit 0"); }, true},
+        {"no form", [&] { std::filesystem::remove(Archivo("recibo.pdf")); }, true,
+         "No se encontró el formato recibo.pdf"},
+        {"second receipt without a row", [&] { InyectaFalla("rfichaprestamo", 2); }, true,
+         "El servidor no devolvió el texto del recibo"},
+        {"last receipt without a row", [&] { InyectaFalla("rfichaprestamo", 3); }, true,
+         "El servidor no devolvió el texto del recibo"},
+        {"pdftk fails", [&] { PdftkFalso("exit 1"); }, true, "pdftk terminó con el estado 1 al escribir recibo-00.pdf"},
+        {"pdftk writes nothing", [&] { PdftkFalso("exit 0"); }, true, "pdftk no escribió el archivo recibo-00.pdf"},
+        {"page cut short, pdftk ends well", [&] { PdftkFalso(cortaSalida + corta); }, true,
+         "pdftk dejó incompleto el archivo recibo-00.pdf"},
         // Pages filled, the join fails: the old file was deleted before it.
         {"join fails", [&] { PdftkFalso("case \"$*\" in *' cat '*) exit 1;; esac; exec /usr/bin/pdftk \"$@\""); },
-         false},
+         false, "pdftk terminó con el estado 1 al escribir recibot.pdf"},
         {"join writes nothing", [&] { PdftkFalso("case \"$*\" in *' cat '*) exit 0;; esac; exec /usr/bin/pdftk \"$@\""); },
-         false},
+         false, "pdftk no escribió el archivo recibot.pdf"},
+        {"join cut short, pdftk ends well",
+         [&] { PdftkFalso(cortaSalida + "case \"$*\" in *' cat '*) " + corta + ";; esac"); }, false,
+         "pdftk dejó incompleto el archivo recibot.pdf"},
+        // The disk fills while the FDF text is written: one box with the
+        // system's reason, not the toolkit's box besides.
+        {"full disk", [&] { disco.emplace(8); }, true, "recibo.fdf: "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -389,12 +438,22 @@ TEST_F(Recibos, CadaFallaMuestraElErrorYNoAbreElRecibotAnterior)
         escritorio.abiertos.clear();
         CapturaDialogos captura(wxID_OK);
         EXPECT_FALSE(Pdf(folio));
+        disco.reset();
+        wxYield();
         ASSERT_EQ(captura.cajas.size(), 1u);
         EXPECT_EQ(captura.cajas[0].titulo, "Error");
-        EXPECT_EQ(captura.cajas[0].mensaje, "Error al generar formato, Verifique !!!");
+        EXPECT_TRUE(captura.cajas[0].mensaje.StartsWith("Error al generar formato, Verifique !!!\n\n"))
+            << captura.cajas[0].mensaje;
+        EXPECT_NE(captura.cajas[0].mensaje.Find(wxString::FromUTF8(c.motivo)), wxNOT_FOUND) << captura.cajas[0].mensaje;
         EXPECT_EQ(captura.cajas[0].estilo & (wxOK | wxCANCEL | wxICON_ERROR), wxOK | wxCANCEL | wxICON_ERROR);
         EXPECT_TRUE(escritorio.abiertos.empty());
         EXPECT_EQ(Existe("recibot.pdf"), c.recibotQueda);
+        // No cut file is left where a whole one is expected.
+        for (const auto& e : std::filesystem::directory_iterator(carpeta.Ruta())) {
+            const std::string nombre = e.path().filename().string();
+            if (nombre.rfind("recibo-", 0) == 0 || nombre == "recibot.pdf")
+                EXPECT_GE(PaginasPdf(e.path().string()), 1) << nombre;
+        }
         Admin("delete from fallas_inyectadas where pid = $1::integer", {std::to_string(pid)});
         QuitaPdftkFalso();
     }
@@ -581,7 +640,8 @@ TEST_F(Recibos, UnFolioSinMovimientosNoImprimeYElPdfAvisaDelError)
     EXPECT_FALSE(ImprimeRecibosPdf(nullptr, Dia(cFecha::Hoy()), folio, "A01"));
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].mensaje, "Error al generar formato, Verifique !!!");
+    EXPECT_EQ(captura.cajas[0].mensaje,
+              wxString::FromUTF8("Error al generar formato, Verifique !!!\n\nEl folio no tiene recibos que imprimir"));
     EXPECT_TRUE(escritorio.abiertos.empty());
     EXPECT_FALSE(Existe("recibot.pdf"));
     EXPECT_EQ(NombresLlamados(), (std::vector<std::string>{"ftipodefolio", "smovimiento", "ftipodefolio", "smovimiento"}));

@@ -82,6 +82,11 @@ cColaDePrueba::~cColaDePrueba()
         close(m_socket);
 }
 
+bool cColaDePrueba::Rechaza()
+{
+    return m_lista && PideSobreCola(IPP_OP_CUPS_REJECT_JOBS, m_nombre);
+}
+
 void cColaDePrueba::Escucha()
 {
     while (!m_fin) {

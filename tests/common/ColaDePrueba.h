@@ -33,6 +33,8 @@ public:
     std::optional<std::string> Recibido(size_t n, std::chrono::seconds espera = std::chrono::seconds(30));
     // Connections received so far.
     size_t Recibidos() const;
+    // Makes the queue refuse new jobs, as cupsreject does.
+    bool Rechaza();
 
 private:
     void Escucha();

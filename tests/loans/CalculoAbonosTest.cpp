@@ -63,15 +63,28 @@ TEST(LeeImporteCapturado, SoloImportesDeCeroOMas)
         {"", true, 0},          {"   ", true, 0},      {"1500", true, 1500},  {"1,500.00", true, 1500},
         {" 12.5 ", true, 12.5}, {".75", true, 0.75},   {"0", true, 0},        {"12abc", false, 0},
         {"abc", false, 0},      {"-5", false, 0},      {"+5", false, 0},      {"1.2.3", false, 0},
-        {"nan", false, 0},      {"1e3", false, 0},     {"10.005", true, 10.01},
+        {"nan", false, 0},      {"1e3", false, 0},
+        // The capture fields' and the cash cells' rule: two decimals at most,
+        // and no more than the server's numeric(14,2) columns hold.
+        {"10.005", false, 0},   {"10.50", true, 10.5}, {"999,999,999,999.99", true, 999999999999.99},
+        {"1,000,000,000,000", false, 0}, {"0001000000000000.00", false, 0}, {"000999999999999.99", true, 999999999999.99},
+        {"9999999999999999999999999999999999999999", false, 0},
     };
     for (const auto& c : casos) {
         double valor = -1;
-        EXPECT_EQ(LeeImporteCapturado(wxString::FromUTF8(c.texto), valor), c.valido) << c.texto;
+        wxString motivo;
+        EXPECT_EQ(LeeImporteCapturado(wxString::FromUTF8(c.texto), valor, &motivo), c.valido) << c.texto;
         if (c.valido) {
             EXPECT_DOUBLE_EQ(valor, c.valor) << c.texto;
+            EXPECT_EQ(motivo, "") << c.texto;
         }
     }
+    wxString motivo;
+    double valor = 0;
+    EXPECT_FALSE(LeeImporteCapturado("1.005", valor, &motivo));
+    EXPECT_EQ(motivo, wxString::FromUTF8("El importe admite a lo más dos decimales"));
+    EXPECT_FALSE(LeeImporteCapturado(wxString(40, '9'), valor, &motivo));
+    EXPECT_EQ(motivo, wxString::FromUTF8("El importe no puede pasar de 999,999,999,999.99, lo más que guarda el servidor"));
 }
 
 TEST(PagoCompleto, IgualAlSubTotalAlCentavo)

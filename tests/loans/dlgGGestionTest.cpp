@@ -373,6 +373,22 @@ TEST_F(PruebaGGestion, ImprimirMandaElTextoDelServidorEnUnSoloTrabajo)
     EXPECT_EQ(*vacio, std::string(1, '\0'));
     EXPECT_EQ(cola.Recibidos(), 2u);
     EXPECT_EQ(TrabajosEn(cola.Nombre()), 2u);
+
+    // A queue that refuses the job: one "Error" box with the print system's
+    // reason, not the silence of a success.
+    ASSERT_TRUE(cola.Rechaza());
+    {
+        CapturaDialogos impresora(wxID_OK, eligeCola);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(ClicHerramienta(*d.Barra(), ID_GGESTION_IMPRIMIR));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(impresora.titulos, (std::vector<wxString>{"Imprimir", "Error"}));
+        ASSERT_EQ(impresora.cajas.size(), 1u);
+        const wxString& mensaje = impresora.cajas[0].mensaje;
+        EXPECT_TRUE(mensaje.StartsWith(wxString::FromUTF8("No se imprimió el texto en ") + cola.Nombre())) << mensaje;
+        EXPECT_NE(mensaje.Find(wxString::FromUTF8("La impresora no aceptó el trabajo: ")), wxNOT_FOUND) << mensaje;
+    }
+    EXPECT_EQ(TrabajosEn(cola.Nombre()), 2u);
 }
 
 TEST_F(PruebaGGestion, F1AbreLaSeccion25)

@@ -205,6 +205,43 @@ TEST_F(PruebaEditor, LosTextosNoPasanDeLoQueLaNotaGuarda)
     }
 }
 
+// A character the server cannot keep is refused by name before the
+// question, instead of being stored as "?"; the note stays as typed.
+TEST_F(PruebaEditor, UnCaracterFueraDeLatin1SeRechazaAntesDePreguntar)
+{
+    const struct
+    {
+        bool enTexto;
+        const char* pegado;
+        const char* mensaje;
+    } casos[] = {
+        {true, "cita 📅 el lunes",
+         "El texto tiene el carácter \"📅\" (U+1F4C5), que el servidor no puede guardar; quítelo o cámbielo por otro"},
+        {false, "pagó € 200",
+         "El resultado tiene el carácter \"€\" (U+20AC), que el servidor no puede guardar; quítelo o cámbielo por otro"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pegado);
+        cGestion nueva;
+        nueva.Limpia();
+        testing::internal::CaptureStdout();
+        dlgGestion d(nullptr, cliente, nota1, nueva);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(teclado::Activa(d));
+        Elige(d.Evento(), 4);
+        Elige(d.Prestamo(), 1);
+        Teclea(d.Texto(), "visita ", c.enTexto ? wxString::FromUTF8(c.pegado) : wxString());
+        Teclea(d.Resultado(), "ok ", c.enTexto ? wxString() : wxString::FromUTF8(c.pegado));
+        MarcaInicio();
+        CapturaDialogos cajas(wxID_YES);
+        teclado::Pulsa(d, WXK_F10);
+        EXPECT_EQ(Vistas(cajas), (Cajas{{"Error", wxString::FromUTF8(c.mensaje)}}));
+        EXPECT_TRUE(d.IsShown());
+        EXPECT_TRUE(Nombres().empty());
+        EXPECT_TRUE((c.enTexto ? d.Texto() : d.Resultado())->GetValue().EndsWith(wxString::FromUTF8(c.pegado)));
+    }
+}
+
 TEST_F(PruebaEditor, NotaEditadaSinCambiosNoMandaNadaYUnaFallaDelServidorLaDejaAbierta)
 {
     {

@@ -139,3 +139,48 @@ TEST(DestinosDeImpresion, SonLasColasDelPlanificadorConLaPredeterminadaMarcada)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImpresoraRaw, UnaColaQueRechazaTrabajosDaElMotivoDelPlanificador)
+{
+    cColaDePrueba cola;
+    ASSERT_TRUE(cola.Lista());
+    cImpresoraRaw impresora;
+    // While the queue takes jobs there is no reason to give.
+    EXPECT_TRUE(Imprime(impresora, cola.Nombre(), std::string("x\0", 2)).escribe);
+    EXPECT_EQ(impresora.Motivo(), "");
+
+    ASSERT_TRUE(cola.Rechaza());
+    const int antes = UltimoTrabajo();
+    const Pasos p = Imprime(impresora, cola.Nombre(), std::string("x\0", 2));
+    EXPECT_TRUE(p.abre);
+    EXPECT_FALSE(p.documento);
+    EXPECT_FALSE(p.escribe);
+    EXPECT_EQ(UltimoTrabajo(), antes);
+    // The first failed step, with the scheduler's own words after it.
+    const std::string paso = "La impresora no aceptó el trabajo: ";
+    EXPECT_EQ(impresora.Motivo().rfind(paso, 0), 0u) << impresora.Motivo();
+    EXPECT_GT(impresora.Motivo().size(), paso.size()) << impresora.Motivo();
+}
+
+TEST(DestinosDeImpresion, SinPlanificadorLaListaVaciaDiceQueNoHayConexion)
+{
+    std::string motivo = "sin tocar";
+    ASSERT_FALSE(DestinosDeImpresion(&motivo).empty());
+    EXPECT_EQ(motivo, "");
+
+    const std::string servidor = cupsServer();
+    cupsSetServer("/no-existe/cups.sock");
+    const auto destinos = DestinosDeImpresion(&motivo);
+    cImpresoraRaw impresora;
+    const bool abre = impresora.Abre("Recibos");
+    cupsSetServer(servidor.c_str());
+
+    EXPECT_TRUE(destinos.empty());
+    EXPECT_EQ(motivo, "No hay conexión con el servidor de impresión (CUPS)");
+    EXPECT_FALSE(abre);
+    EXPECT_FALSE(impresora.Motivo().empty());
+}
+
+} // namespace

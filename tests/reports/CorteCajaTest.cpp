@@ -2,7 +2,11 @@
 
 #include "LeePdf.h"
 
+#include "DiscoLleno.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <wx/filefn.h>
 
 #include <fstream>
@@ -103,6 +107,19 @@ TEST(CorteCajaArchivo, ReemplazaElAnteriorOAvisaSinTocarlo)
     error.clear();
     EXPECT_FALSE(QuitaArchivo("cortecaja.pdf", error));
     EXPECT_FALSE(error.empty());
+
+    // A disk that fills during the write leaves no empty or cut file where
+    // the cashier would take it for the cut, and says why.
+    error.clear();
+    {
+        DiscoLleno disco(100);
+        ASSERT_TRUE(disco.Puesto());
+        EXPECT_FALSE(ReemplazaArchivo("cortecaja.csv", std::string(5000, 'z'), error));
+    }
+    EXPECT_FALSE(wxFileExists(carpeta.Archivo("cortecaja.csv")));
+    EXPECT_TRUE(error.StartsWith("No se pudo escribir el archivo cortecaja.csv: ")) << error;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta.Ruta()), std::filesystem::directory_iterator()),
+              1) << "only the folder cortecaja.pdf stays";
 
     wxSetWorkingDirectory(anterior);
 }

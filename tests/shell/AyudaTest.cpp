@@ -1,4 +1,5 @@
 #include "CapturaDialogos.h"
+#include "LeePdf.h"
 #include "LibroAyuda.h"
 #include "EntornoShell.h"
 #include "Teclado.h"
@@ -19,6 +20,7 @@
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -55,6 +57,29 @@ TEST(AyudaGeneral, F1AbreLaSeccion41)
         EXPECT_TRUE(ventana->GetHtmlWindow()->GetOpenedPage().EndsWith(pagina41))
             << ventana->GetHtmlWindow()->GetOpenedPage().utf8_string();
         ventana->GetHtmlWindow()->SetPage("");   // so the next dialog must open it again
+    }
+}
+
+// A help book that is missing or cannot be read opens no empty help window:
+// F1 says what is wrong, once.
+TEST(AyudaGeneral, SinLibroOConLibroDanadoF1LoDiceEnVezDeAbrirUnaVentanaVacia)
+{
+    lectura::CarpetaTemporal carpeta;
+    std::ofstream(carpeta.Archivo("danado.zip"), std::ios::binary) << "PK\x03\x04 esto no es un zip";
+    for (const std::string zip : {carpeta.Archivo("ayuda.zip"), carpeta.Archivo("danado.zip")}) {
+        SCOPED_TRACE(zip);
+        LibroAyuda libro(zip);
+        ASSERT_FALSE(libro.Cargado());
+        dlgCambioPassword d(nullptr);
+        ASSERT_TRUE(teclado::Activa(d));
+        CapturaDialogos captura(wxID_OK);
+        teclado::Pulsa(d, WXK_F1);
+        ASSERT_EQ(captura.cajas.size(), 1u);
+        EXPECT_EQ(captura.cajas[0].titulo, "Error");
+        EXPECT_EQ(captura.cajas[0].mensaje,
+                  wxString::FromUTF8("No se puede mostrar la ayuda: el archivo ayuda.zip falta en la carpeta del "
+                                     "programa o está dañado"));
+        EXPECT_EQ(gAyuda->GetFrame(), nullptr) << "an empty help window was opened";
     }
 }
 

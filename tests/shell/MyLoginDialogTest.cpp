@@ -12,6 +12,7 @@
 
 #include <map>
 #include <wx/textctrl.h>
+#include <wx/arrstr.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -171,6 +172,36 @@ const Falla kFallas[] = {
 
 INSTANTIATE_TEST_SUITE_P(Login, Fallas, testing::ValuesIn(kFallas),
                          [](const testing::TestParamInfo<Falla>& i) { return i.param.nombre; });
+
+// A server name of 100,000 letters in the preferences: the box tells the
+// failure with the start of the name, in lines and a length the screen holds.
+TEST_F(PruebaLogin, UnNombreDeServidorEnormeDaUnaCajaQueCabeEnLaPantalla)
+{
+    gServidor = wxString(100000, 'h');
+    CapturaDialogos dialogos;
+    MyLoginDialog login(nullptr);
+    Intenta(login, demo::Usuario(2), demo::Password(2), false);
+    ASSERT_EQ(dialogos.cajas.size(), 1u);
+    const wxString& mensaje = dialogos.cajas[0].mensaje;
+    EXPECT_NE(mensaje.Find(wxString(60, 'h')), wxNOT_FOUND) << mensaje;
+    EXPECT_LE(mensaje.length(), 1300u);
+    for (const wxString& linea : wxSplit(mensaje, '\n', '\0'))
+        for (const wxString& palabra : wxSplit(linea, ' ', '\0'))
+            EXPECT_LE(palabra.length(), 61u) << palabra;
+    EXPECT_FALSE(gConectado);
+}
+
+// The box text itself: blanks and line ends are kept; only over-long runs
+// break, and a long text is cut with a sign.
+TEST(TextoDeCaja, PartirSoloLoQueNoCabe)
+{
+    EXPECT_EQ(TextoDeCaja("Se perdió la conexión\ncon el servidor"), "Se perdió la conexión\ncon el servidor");
+    EXPECT_EQ(TextoDeCaja(wxString(61, 'a')), wxString(60, 'a') + "\na");
+    EXPECT_EQ(TextoDeCaja("x " + wxString(60, 'b')), "x " + wxString(60, 'b'));
+    const wxString largo = TextoDeCaja(wxString(5000, 'c'));
+    EXPECT_TRUE(largo.EndsWith(wxString::FromUTF8("…")));
+    EXPECT_LE(largo.length(), 1201u + 1u);
+}
 
 // ---- What a good login leaves
 
