@@ -157,11 +157,29 @@ void TopFrame::OnSalir(wxCommandEvent&)
     Close(true);
 }
 
-// The screens below open from here as each one is added to the program;
-// until then their tools do nothing.
+namespace {
+
+// Before a screen opens, a connection lost while the main window was idle
+// (a restarted server, a broken network) is opened again; when it cannot be,
+// the cashier is told so and the screen stays closed, since every figure it
+// would show comes from the server.
+bool ConexionLista()
+{
+    try {
+        AseguraConexion();
+    } catch (const cExcepcion& error) {
+        AtrapaError(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 void TopFrame::OnDescargarCartera(wxCommandEvent&)
 {
+    if (!ConexionLista())
+        return;
     dlgBajarCartera dialogo(this);
     dialogo.ShowModal();
 }
@@ -174,24 +192,32 @@ void TopFrame::OnRegistroAbonos(wxCommandEvent&)
 
 void TopFrame::OnCorteCaja(wxCommandEvent&)
 {
+    if (!ConexionLista())
+        return;
     dlgCorteCaja dialogo(this);
     dialogo.ShowModal();
 }
 
 void TopFrame::OnSubirAbonos(wxCommandEvent&)
 {
+    if (!ConexionLista())
+        return;
     dlgSubirAbonos dialogo(this);
     dialogo.ShowModal();
 }
 
 void TopFrame::OnGestionCobranza(wxCommandEvent&)
 {
+    if (!ConexionLista())
+        return;
     dlgGGestion dialogo(this);
     dialogo.ShowModal();
 }
 
 void TopFrame::OnCambiarPassword(wxCommandEvent&)
 {
+    if (!ConexionLista())
+        return;
     dlgCambioPassword dialogo(this);
     dialogo.ShowModal();
 }

@@ -20,6 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -162,6 +163,51 @@ TEST_F(PruebaVentana, ToolThreeOpensTheCashCut)
     Herramienta(ventana, 3);
     EXPECT_EQ(dialogos.titulos, std::vector<wxString>{"Corte de caja"});
     EXPECT_TRUE(dialogos.cajas.empty());
+}
+
+// A connection lost while the main window waited is opened again when a
+// screen opens, so the cashier goes on without restarting the program.
+TEST_F(PruebaVentana, AToolOpensTheConnectionAgainWhenTheServerDroppedIt)
+{
+    Construye([](wxDialog*) { AjustesDemo(); });
+    ASSERT_TRUE(gConectado);
+    const int antes = PQbackendPID(gConexion);
+    PGconn* admin = demo::ConectaAdmin();
+    ASSERT_NE(admin, nullptr);
+    const std::string pid = std::to_string(antes);
+    const char* v[] = {pid.c_str()};
+    PQclear(PQexecParams(admin, "select pg_terminate_backend($1::integer)", 1, nullptr, v, nullptr, nullptr, 0));
+    PQfinish(admin);
+
+    testing::internal::CaptureStdout();
+    CapturaDialogos dialogos(wxID_CANCEL);
+    Herramienta(ventana, 3);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(dialogos.titulos, std::vector<wxString>{"Corte de caja"});
+    EXPECT_NE(PQbackendPID(gConexion), antes);
+    EXPECT_EQ(PQstatus(gConexion), CONNECTION_OK);
+}
+
+// With the server out of reach the screen does not open on a dead
+// connection: the cashier reads that the connection was lost.
+TEST_F(PruebaVentana, AToolSaysTheConnectionIsLostWhenItCannotReconnect)
+{
+    Construye([](wxDialog*) { AjustesDemo(); });
+    ASSERT_TRUE(gConectado);
+    // The connection's own settings now lead nowhere: a closed port.
+    PQfinish(gConexion);
+    gConexion = PQconnectdb("host=127.0.0.1 port=1 connect_timeout=2");
+    ASSERT_EQ(PQstatus(gConexion), CONNECTION_BAD);
+
+    testing::internal::CaptureStdout();
+    CapturaDialogos dialogos(wxID_OK);
+    Herramienta(ventana, 3);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(dialogos.cajas.size(), 1u);
+    EXPECT_EQ(dialogos.cajas[0].titulo, "Error");
+    EXPECT_TRUE(dialogos.cajas[0].mensaje.StartsWith(wxString::FromUTF8("Se perdió la conexión con el servidor.")))
+        << dialogos.cajas[0].mensaje;
+    EXPECT_EQ(std::count(dialogos.titulos.begin(), dialogos.titulos.end(), wxString("Corte de caja")), 0);
 }
 
 TEST_F(PruebaVentana, ExitCommandWritesTheEightKeysAndCloses)
