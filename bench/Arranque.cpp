@@ -1,21 +1,25 @@
 // The start-up after the login's OK: the program's own path (the login
 // attempt, the main window built with its catalogues loaded, shown, up to
-// the end of its first paint) beside a bare libpq loop that opens the same
-// connection and sends the same statements, checking each answer and
-// reading every value. The splash screen and its fixed
-// time are not part of either side. Reads the demo database from the
-// KAVRO_DB_* settings (scripts/demo-db env) and needs a display.
+// the end of its first paint) beside the same work done the plain way (the
+// same connection and statements as bare libpq calls, each answer checked,
+// and a plain frame with the same bars and background, up to the end of its
+// first paint). The splash screen and its fixed time are not part of
+// either side. Reads the demo database from the KAVRO_DB_* settings
+// (scripts/demo-db env) and needs a display.
 
 #include "BancoBD.h"
 #include "data/Conexion.h"
 #include "shell/MyLoginDialog.h"
 #include "shell/TopFrame.h"
+#include "resources/Imagenes.h"
 #include "shell/wxImagePanel.h"
 
 #include "Comparacion.h"
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/datetime.h>
+#include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
@@ -23,14 +27,21 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +65,129 @@ protected:
         return wxID_OK;
     }
     void Exit(wxDialog*) override {}
+};
+
+// The same work done the plain way: the same connection and statements as
+// bare libpq calls, each answer checked and every value read, then a plain
+// frame of the same size with a three-field status bar, a tool bar of the
+// same six pictures and labels, and a panel that decodes the same
+// background file and draws it scaled to its size, up to the end of its
+// first paint. The connection and the frame are closed before the next
+// start, untimed, as the program's are.
+PGconn* gConexionBucle = nullptr;
+wxFrame* gVentanaBucle = nullptr;
+
+void CierraBucle()
+{
+    if (gVentanaBucle != nullptr) {
+        gVentanaBucle->Destroy();
+        gVentanaBucle = nullptr;
+        wxTheApp->ProcessIdle();
+    }
+    if (gConexionBucle != nullptr) {
+        PQfinish(gConexionBucle);
+        gConexionBucle = nullptr;
+    }
+}
+
+// Dispatches the toolkit's events until the flag is set (the main window's
+// clock wakes the loop every second at the latest).
+void EsperaPintura(const bool& pintada)
+{
+    wxEventLoop bucle;
+    wxEventLoopActivator activo(&bucle);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pintada) {
+        if (std::chrono::steady_clock::now() > limite) {
+            std::fprintf(stderr, "the main window was never painted\n");
+            std::exit(2);
+        }
+        bucle.Dispatch();
+    }
+}
+
+struct Bucle
+{
+    std::string host, port, bd;
+    // The tool pictures, decoded once per process as the program's are.
+    std::vector<wxBitmap> herramientas;
+
+    void operator()() const
+    {
+        const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
+        const char* valores[] = {host.c_str(),     port.c_str(),      bd.c_str(), kUsuario.c_str(),
+                                 kPassword.c_str(), "LATIN1", nullptr};
+        PGconn* c = PQconnectdbParams(claves, valores, 0);
+        gConexionBucle = c;
+        if (PQstatus(c) != CONNECTION_OK) {
+            std::fprintf(stderr, "cannot connect: %s", PQerrorMessage(c));
+            std::exit(2);
+        }
+        // A NULL parameter is sent as one, as the catalogue readers send it.
+        auto envia = [&](const char* sql, const char* parametro, int parametros = 1) {
+            PGresult* r = PQexecParams(c, sql, parametros, nullptr, &parametro, nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
+                std::fprintf(stderr, "%s: %s", sql, PQresultErrorMessage(r));
+                std::exit(2);
+            }
+            volatile std::size_t bytes = 0;
+            for (int f = 0; f < PQntuples(r); ++f)
+                for (int k = 0; k < PQnfields(r); ++k)
+                    bytes = bytes + std::string(PQgetvalue(r, f, k)).size();
+            PQclear(r);
+        };
+        envia("BEGIN;", nullptr, 0);
+        envia("select set_config('search_path'::varchar, $1::varchar, false)", "public, suc01");
+        envia("COMMIT;", nullptr, 0);
+        envia("select * from ssucursal($1::text)", "SUC01");
+        envia("select * from fbuscaserie($1::text)", kUsuario.c_str());
+        const char* catalogos[] = {"select * from scatalogo($1::text)",      "select * from ssucursal($1::integer)",
+                                   "select * from susuario($1::text)",       "select * from sproductop($1::text)",
+                                   "select * from sproductoa($1::text)",     "select * from sinstrumento($1::integer)",
+                                   "select * from sevento($1::integer)"};
+        for (const char* sql : catalogos)
+            envia(sql, nullptr);
+
+        auto* ventana = new wxFrame(nullptr, wxID_ANY, "KAVRO - ZUMEL", wxDefaultPosition, wxSize(800, 600));
+        gVentanaBucle = ventana;
+        ventana->CreateStatusBar(3);
+        const int anchos[] = {-2, 500, 80};
+        ventana->SetStatusWidths(3, anchos);
+        ventana->SetStatusText(wxDateTime::Now().Format("%X"), 2);
+        ventana->SetStatusText("Servidor: " + wxString(host) + "\\\\" + wxString(bd) + "  Usuario: " +
+                                   wxString(kUsuario) + "  Sucursal: suc01",
+                               1);
+        wxToolBar* barra = ventana->CreateToolBar(wxTB_HORIZONTAL | wxTB_TEXT | wxNO_BORDER);
+        const char* etiquetas[] = {" Descargar Cartera", " Registro de abonos", " Corte de caja",
+                                   " Subir abonos",      " Gestion",            " Cambiar Password"};
+        for (std::size_t i = 0; i < herramientas.size(); ++i) {
+            barra->AddTool(static_cast<int>(i) + 1, etiquetas[i], herramientas[i], etiquetas[i]);
+            barra->AddSeparator();
+        }
+        barra->Realize();
+
+        auto* panel = new wxPanel(ventana);
+        auto imagen = std::make_shared<wxImage>();
+        imagen->LoadFile("fondo.png", wxBITMAP_TYPE_PNG);
+        if (!imagen->IsOk()) {
+            std::fprintf(stderr, "fondo.png could not be read\n");
+            std::exit(2);
+        }
+        static bool pintada;
+        pintada = false;
+        panel->Bind(wxEVT_PAINT, [panel, imagen](wxPaintEvent&) {
+            wxPaintDC dc(panel);
+            const wxSize tam = dc.GetSize();
+            dc.DrawBitmap(wxBitmap(imagen->Scale(tam.GetWidth(), tam.GetHeight())), 0, 0, false);
+            pintada = true;
+        });
+        auto* caja = new wxBoxSizer(wxHORIZONTAL);
+        caja->Add(panel, 1, wxEXPAND, 0);
+        ventana->SetSizer(caja);
+        ventana->Centre(wxBOTH);
+        ventana->Show(true);
+        EsperaPintura(pintada);
+    }
 };
 
 // One start: the main window up, until its picture has been painted once;
@@ -88,62 +222,8 @@ void ArrancaPrograma()
         evento.Skip();
     });
     gVentana->Show(true);
-    // The paint is dispatched by the toolkit's loop like any other event;
-    // the window's clock wakes the loop every second at the latest.
-    wxEventLoop bucle;
-    wxEventLoopActivator activo(&bucle);
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!pintada) {
-        if (std::chrono::steady_clock::now() > limite) {
-            std::fprintf(stderr, "the main window was never painted\n");
-            std::exit(2);
-        }
-        bucle.Dispatch();
-    }
+    EsperaPintura(pintada);
 }
-
-// The same work as bare libpq calls.
-struct Bucle
-{
-    std::string host, port, bd;
-
-    void operator()() const
-    {
-        const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
-        const char* valores[] = {host.c_str(),     port.c_str(),      bd.c_str(), kUsuario.c_str(),
-                                 kPassword.c_str(), "LATIN1", nullptr};
-        PGconn* c = PQconnectdbParams(claves, valores, 0);
-        if (PQstatus(c) != CONNECTION_OK) {
-            std::fprintf(stderr, "cannot connect: %s", PQerrorMessage(c));
-            std::exit(2);
-        }
-        // A NULL parameter is sent as one, as the catalogue readers send it.
-        auto envia = [&](const char* sql, const char* parametro, int parametros = 1) {
-            PGresult* r = PQexecParams(c, sql, parametros, nullptr, &parametro, nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
-                std::fprintf(stderr, "%s: %s", sql, PQresultErrorMessage(r));
-                std::exit(2);
-            }
-            volatile std::size_t bytes = 0;
-            for (int f = 0; f < PQntuples(r); ++f)
-                for (int k = 0; k < PQnfields(r); ++k)
-                    bytes = bytes + std::string(PQgetvalue(r, f, k)).size();
-            PQclear(r);
-        };
-        envia("BEGIN;", nullptr, 0);
-        envia("select set_config('search_path'::varchar, $1::varchar, false)", "public, suc01");
-        envia("COMMIT;", nullptr, 0);
-        envia("select * from ssucursal($1::text)", "SUC01");
-        envia("select * from fbuscaserie($1::text)", kUsuario.c_str());
-        const char* catalogos[] = {"select * from scatalogo($1::text)",      "select * from ssucursal($1::integer)",
-                                   "select * from susuario($1::text)",       "select * from sproductop($1::text)",
-                                   "select * from sproductoa($1::text)",     "select * from sinstrumento($1::integer)",
-                                   "select * from sevento($1::integer)"};
-        for (const char* sql : catalogos)
-            envia(sql, nullptr);
-        PQfinish(c);
-    }
-};
 
 class Aplicacion : public wxApp
 {
@@ -192,7 +272,10 @@ int main(int argc, char** argv)
     login.Register();
 
     Bucle bucle{Entorno("KAVRO_DB_HOST", "127.0.0.1"), Entorno("KAVRO_DB_PORT", "54329"),
-                Entorno("KAVRO_DB_NAME", "kavro")};
+                Entorno("KAVRO_DB_NAME", "kavro"),
+                {ImagenIncorporada(Imagen::DescargarCartera), ImagenIncorporada(Imagen::RegistroAbonos),
+                 ImagenIncorporada(Imagen::CorteCaja), ImagenIncorporada(Imagen::SubirAbonos),
+                 ImagenIncorporada(Imagen::Gestion), ImagenIncorporada(Imagen::CambiarPassword)}};
 
     banco::Comparacion arranque;
     arranque.nombre = "Login_a_ventana_principal";
@@ -200,6 +283,7 @@ int main(int argc, char** argv)
     arranque.vueltas = 20;
     arranque.preparaProyecto = Cierra;
     arranque.proyecto = ArrancaPrograma;
+    arranque.preparaBucle = CierraBucle;
     arranque.bucle = bucle;
     banco::Registra(arranque);
 
@@ -209,6 +293,7 @@ int main(int argc, char** argv)
         return 2;
     const int resultado = banco::Ejecuta(argc, argv);
     Cierra();
+    CierraBucle();
 
     login.Unregister();
     delete wxConfigBase::Set(nullptr);
