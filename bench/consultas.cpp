@@ -35,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -273,15 +274,15 @@ int main(int argc, char** argv)
 
     // Both sides fill grids of the same look in a frame that is never shown.
     auto* marco = new wxFrame(nullptr, wxID_ANY, "bench");
-    wxGrid* delPrograma = CreaRejillaConsulta(marco, wxSize(930, 300), kColumnas, true);
+    wxGrid* delPrograma = CreaRejillaAnalitico(marco, wxSize(930, 300), kColumnas, true);
     wxGrid* directa = CreaRejillaConsulta(marco, wxSize(930, 300), kColumnas, true);
 
-    cFilasReporte tabla;
+    std::shared_ptr<const cFilasReporte> guardada;
     banco::Registra({"Llenado" + kSufijo, nullptr,
                      [&] {
                          Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(
                                                std::stol(datos.contrato)));
-                         tabla = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+                         guardada = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
                      },
                      [&] { LlenadoDirecto(cajero, directa, argumentos); }, 1, "llenado"});
 
@@ -290,7 +291,8 @@ int main(int argc, char** argv)
     // memory: the result, the grid and the table kept for the exports.
     const long residenteAntes = Residente();
     Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(std::stol(datos.contrato)));
-    tabla = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+    guardada = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+    const cFilasReporte& tabla = *guardada;
     std::fprintf(stderr, "memory the analytic of %d movements takes: %.1f MB\n", kMovimientos,
                  (Residente() - residenteAntes) / 1048576.0);
     if (tabla.size() < static_cast<size_t>(kMovimientos))
