@@ -3,7 +3,7 @@
 // program's own code beside bare loops that do the same work:
 //   Llenado: sconsultasaldod called and its rows shown in the analytic's
 //            grid and kept for the exports, beside PQexecParams with the rows
-//            formatted by hand into an identical grid;
+//            formatted by hand, kept, and shown by a grid over them;
 //   Csv:     the CSV export written whole, beside the same bytes written
 //            with stdio from the same table;
 //   Pdf:     the PDF export through pdfReporte, beside libharu drawing the
@@ -35,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,48 +178,78 @@ void MonedaDirecta(const char* v, char* destino)
     std::strcpy(d, punto);
 }
 
-cFilasReporte LlenadoDirecto(PGconn* cajero, wxGrid* rejilla, const std::vector<std::string>& argumentos)
+// The bare side's grid: a plain table over the rows it keeps, the way a
+// careful wxWidgets program shows a long result without a copy per cell.
+class TablaDirecta : public wxGridTableBase
+{
+public:
+    std::shared_ptr<const cFilasReporte> filas = std::make_shared<const cFilasReporte>();
+
+    int GetNumberRows() override { return static_cast<int>(filas->size()); }
+    int GetNumberCols() override { return 7; }
+    wxString GetValue(int f, int c) override { return (*filas)[static_cast<size_t>(f)][static_cast<size_t>(c)]; }
+    void SetValue(int, int, const wxString&) override {}
+};
+
+wxGrid* RejillaDirecta(wxWindow* padre)
+{
+    auto* rejilla = new wxGrid(padre, wxID_ANY, wxPoint(0, 0), wxSize(930, 300));
+    rejilla->SetTable(new TablaDirecta, true, wxGrid::wxGridSelectRows);
+    rejilla->SetRowLabelSize(0);
+    for (size_t c = 0; c < kColumnas.size(); ++c)
+        rejilla->SetColSize(static_cast<int>(c), kColumnas[c].ancho);
+    return rejilla;
+}
+
+std::shared_ptr<const cFilasReporte> LlenadoDirecto(PGconn* cajero, wxGrid* rejilla,
+                                                    const std::vector<std::string>& argumentos)
 {
     const char* valores[3] = {argumentos[0].c_str(), argumentos[1].c_str(), argumentos[2].c_str()};
     PGresult* r = PQexecParams(cajero, kSentencia, 3, nullptr, valores, nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         Falla(PQresultErrorMessage(r));
     const int filas = PQntuples(r);
-    if (rejilla->GetNumberRows() > 0)
-        rejilla->DeleteRows(0, rejilla->GetNumberRows());
-    rejilla->AppendRows(filas);
-    cFilasReporte tabla;
-    tabla.reserve(static_cast<size_t>(filas));
+    auto tabla = std::make_shared<cFilasReporte>();
+    tabla->reserve(static_cast<size_t>(filas));
+    char texto[64];
+    for (int f = 0; f < filas; ++f) {
+        wxArrayString fila;
+        fila.Alloc(7);
+        for (int c = 0; c < 7; ++c) {
+            const char* v = PQgetvalue(r, f, c);
+            if (c == 0) {
+                FechaDirecta(v, texto);
+                fila.Add(texto);
+            } else if (c >= 3 && c <= 5) {
+                MonedaDirecta(v, texto);
+                fila.Add(texto);
+            } else {
+                fila.Add(wxString(v, wxConvISO8859_1));
+            }
+        }
+        tabla->push_back(std::move(fila));
+    }
+    PQclear(r);
+    auto* vista = static_cast<TablaDirecta*>(rejilla->GetTable());
     rejilla->BeginBatch();
+    const int antes = vista->GetNumberRows();
+    vista->filas = tabla;
+    if (antes > 0) {
+        wxGridTableMessage quitadas(vista, wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, antes);
+        rejilla->ProcessTableMessage(quitadas);
+    }
+    wxGridTableMessage puestas(vista, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, filas);
+    rejilla->ProcessTableMessage(puestas);
     for (int c = 3; c <= 5; ++c) {
         auto* derecha = new wxGridCellAttr;
         derecha->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
         rejilla->SetColAttr(c, derecha);
     }
-    char texto[64];
-    for (int f = 0; f < filas; ++f) {
-        wxArrayString fila;
-        for (int c = 0; c < 7; ++c) {
-            const char* v = PQgetvalue(r, f, c);
-            wxString celda;
-            if (c == 0) {
-                FechaDirecta(v, texto);
-                celda = texto;
-            } else if (c >= 3 && c <= 5) {
-                MonedaDirecta(v, texto);
-                celda = texto;
-            } else {
-                celda = wxString(v, wxConvISO8859_1);
-            }
-            rejilla->SetCellValue(f, c, celda);
-            fila.Add(celda);
-        }
-        tabla.push_back(fila);
-    }
     rejilla->EndBatch();
     rejilla->EnableEditing(false);
     rejilla->ForceRefresh();
-    PQclear(r);
+    if (rejilla->GetNumberRows() != filas || (filas > 0 && rejilla->GetCellValue(filas - 1, 5).empty()))
+        Falla("the bare grid does not show the rows");
     return tabla;
 }
 
@@ -273,15 +304,15 @@ int main(int argc, char** argv)
 
     // Both sides fill grids of the same look in a frame that is never shown.
     auto* marco = new wxFrame(nullptr, wxID_ANY, "bench");
-    wxGrid* delPrograma = CreaRejillaConsulta(marco, wxSize(930, 300), kColumnas, true);
-    wxGrid* directa = CreaRejillaConsulta(marco, wxSize(930, 300), kColumnas, true);
+    wxGrid* delPrograma = CreaRejillaAnalitico(marco, wxSize(930, 300), kColumnas, true);
+    wxGrid* directa = RejillaDirecta(marco);
 
-    cFilasReporte tabla;
+    std::shared_ptr<const cFilasReporte> guardada;
     banco::Registra({"Llenado" + kSufijo, nullptr,
                      [&] {
                          Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(
                                                std::stol(datos.contrato)));
-                         tabla = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+                         guardada = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
                      },
                      [&] { LlenadoDirecto(cajero, directa, argumentos); }, 1, "llenado"});
 
@@ -290,7 +321,8 @@ int main(int argc, char** argv)
     // memory: the result, the grid and the table kept for the exports.
     const long residenteAntes = Residente();
     Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(std::stol(datos.contrato)));
-    tabla = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+    guardada = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+    const cFilasReporte& tabla = *guardada;
     std::fprintf(stderr, "memory the analytic of %d movements takes: %.1f MB\n", kMovimientos,
                  (Residente() - residenteAntes) / 1048576.0);
     if (tabla.size() < static_cast<size_t>(kMovimientos))

@@ -11,6 +11,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
 class cCliente;
@@ -49,10 +50,17 @@ long EnteroInicial(const wxString& texto);
 wxGrid* CreaRejillaConsulta(wxWindow* padre, const wxSize& tam, const std::vector<cColumna>& columnas,
                             bool filasCompletas);
 
-// Replaces every row of the grid with the rows of the result, each cell in
-// its column's form (amounts right-aligned and vertically centred), and
-// returns the same texts row by row. The grid is left read-only.
-cFilasReporte LlenaRejillaAnalitico(wxGrid* rejilla, const PGresult* resultado, const std::vector<cColumna>& columnas);
+// A query grid as CreaRejillaConsulta makes it, whose cells are read from
+// the rows LlenaRejillaAnalitico last put in it (one empty row until then).
+wxGrid* CreaRejillaAnalitico(wxWindow* padre, const wxSize& tam, const std::vector<cColumna>& columnas,
+                             bool filasCompletas);
+
+// Replaces every row of a grid made by CreaRejillaAnalitico with the rows of
+// the result, each cell in its column's form (amounts right-aligned and
+// vertically centred), and returns the same texts row by row: the grid shows
+// these very rows. The grid is left read-only.
+std::shared_ptr<const cFilasReporte> LlenaRejillaAnalitico(wxGrid* rejilla, const PGresult* resultado,
+                                                           const std::vector<cColumna>& columnas);
 
 // Fills the balance grid from the result: a row per result row (the grid
 // keeps at least its one empty row), 40 pixels high, every cell in the

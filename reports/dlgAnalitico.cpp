@@ -28,7 +28,7 @@ dlgAnalitico::dlgAnalitico(wxWindow* parent, const wxString& titulo, const cDefi
     m_barra->AddTool(ID_ANALITICO_CSV, " CSV", ImagenIncorporada(Imagen::Csv), "CSV");
     m_barra->Realize();
 
-    m_grid = CreaRejillaConsulta(this, tamRejilla, columnas, filasCompletas);
+    m_grid = CreaRejillaAnalitico(this, tamRejilla, columnas, filasCompletas);
     CierraConEscape(this);
 
     m_sizer = new wxBoxSizer(wxVERTICAL);
@@ -60,12 +60,12 @@ void dlgAnalitico::OnGenerarPdf(wxCommandEvent&)
 {
     if (trazaPdf)
         EscribeTraza("Generar Archivo PDF");
-    ExportaPdf(definicion, bloque, tabla);
+    ExportaPdf(definicion, bloque, *tabla);
 }
 
 void dlgAnalitico::OnGenerarCsv(wxCommandEvent&)
 {
-    ExportaCsv(definicion, tabla);
+    ExportaCsv(definicion, *tabla);
 }
 
 void dlgAnalitico::OnDejaPasar(wxGridEvent& event)

@@ -27,7 +27,7 @@ public:
     wxGrid* Rejilla() const { return m_grid; }
     wxToolBar* Barra() const { return m_barra; }
     const cFilasReporte& Bloque() const { return bloque; }
-    const cFilasReporte& Tabla() const { return tabla; }
+    const cFilasReporte& Tabla() const { return *tabla; }
 
 protected:
     dlgAnalitico(wxWindow* parent, const wxString& titulo, const cDefinicionAnalitico& definicion,
@@ -52,7 +52,7 @@ protected:
     const cDefinicionAnalitico& definicion;
     std::vector<cColumna> columnas;
     cFilasReporte bloque;
-    cFilasReporte tabla;
+    std::shared_ptr<const cFilasReporte> tabla = std::make_shared<const cFilasReporte>();   // what the grid shows
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -25,7 +25,7 @@ dlgConsultaHD::dlgConsultaHD(wxWindow* parent, long clienteid_, wxString tp_, lo
 void dlgConsultaHD::LlenaGrid()
 {
     EscribeTraza("Llena Grid");
-    tabla.clear();
+    tabla = std::make_shared<const cFilasReporte>();
     bloque.clear();
 
     cCliente cliente;

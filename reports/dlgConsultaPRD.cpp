@@ -26,7 +26,7 @@ dlgConsultaPRD::dlgConsultaPRD(wxWindow* parent, long prestamoid_)
 void dlgConsultaPRD::LlenaGrid()
 {
     EscribeTraza("Llena Grid");
-    tabla.clear();
+    tabla = std::make_shared<const cFilasReporte>();
     bloque.clear();
 
     cPrestamo prestamo;
