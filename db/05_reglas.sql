@@ -111,9 +111,12 @@ end $$;
 
 -- Money as the receipts, reports and messages show it: thousands separated
 -- by commas, two decimals (1234.5 -> "1,234.50"); no amount reads as 0.00.
+-- Written so that the planner folds it into the query that calls it (no
+-- setting of its own, names qualified, stable like to_char): a report calls
+-- it for every amount of every row.
 create function kavro_texto_moneda(p numeric) returns text
-language sql immutable set search_path = pg_catalog, public, pg_temp as $$
-    select to_char(coalesce(p, 0), 'FM999,999,999,990.00')
+language sql stable as $$
+    select pg_catalog.to_char(coalesce(p, 0), 'FM999,999,999,990.00')
 $$;
 revoke execute on function kavro_texto_moneda(numeric) from public;
 

@@ -30,13 +30,13 @@ begin
 end $$;
 revoke execute on function kavro_corte_filtro(integer, text, text) from public;
 
--- Text from the data, safe inside the layout markup.
+-- Text from the data, safe inside the layout markup. Folded by the planner
+-- into the query that calls it (no setting of its own, names qualified).
 create function kavro_xml(p text) returns text
-language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
-begin
-    return replace(replace(replace(replace(replace(coalesce(p, ''), '&', '&amp;'), '<', '&lt;'), '>', '&gt;'),
-                           '"', '&quot;'), '''', '&apos;');
-end $$;
+language sql immutable as $$
+    select pg_catalog.replace(pg_catalog.replace(pg_catalog.replace(pg_catalog.replace(pg_catalog.replace(
+               coalesce(p, ''), '&', '&amp;'), '<', '&lt;'), '>', '&gt;'), '"', '&quot;'), '''', '&apos;')
+$$;
 revoke execute on function kavro_xml(text) from public;
 
 -- The movement types of the cut, in the order the summary lists them.
