@@ -122,9 +122,12 @@ revoke execute on function kavro_texto_moneda(numeric) from public;
 
 -- A folio or contract number as the receipts, reports and messages show it:
 -- six digits at least, with leading zeros (39 -> "000039"); a longer number
--- is shown whole, never cut to six.
+-- is shown whole, never cut to six. Folded into the calling query like the
+-- money text above.
 create function kavro_texto_numero(p bigint) returns text
-language sql immutable set search_path = pg_catalog, public, pg_temp as $$
-    select case when p is null then '' when length(p::text) >= 6 then p::text else lpad(p::text, 6, '0') end
+language sql immutable as $$
+    select case when p is null then ''
+                when pg_catalog.length(p::pg_catalog.text) >= 6 then p::pg_catalog.text
+                else pg_catalog.lpad(p::pg_catalog.text, 6, '0') end
 $$;
 revoke execute on function kavro_texto_numero(bigint) from public;
