@@ -111,17 +111,23 @@ end $$;
 
 -- Money as the receipts, reports and messages show it: thousands separated
 -- by commas, two decimals (1234.5 -> "1,234.50"); no amount reads as 0.00.
+-- Written so that the planner folds it into the query that calls it (no
+-- setting of its own, names qualified, stable like to_char): a report calls
+-- it for every amount of every row.
 create function kavro_texto_moneda(p numeric) returns text
-language sql immutable set search_path = pg_catalog, public, pg_temp as $$
-    select to_char(coalesce(p, 0), 'FM999,999,999,990.00')
+language sql stable as $$
+    select pg_catalog.to_char(coalesce(p, 0), 'FM999,999,999,990.00')
 $$;
 revoke execute on function kavro_texto_moneda(numeric) from public;
 
 -- A folio or contract number as the receipts, reports and messages show it:
 -- six digits at least, with leading zeros (39 -> "000039"); a longer number
--- is shown whole, never cut to six.
+-- is shown whole, never cut to six. Folded into the calling query like the
+-- money text above.
 create function kavro_texto_numero(p bigint) returns text
-language sql immutable set search_path = pg_catalog, public, pg_temp as $$
-    select case when p is null then '' when length(p::text) >= 6 then p::text else lpad(p::text, 6, '0') end
+language sql immutable as $$
+    select case when p is null then ''
+                when pg_catalog.length(p::pg_catalog.text) >= 6 then p::pg_catalog.text
+                else pg_catalog.lpad(p::pg_catalog.text, 6, '0') end
 $$;
 revoke execute on function kavro_texto_numero(bigint) from public;

@@ -30,13 +30,13 @@ begin
 end $$;
 revoke execute on function kavro_corte_filtro(integer, text, text) from public;
 
--- Text from the data, safe inside the layout markup.
+-- Text from the data, safe inside the layout markup. Folded by the planner
+-- into the query that calls it (no setting of its own, names qualified).
 create function kavro_xml(p text) returns text
-language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
-begin
-    return replace(replace(replace(replace(replace(coalesce(p, ''), '&', '&amp;'), '<', '&lt;'), '>', '&gt;'),
-                           '"', '&quot;'), '''', '&apos;');
-end $$;
+language sql immutable as $$
+    select pg_catalog.replace(pg_catalog.replace(pg_catalog.replace(pg_catalog.replace(pg_catalog.replace(
+               coalesce(p, ''), '&', '&amp;'), '<', '&lt;'), '>', '&gt;'), '"', '&quot;'), '''', '&apos;')
+$$;
 revoke execute on function kavro_xml(text) from public;
 
 -- The movement types of the cut, in the order the summary lists them.
@@ -60,10 +60,12 @@ revoke execute on function kavro_corte_tipo(text) from public;
 -- client's account (deposit): it moves no cash. The total is what the row
 -- brings into the cash box, so a withdrawal's is negative and the totals of
 -- the rows add up to the cut's net.
+create type kavro_corte_fila as (tp text, clave text, nombre text, serie text, folio text, factura text,
+                                 poliza text, deposito numeric, retiro numeric, interes numeric, moratorio numeric,
+                                 iva numeric, isr numeric, ide numeric, total numeric);
+
 create function kavro_corte_movimientos(p_sucursal integer, p_fecha date, p_serie text)
-returns table(tp text, clave text, nombre text, serie text, folio text, factura text, poliza text,
-              deposito numeric, retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric,
-              ide numeric, total numeric)
+returns setof kavro_corte_fila
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
     return query
@@ -102,16 +104,14 @@ end $$;
 revoke execute on function kavro_corte_movimientos(integer, date, text) from public;
 
 -- The summary by movement type, then a total row (none on a day without
--- movements). A loan payment counts with all it paid; the balance of a type
--- is the sum of its rows' totals.
-create function kavro_corte_resumen(p_sucursal integer, p_fecha date, p_serie text)
+-- movements), of the rows of a cut. A loan payment counts with all it paid;
+-- the balance of a type is the sum of its rows' totals.
+create function kavro_corte_resumen_de(p_filas kavro_corte_fila[])
 returns table(tp text, descripcion text, deposito numeric, retiro numeric, saldo numeric)
-language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
-begin
-    return query
+language sql stable set search_path = pg_catalog, public, pg_temp as $$
     with tipos as (
         select m.tp, sum(case when m.tp = 'A' then m.total else m.deposito end) as dep, sum(m.retiro) as ret
-          from kavro_corte_movimientos(p_sucursal, p_fecha, p_serie) m
+          from unnest(p_filas) m
          group by m.tp)
     select x.tp, x.descripcion, x.dep, x.ret, x.dep - x.ret
       from (select t.tp, (kavro_corte_tipo(t.tp)).descripcion, t.dep, t.ret, (kavro_corte_tipo(t.tp)).orden
@@ -119,8 +119,16 @@ begin
             union all
             select '', 'TOTAL', sum(t.dep), sum(t.ret), 99
               from tipos t having count(*) > 0) x(tp, descripcion, dep, ret, orden)
-     order by x.orden;
-end $$;
+     order by x.orden
+$$;
+revoke execute on function kavro_corte_resumen_de(kavro_corte_fila[]) from public;
+
+-- The summary of the cut of a day.
+create function kavro_corte_resumen(p_sucursal integer, p_fecha date, p_serie text)
+returns table(tp text, descripcion text, deposito numeric, retiro numeric, saldo numeric)
+language sql stable set search_path = pg_catalog, public, pg_temp as $$
+    select * from kavro_corte_resumen_de(array(select kavro_corte_movimientos(p_sucursal, p_fecha, p_serie)))
+$$;
 revoke execute on function kavro_corte_resumen(integer, date, text) from public;
 
 -- The cash counted by instrument: pieces received less pieces handed out,
@@ -240,6 +248,7 @@ declare
     anchos integer[] := array[8, 18, 60, 10, 14, 14, 12, 20, 20, 17, 17, 15, 14, 14, 24];
     i integer;
     linea text;
+    filas kavro_corte_fila[];
 begin
     perform kavro_llamada('fcortecajaxml', kavro_txt(p_sucursal), kavro_txt(p_fecha), kavro_txt(p_serie));
     f := kavro_corte_filtro(p_sucursal, p_fecha, p_serie);
@@ -250,6 +259,8 @@ begin
         select s.nombre, s.encabezado into sucursal, encabezado from sucursal s where s.sucursalid = p_sucursal;
     end if;
     select u.nombre into cajero from usuario u where u.usuario = session_user;
+    -- The movements, read once for the summary and the detail.
+    filas := array(select kavro_corte_movimientos(p_sucursal, f, p_serie));
 
     partes := partes || ('<table border="0" cellpadding="1"><colgroup><col width="277"/></colgroup><tbody>'
         || '<tr><td align="center"><font size="11"><b>CORTE DE CAJA</b></font></td></tr>'
@@ -274,7 +285,7 @@ begin
                                 || '</td><td align="right">' || kavro_texto_moneda(r.deposito)
                                 || '</td><td align="right">' || kavro_texto_moneda(r.retiro)
                                 || '</td><td align="right">' || kavro_texto_moneda(r.saldo) || '</td></tr>' end, '')
-      into x from kavro_corte_resumen(p_sucursal, f, p_serie) r;
+      into x from kavro_corte_resumen_de(filas) r;
     partes := partes || (coalesce(x, '<tr><td colspan="5" align="center">SIN MOVIMIENTOS</td></tr>') || '</tbody></table><br/>');
 
     -- Cash count.
@@ -320,7 +331,7 @@ begin
            || '<td align="right"><b>' || kavro_texto_moneda(sum(m.isr)) || '</b></td>'
            || '<td align="right"><b>' || kavro_texto_moneda(sum(m.ide)) || '</b></td>'
            || '<td align="right"><b>' || kavro_texto_moneda(sum(m.total)) || '</b></td></tr>'
-      into x, linea from kavro_corte_movimientos(p_sucursal, f, p_serie) m;
+      into x, linea from unnest(filas) m;
     partes := partes || (coalesce(x, '') || linea || '</tbody></table><br/>');
 
     partes := partes || ('<p align="right"><i>Elaboró: ' || kavro_xml(coalesce(cajero, session_user::text))
