@@ -33,23 +33,6 @@ namespace {
 
 const int kMiembros = 60;
 
-PGconn* Conecta(const std::string& usuario, const std::string& password, const char* codificacion)
-{
-    const std::string host = Entorno("KAVRO_DB_HOST", "127.0.0.1"), port = Entorno("KAVRO_DB_PORT", "54329"),
-                      bd = Entorno("KAVRO_DB_NAME", "kavro");
-    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
-    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), codificacion,
-                             nullptr};
-    PGconn* c = PQconnectdbParams(claves, valores, 0);
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot connect as %s: %s", usuario.c_str(), PQerrorMessage(c));
-        std::exit(2);
-    }
-    return c;
-}
-
-PGconn* Cajero() { return Conecta(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1"); }
-
 // Sends one statement; exits on a failure. Returns the result for reading.
 PGresult* Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores)
 {
@@ -200,9 +183,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
         return 2;
     }
-    PGconn* admin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
-    PQsetNoticeProcessor(admin, [](void*, const char*) {}, nullptr);
-    PQclear(Envia(admin, "select set_config('search_path', 'public, suc01', false)", {}));
+    PGconn* admin = AdminDemo();
     gGrupo = NuevoGrupo(admin, "D");
     const std::string grupo = "grupoid = (select grupoid from grupo where referencia = '" + gGrupo.clave + "')";
     banco::Estado estado(admin);
@@ -211,14 +192,11 @@ int main(int argc, char** argv)
         .Cambiadas("usuario", "serie", "serie = 'A01'");
     estado.Marca();
 
-    gConexion = Cajero();
-    const char* ruta[] = {"public, suc01"};
-    PQclear(PQexecParams(gConexion, "select set_config('search_path', $1, false)", 1, nullptr, ruta, nullptr, nullptr, 0));
+    gConexion = CajeroDemo();
     gSucursalId = 1;
     gSerie = "A01";
     gAnchoCaracter = 8;
-    PGconn* bare = Cajero();
-    PQclear(Envia(bare, "select set_config('search_path', 'public, suc01', false)", {}));
+    PGconn* bare = CajeroDemo();
 
     banco::Comparacion c;
     c.nombre = "Abono_grupal_60_miembros";

@@ -28,8 +28,6 @@
 
 namespace {
 
-PGconn* Cajero() { return ConectaDemo(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1"); }
-
 std::string Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores)
 {
     return banco::Sql(c, sql, valores);
@@ -143,8 +141,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
         return 2;
     }
-    PGconn* admin = ConectaDemo(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
-    PQsetNoticeProcessor(admin, [](void*, const char*) {}, nullptr);
+    PGconn* admin = AdminDemo();
     Prepara(admin);
     const std::string contratos =
         "clienteid in (select clienteid from cliente where clave like '" + gPrefijo + "%')";
@@ -154,10 +151,10 @@ int main(int argc, char** argv)
         .Cambiadas("usuario", "serie", "serie = 'A01'");
     estado.Marca();
 
-    gConexion = Cajero();
+    gConexion = CajeroDemo();
     gSucursalId = 1;
     gSerie = "A01";
-    PGconn* bare = Cajero();
+    PGconn* bare = CajeroDemo();
 
     for (const int lineas : {2000, 20000}) {
         banco::Comparacion c;

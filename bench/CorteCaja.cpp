@@ -58,7 +58,7 @@ std::string Valor(PGconn* c, const char* sql, const std::vector<std::string>& va
 // each in a transaction and folio of its own with a line of cash counted.
 std::string Prepara()
 {
-    PGconn* admin = ConectaDemo(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    PGconn* admin = AdminDemo();
     const std::string fecha = Valor(admin,
         "select d::date::text from generate_series(date '2200-01-01', date '2299-12-31', interval '1 day') d "
         "where not exists (select 1 from transaccion t where t.fecha = d) order by random() limit 1");
@@ -253,7 +253,7 @@ int main(int argc, char** argv)
     wxMkdir(carpeta);
     wxSetWorkingDirectory(carpeta);
 
-    gConexion = ConectaDemo(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1");
+    gConexion = CajeroDemo();
     gSucursalId = 1;
     gSerie = "A01";
     gNombreSucursal = "Sucursal Centro";

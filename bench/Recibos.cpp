@@ -36,8 +36,6 @@ extern char** environ;
 
 namespace {
 
-PGconn* Cajero() { return ConectaDemo(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1"); }
-
 std::string gCarpeta;
 
 void Falla(const std::string& que)
@@ -193,14 +191,14 @@ struct Bucle
 int main(int argc, char** argv)
 {
     wxInitializer toolkit;
-    PGconn* admin = ConectaDemo(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    PGconn* admin = AdminDemo();
     banco::Estado estado(admin);
     estado.Registros()
         .Cambiadas("contrato", "contratoid", "contratoid in (13, 17)")
         .Cambiadas("usuario", "serie", "serie = 'A01'");
     estado.Marca();
 
-    gConexion = Cajero();
+    gConexion = CajeroDemo();
     gSucursalId = 1;
     gSerie = "A01";
     const int tres = RegistraFolio(3), veinte = RegistraFolio(20);
@@ -229,7 +227,7 @@ int main(int argc, char** argv)
     std::string opciones = std::string("JAVA_TOOL_OPTIONS=") + kOpcionesJavaPdftk + " -XX:SharedArchiveFile=" + archivo;
     if (const char* propias = std::getenv("JAVA_TOOL_OPTIONS"); propias && propias[0])
         opciones += std::string(" ") + propias;
-    Bucle bucle{Cajero(), {opciones}};
+    Bucle bucle{CajeroDemo(), {opciones}};
 
     for (const auto& [folio, recibos, rondas] : {std::tuple{tres, 3, 10}, std::tuple{veinte, 20, 4}}) {
         banco::Comparacion c;

@@ -23,27 +23,6 @@
 
 namespace {
 
-PGconn* Conecta(const std::string& usuario, const std::string& password, const char* codificacion)
-{
-    const std::string host = Entorno("KAVRO_DB_HOST", "127.0.0.1"), port = Entorno("KAVRO_DB_PORT", "54329"),
-                      bd = Entorno("KAVRO_DB_NAME", "kavro");
-    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
-    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), codificacion,
-                             nullptr};
-    PGconn* c = PQconnectdbParams(claves, valores, 0);
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot connect as %s: %s", usuario.c_str(), PQerrorMessage(c));
-        std::exit(2);
-    }
-    // The server's notices would go to the terminal from both sides alike.
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    const char* ruta[] = {"public, suc01"};
-    PQclear(PQexecParams(c, "select set_config('search_path', $1, false)", 1, nullptr, ruta, nullptr, nullptr, 0));
-    return c;
-}
-
-PGconn* Cajero() { return Conecta(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1"); }
-
 std::string Admin(PGconn* admin, const std::string& sql)
 {
     PGresult* r = PQexec(admin, sql.c_str());
@@ -274,13 +253,13 @@ struct Bucle
 
 int main(int argc, char** argv)
 {
-    gAdmin = Conecta(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    gAdmin = AdminDemo();
     gDatos = Prepara();
     banco::Estado estado(gAdmin);
     Describe(estado, gDatos);
     estado.Marca();
 
-    gConexion = Cajero();
+    gConexion = CajeroDemo();
     gSucursalId = 1;
     gSerie = "A01";
     LlenaPendientes();
@@ -288,7 +267,7 @@ int main(int argc, char** argv)
     transaccion.fecha = kFecha;
     transaccion.efectivo = 2000;
 
-    Bucle bucle{Cajero(), kFecha.textoAmd, std::to_string(gDatos.ahorro), std::to_string(gDatos.inversion),
+    Bucle bucle{CajeroDemo(), kFecha.textoAmd, std::to_string(gDatos.ahorro), std::to_string(gDatos.inversion),
                 std::to_string(gDatos.cuentaAA), std::to_string(gDatos.porDispersar), std::to_string(gDatos.vigente)};
 
     banco::Comparacion registro;

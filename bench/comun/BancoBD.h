@@ -32,9 +32,22 @@ inline PGconn* ConectaDemo(const std::string& usuario, const std::string& passwo
         std::fprintf(stderr, "cannot connect as %s: %s", usuario.c_str(), PQerrorMessage(c));
         std::exit(2);
     }
+    // The server's notices would go to the terminal from both sides alike.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     const char* ruta[] = {"public, suc01"};
     PQclear(PQexecParams(c, "select set_config('search_path', $1, false)", 1, nullptr, ruta, nullptr, nullptr, 0));
     return c;
+}
+
+// The demo cashier 1, in the program's encoding, and the test schema's owner,
+// who prepares and restores the benchmarks' data.
+inline PGconn* CajeroDemo()
+{
+    return ConectaDemo(Entorno("KAVRO_DB_USER1", "cajero1"), Entorno("KAVRO_DB_PASSWORD1"), "LATIN1");
+}
+inline PGconn* AdminDemo()
+{
+    return ConectaDemo(Entorno("KAVRO_DB_ADMIN", "kavro_prueba"), Entorno("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
 }
 
 #endif
