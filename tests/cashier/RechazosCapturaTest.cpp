@@ -143,7 +143,8 @@ TEST_F(RechazosCaptura, ElConceptoEsUnaLineaEnLatin1)
         Muestra(d);
         teclado::Escribe("250");
         EligeConTeclas(*d.Contratos(), 0);
-        d.Concepto()->SetFocus();
+        // One Tab from the contract list reaches the concept, as the cashier goes.
+        teclado::Pulsa(d, WXK_TAB);
         teclado::Escribe("linea uno");
         teclado::Pulsa(*d.Concepto(), WXK_RETURN);
         teclado::Escribe("linea dos");
@@ -174,7 +175,8 @@ TEST_F(RechazosCaptura, ElConceptoEsUnaLineaEnLatin1)
         Muestra(d);
         teclado::Escribe("50");
         EligeConTeclas(*d.Contratos(), 0);
-        d.Concepto()->SetFocus();
+        // One Tab from the contract list reaches the concept, as the cashier goes.
+        teclado::Pulsa(d, WXK_TAB);
         teclado::Escribe("Retiro ");
         d.Concepto()->WriteText(wxString::FromUTF8(c.texto));
         CapturaDialogos captura(wxID_OK);
@@ -192,7 +194,8 @@ TEST_F(RechazosCaptura, ElConceptoEsUnaLineaEnLatin1)
     Muestra(d);
     teclado::Escribe("50");
     EligeConTeclas(*d.Contratos(), 0);
-    d.Concepto()->SetFocus();
+    // One Tab from the contract list reaches the concept, as the cashier goes.
+    teclado::Pulsa(d, WXK_TAB);
     d.Concepto()->WriteText(wxString::FromUTF8("Señora Núñez ¿pagó? ½ °"));
     CapturaDialogos captura(wxID_OK);
     teclado::Pulsa(d, WXK_F10);
