@@ -12,7 +12,7 @@
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "loans/dlgAbonoGrupal.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include "Comparacion.h"
 #include "Estado.h"

@@ -9,9 +9,9 @@
 
 #include "BancoBD.h"
 #include "data/Conexion.h"
+#include "resources/Imagenes.h"
 #include "shell/MyLoginDialog.h"
 #include "shell/TopFrame.h"
-#include "resources/Imagenes.h"
 #include "shell/wxImagePanel.h"
 
 #include "Comparacion.h"

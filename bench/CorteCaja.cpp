@@ -6,11 +6,11 @@
 
 #include "BancoBD.h"
 #include "CorteLibharu.h"
-#include "reports/dlgCorteCaja.h"
-#include "reports/pdfxmll.h"
-#include "Escritorio.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "platform/Escritorio.h"
+#include "reports/dlgCorteCaja.h"
+#include "reports/pdfxmll.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

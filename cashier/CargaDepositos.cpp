@@ -1,4 +1,4 @@
-#include "CargaDepositos.h"
+#include "cashier/CargaDepositos.h"
 
 #include "data/Clientes.h"
 #include "data/Conexion.h"

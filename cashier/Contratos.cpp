@@ -1,4 +1,4 @@
-#include "Contratos.h"
+#include "cashier/Contratos.h"
 
 #include "data/Catalogos.h"
 

@@ -1,4 +1,4 @@
-#include "CuentasCaja.h"
+#include "cashier/CuentasCaja.h"
 
 #include "data/Conexion.h"
 #include "data/Transaccion.h"

@@ -1,10 +1,9 @@
-#include "DialogoContrato.h"
+#include "cashier/DialogoContrato.h"
 
-#include "wxPenStyleComboBox.h"
+#include "cashier/wxPenStyleComboBox.h"
 
-#include "shell/DialogoGuardar.h"
-#include "shell/Dialogos.h"
-#include "shell/TopFrame.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
 
 #include <wx/accel.h>
 #include <wx/notebook.h>

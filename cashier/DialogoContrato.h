@@ -6,7 +6,7 @@
 // with its handlers, and the pieces the investment dialog builds its own
 // window from (the save tool bar over a one-page notebook, the drop button).
 
-#include "Contratos.h"
+#include "cashier/Contratos.h"
 #include "data/Movimientos.h"
 
 #include <wx/dialog.h>

@@ -1,11 +1,10 @@
-#include "DialogoFolio.h"
+#include "cashier/DialogoFolio.h"
 
-#include "Recibos.h"
+#include "cashier/Recibos.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
-#include "shell/DialogoGuardar.h"
-#include "shell/Dialogos.h"
-#include "shell/TopFrame.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
 
 #include <wx/datectrl.h>
 #include <wx/sizer.h>

@@ -1,6 +1,6 @@
-#include "Dispersiones.h"
+#include "cashier/Dispersiones.h"
 
-#include "ListasCaptura.h"
+#include "cashier/ListasCaptura.h"
 
 #include "data/Conexion.h"
 

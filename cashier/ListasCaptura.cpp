@@ -1,7 +1,7 @@
-#include "ListasCaptura.h"
+#include "cashier/ListasCaptura.h"
 
 #include "data/Conexion.h"
-#include "shell/Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>

@@ -1,11 +1,11 @@
-#include "Recibos.h"
+#include "cashier/Recibos.h"
 
-#include "Impresion.h"
 #include "data/Conexion.h"
 #include "data/Valores.h"
 #include "platform/Archivos.h"
 #include "platform/Escritorio.h"
 #include "platform/Programas.h"
+#include "ui/Impresion.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

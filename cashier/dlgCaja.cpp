@@ -1,11 +1,10 @@
-#include "dlgCaja.h"
+#include "cashier/dlgCaja.h"
 
-#include "dlgBusqueda.h"
-#include "dlgCancelarFolio.h"
-#include "dlgDepositoi.h"
-#include "dlgImprimirF.h"
-#include "dlgReimprimir.h"
-#include "dlgRetiroi.h"
+#include "cashier/dlgCancelarFolio.h"
+#include "cashier/dlgDepositoi.h"
+#include "cashier/dlgImprimirF.h"
+#include "cashier/dlgReimprimir.h"
+#include "cashier/dlgRetiroi.h"
 #include "data/Autorizacion.h"
 #include "data/Catalogos.h"
 #include "data/Clientes.h"
@@ -14,10 +13,10 @@
 #include "reports/dlgConsultaH.h"
 #include "reports/dlgConsultaPR.h"
 #include "resources/Imagenes.h"
-#include "shell/Ayuda.h"
-#include "shell/DialogoGuardar.h"
-#include "shell/Dialogos.h"
-#include "shell/TopFrame.h"
+#include "ui/Ayuda.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
+#include "ui/dlgBusqueda.h"
 
 #include <wx/accel.h>
 #include <wx/datectrl.h>
@@ -787,8 +786,8 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
     Registrada(transaccion.transaccionid, wxString());
 }
 
-// The dialogs below are opened here as each one is added to the program;
-// until then their commands end after the checks above.
+// The capture dialogs of the cashier's commands, each opened after the
+// checks above.
 
 void dlgCaja::AbreDepositos(const char* clave, const cFecha& fecha)
 {

@@ -5,7 +5,7 @@
 // counted by denomination received and handed out, and one F10 that
 // registers everything at once.
 
-#include "CuentasCaja.h"
+#include "cashier/CuentasCaja.h"
 #include "data/Transaccion.h"
 
 #include <wx/dialog.h>

@@ -1,11 +1,10 @@
-#include "dlgCancelarFolio.h"
+#include "cashier/dlgCancelarFolio.h"
 
 #include "data/Conexion.h"
 #include "data/Valores.h"
 #include "resources/Imagenes.h"
-#include "shell/DialogoGuardar.h"
-#include "shell/Dialogos.h"
-#include "shell/TopFrame.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
 
 #include <wx/datectrl.h>
 #include <wx/sizer.h>

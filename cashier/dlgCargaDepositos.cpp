@@ -1,13 +1,13 @@
-#include "dlgCargaDepositos.h"
+#include "cashier/dlgCargaDepositos.h"
 
-#include "CargaDepositos.h"
-#include "ListasCaptura.h"
+#include "cashier/CargaDepositos.h"
+#include "cashier/ListasCaptura.h"
 
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "resources/Imagenes.h"
-#include "shell/DialogoGuardar.h"
-#include "shell/Dialogos.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
 
 #include <wx/accel.h>
 #include <wx/filedlg.h>

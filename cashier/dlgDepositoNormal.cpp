@@ -1,4 +1,5 @@
-#include "dlgDepositoNormal.h"
+#include "cashier/dlgDepositoNormal.h"
+#include "ui/Dialogos.h"
 
 #include "data/Transaccion.h"
 

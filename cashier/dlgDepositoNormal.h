@@ -4,7 +4,7 @@
 // Capture of a normal deposit to one of the client's savings contracts:
 // amount, contract and concept, queued in the pending deposits.
 
-#include "DialogoContrato.h"
+#include "cashier/DialogoContrato.h"
 
 #include "data/Movimientos.h"
 

@@ -1,16 +1,16 @@
-#include "dlgDepositoi.h"
+#include "cashier/dlgDepositoi.h"
 
-#include "dlgCargaDepositos.h"
-#include "dlgDepositoNormal.h"
-#include "dlgDispercionGrupal.h"
-#include "dlgDispercionIndividual.h"
-#include "dlgInversion.h"
+#include "cashier/dlgCargaDepositos.h"
+#include "cashier/dlgDepositoNormal.h"
+#include "cashier/dlgDispercionGrupal.h"
+#include "cashier/dlgDispercionIndividual.h"
+#include "cashier/dlgInversion.h"
 
 #include "data/Conexion.h"
 #include "loans/dlgAbonoGrupal.h"
 #include "loans/dlgAbonoIndividual.h"
 #include "resources/Imagenes.h"
-#include "shell/Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include <wx/accel.h>
 #include <wx/sizer.h>

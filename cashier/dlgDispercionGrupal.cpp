@@ -1,12 +1,12 @@
-#include "dlgDispercionGrupal.h"
+#include "cashier/dlgDispercionGrupal.h"
 
-#include "Dispersiones.h"
-#include "ListasCaptura.h"
+#include "cashier/Dispersiones.h"
+#include "cashier/ListasCaptura.h"
 
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
-#include "shell/DialogoGuardar.h"
-#include "shell/Dialogos.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
 
 #include <wx/accel.h>
 #include <wx/odcombo.h>

@@ -1,13 +1,12 @@
-#include "dlgDispercionIndividual.h"
+#include "cashier/dlgDispercionIndividual.h"
 
-#include "Dispersiones.h"
-#include "ListasCaptura.h"
+#include "cashier/Dispersiones.h"
+#include "cashier/ListasCaptura.h"
 
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
-#include "shell/DialogoGuardar.h"
-#include "shell/Dialogos.h"
-#include "shell/TopFrame.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
 
 #include <wx/accel.h>
 #include <wx/odcombo.h>

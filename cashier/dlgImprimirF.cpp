@@ -1,4 +1,4 @@
-#include "dlgImprimirF.h"
+#include "cashier/dlgImprimirF.h"
 
 #include <wx/toolbar.h>
 

@@ -4,7 +4,7 @@
 // The receipts of a folio just registered: its date, number and series are
 // shown and cannot be changed; " Texto" and " PDF" print them.
 
-#include "DialogoFolio.h"
+#include "cashier/DialogoFolio.h"
 #include "data/Valores.h"
 
 class dlgImprimirF : public DialogoFolio

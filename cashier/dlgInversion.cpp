@@ -1,11 +1,10 @@
-#include "dlgInversion.h"
+#include "cashier/dlgInversion.h"
 
-#include "Contratos.h"
-#include "DialogoContrato.h"
+#include "cashier/Contratos.h"
+#include "cashier/DialogoContrato.h"
 
 #include "data/Transaccion.h"
-#include "shell/Dialogos.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include <wx/odcombo.h>
 #include <wx/panel.h>

@@ -1,4 +1,4 @@
-#include "dlgReimprimir.h"
+#include "cashier/dlgReimprimir.h"
 
 #include <wx/toolbar.h>
 

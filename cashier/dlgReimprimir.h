@@ -4,7 +4,7 @@
 // Reprinting any folio: the cashier types its date, number and series, then
 // prints its receipts with " Texto" or " PDF".
 
-#include "DialogoFolio.h"
+#include "cashier/DialogoFolio.h"
 
 class dlgReimprimir : public DialogoFolio
 {

@@ -1,12 +1,13 @@
-#include "dlgRetiroi.h"
+#include "cashier/dlgRetiroi.h"
+#include "ui/Dialogos.h"
 
-#include "dlgPideAutorizacion.h"
+#include "ui/dlgPideAutorizacion.h"
 
 #include "data/Catalogos.h"
 #include "data/Transaccion.h"
 
 #include <wx/msgdlg.h>
-#include "wxPenStyleComboBox.h"
+#include "cashier/wxPenStyleComboBox.h"
 
 wxBEGIN_EVENT_TABLE(dlgRetiroi, DialogoContrato)
     EVT_MENU(ID_GUARDAR_CAPTURA, dlgRetiroi::OnGuardar)

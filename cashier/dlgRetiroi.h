@@ -5,7 +5,7 @@
 // amount, contract and concept, with an authorisation code when the
 // contract's savings product asks for one; queued in the pending withdrawals.
 
-#include "DialogoContrato.h"
+#include "cashier/DialogoContrato.h"
 
 #include "data/Movimientos.h"
 

@@ -1,4 +1,4 @@
-#include "wxPenStyleComboBox.h"
+#include "cashier/wxPenStyleComboBox.h"
 
 #include <wx/dc.h>
 

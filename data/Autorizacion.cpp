@@ -1,7 +1,7 @@
-#include "Autorizacion.h"
+#include "data/Autorizacion.h"
 
-#include "Conexion.h"
-#include "Lectura.h"
+#include "data/Conexion.h"
+#include "data/Lectura.h"
 
 #include <cstring>
 

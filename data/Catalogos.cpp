@@ -1,6 +1,6 @@
-#include "Catalogos.h"
+#include "data/Catalogos.h"
 
-#include "Conexion.h"
+#include "data/Conexion.h"
 
 std::map<std::string, cCuenta> gCuentas;
 std::map<int, cSucursal> gSucursales;

@@ -1,7 +1,7 @@
-#include "Clientes.h"
+#include "data/Clientes.h"
 
-#include "Conexion.h"
-#include "Lectura.h"
+#include "data/Conexion.h"
+#include "data/Lectura.h"
 
 #include <cstdio>
 #include <string>

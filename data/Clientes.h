@@ -6,7 +6,7 @@
 // fields are fixed-width ISO-8859-1 byte arrays filled by column position;
 // the columns nobody reads keep the name of their position.
 
-#include "Valores.h"
+#include "data/Valores.h"
 
 #include <wx/string.h>
 

@@ -1,8 +1,7 @@
-#include "Conexion.h"
+#include "data/Conexion.h"
 
-#include "Valores.h"
+#include "data/Valores.h"
 
-#include <wx/msgdlg.h>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -448,15 +447,13 @@ void DeshaceTransaccion()
     gNivelTransaccion = 0;
 }
 
-void AtrapaError(const cExcepcion& error, const wxString& titulo)
+void AbandonaTransaccion()
 {
     if (gNivelTransaccion >= 1)
         DeshaceTransaccion();
     else
         gNivelTransaccion = 0;
     VuelcaTraza();
-    wxMessageDialog caja(nullptr, TextoDeCaja(error.Texto()), titulo, wxOK | wxICON_ERROR);
-    caja.ShowModal();
 }
 
 wxString TextoDeCaja(const wxString& texto)

@@ -181,9 +181,9 @@ void IniciaTransaccion();
 void ConfirmaTransaccion();
 void DeshaceTransaccion();
 
-// The catch convention: ends any open transaction (ROLLBACK when the depth is
-// 1 or more) and shows the text in a box with no parent.
-void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");
+// The data side of the catch convention: ends any open transaction (ROLLBACK
+// when the depth is 1 or more) and flushes the trace.
+void AbandonaTransaccion();
 // A text as an error box shows it: a run of more than 60 characters without
 // a blank is broken into lines and the whole is cut after 1200 characters,
 // so that no text makes the box wider or taller than the screen.

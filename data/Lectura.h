@@ -3,7 +3,7 @@
 
 // The end every record read shares, once its reader has been called.
 
-#include "Conexion.h"
+#include "data/Conexion.h"
 
 // No row flags the record as not found and leaves it as it was; a row fills
 // the record (which clears both flags) and frees the result.

@@ -1,6 +1,6 @@
-#include "Movimientos.h"
+#include "data/Movimientos.h"
 
-#include "Conexion.h"
+#include "data/Conexion.h"
 
 cDeposito::cDeposito() { EscribeTraza("deposito"); }
 cInversion::cInversion() { EscribeTraza("dispersaprestamo"); }

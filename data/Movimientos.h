@@ -6,7 +6,7 @@
 // values copied into and out of the pending maps; a record made without
 // arguments writes its trace word.
 
-#include "Valores.h"
+#include "data/Valores.h"
 
 // What every movement on a savings contract carries, in this order.
 class cMovimientoContrato

@@ -1,7 +1,7 @@
-#include "Transaccion.h"
+#include "data/Transaccion.h"
 
-#include "Catalogos.h"
-#include "Conexion.h"
+#include "data/Catalogos.h"
+#include "data/Conexion.h"
 
 std::map<int, cDeposito> gDepositos;
 std::map<int, cRetiro> gRetiros;

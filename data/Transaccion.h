@@ -5,8 +5,8 @@
 // process-wide maps and are registered all at once, in one database
 // transaction, by cTransaccion::Registra.
 
-#include "Movimientos.h"
-#include "Valores.h"
+#include "data/Movimientos.h"
+#include "data/Valores.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Valores.h"
+#include "data/Valores.h"
 
 #include <charconv>
 #include <cmath>

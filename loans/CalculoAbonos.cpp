@@ -1,4 +1,4 @@
-#include "CalculoAbonos.h"
+#include "loans/CalculoAbonos.h"
 
 #include "data/Valores.h"
 

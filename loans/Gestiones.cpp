@@ -1,4 +1,4 @@
-#include "Gestiones.h"
+#include "loans/Gestiones.h"
 
 #include "data/Conexion.h"
 

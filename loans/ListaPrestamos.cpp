@@ -1,8 +1,8 @@
-#include "ListaPrestamos.h"
+#include "loans/ListaPrestamos.h"
 
 #include "data/Conexion.h"
 #include "data/Valores.h"
-#include "shell/Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include <wx/odcombo.h>
 

@@ -1,13 +1,13 @@
-#include "dlgAbonoGrupal.h"
+#include "loans/dlgAbonoGrupal.h"
 
-#include "CalculoAbonos.h"
-#include "ListaPrestamos.h"
+#include "loans/CalculoAbonos.h"
+#include "loans/ListaPrestamos.h"
 
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "resources/Imagenes.h"
-#include "shell/Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include <wx/accel.h>
 #include <wx/grid.h>

@@ -1,16 +1,15 @@
-#include "dlgAbonoIndividual.h"
+#include "loans/dlgAbonoIndividual.h"
 
-#include "CalculoAbonos.h"
-#include "ListaPrestamos.h"
+#include "loans/CalculoAbonos.h"
+#include "loans/ListaPrestamos.h"
 
-#include "cashier/dlgPideAutorizacion.h"
 #include "data/Autorizacion.h"
 #include "data/Clientes.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "resources/Imagenes.h"
-#include "shell/Dialogos.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
+#include "ui/dlgPideAutorizacion.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "dlgGGestion.h"
+#include "loans/dlgGGestion.h"
 
-#include "Gestiones.h"
-#include "dlgGestion.h"
-#include "cashier/Impresion.h"
-#include "cashier/dlgBusqueda.h"
 #include "data/Conexion.h"
+#include "loans/Gestiones.h"
+#include "loans/dlgGestion.h"
 #include "resources/Imagenes.h"
-#include "shell/Ayuda.h"
-#include "shell/Dialogos.h"
+#include "ui/Ayuda.h"
+#include "ui/Dialogos.h"
+#include "ui/Impresion.h"
+#include "ui/dlgBusqueda.h"
 
 #include <wx/accel.h>
 #include <wx/grid.h>

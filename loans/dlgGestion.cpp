@@ -1,13 +1,12 @@
-#include "dlgGestion.h"
+#include "loans/dlgGestion.h"
 
-#include "Gestiones.h"
 #include "data/Catalogos.h"
 #include "data/Clientes.h"
 #include "data/Conexion.h"
-#include "shell/Ayuda.h"
-#include "shell/DialogoGuardar.h"
-#include "shell/Dialogos.h"
-#include "shell/TopFrame.h"
+#include "loans/Gestiones.h"
+#include "ui/Ayuda.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
 
 #include <wx/accel.h>
 #include <wx/datectrl.h>

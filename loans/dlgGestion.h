@@ -5,8 +5,8 @@
 // the action, the loan, the event, what was done, its result and the date
 // until which the note holds. F10 writes the note on the server at once.
 
-#include "ListaPrestamos.h"
 #include "data/Autorizacion.h"
+#include "loans/ListaPrestamos.h"
 
 #include <wx/dialog.h>
 

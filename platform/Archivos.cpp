@@ -1,4 +1,4 @@
-#include "Archivos.h"
+#include "platform/Archivos.h"
 
 #include <wx/filename.h>
 

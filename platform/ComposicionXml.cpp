@@ -1,4 +1,4 @@
-#include "ComposicionXml.h"
+#include "platform/ComposicionXml.h"
 
 #include <algorithm>
 #include <climits>

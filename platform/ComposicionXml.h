@@ -18,8 +18,8 @@
 // goes to a new page, and a table that continues there repeats its header
 // rows first.
 
-#include "LectorXml.h"
-#include "wxPdfDocument.h"
+#include "platform/LectorXml.h"
+#include "platform/wxPdfDocument.h"
 
 #include <cstdint>
 #include <memory>

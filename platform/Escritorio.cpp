@@ -1,4 +1,4 @@
-#include "Escritorio.h"
+#include "platform/Escritorio.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>

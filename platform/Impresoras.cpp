@@ -1,4 +1,4 @@
-#include "Impresoras.h"
+#include "platform/Impresoras.h"
 
 namespace {
 

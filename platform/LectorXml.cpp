@@ -1,4 +1,4 @@
-#include "LectorXml.h"
+#include "platform/LectorXml.h"
 
 #include <algorithm>
 #include <array>

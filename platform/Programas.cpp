@@ -1,4 +1,4 @@
-#include "Programas.h"
+#include "platform/Programas.h"
 
 #include <cerrno>
 #include <cstring>

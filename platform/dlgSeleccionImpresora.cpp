@@ -1,4 +1,4 @@
-#include "dlgSeleccionImpresora.h"
+#include "platform/dlgSeleccionImpresora.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

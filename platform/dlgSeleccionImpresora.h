@@ -6,7 +6,7 @@
 // a double click) confirms the selected printer; "Cancelar" or Escape gives
 // no printer.
 
-#include "Impresoras.h"
+#include "platform/Impresoras.h"
 
 #include <wx/dialog.h>
 #include <wx/listctrl.h>

@@ -1,6 +1,6 @@
-#include "wxPdfDocument.h"
+#include "platform/wxPdfDocument.h"
 
-#include "Archivos.h"
+#include "platform/Archivos.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -1,9 +1,9 @@
-#include "Consultas.h"
+#include "reports/Consultas.h"
 
-#include "Clientes.h"
-#include "Conexion.h"
-#include "Valores.h"
-#include "shell/Dialogos.h"
+#include "data/Clientes.h"
+#include "data/Conexion.h"
+#include "data/Valores.h"
+#include "ui/Dialogos.h"
 
 #include <wx/dialog.h>
 #include <wx/grid.h>

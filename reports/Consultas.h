@@ -5,7 +5,7 @@
 // columns of their grids, how a result column is shown, and the grid they
 // are shown in.
 
-#include "pdfReporte.h"
+#include "reports/pdfReporte.h"
 
 #include <libpq-fe.h>
 #include <wx/gdicmn.h>

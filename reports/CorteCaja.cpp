@@ -1,4 +1,4 @@
-#include "CorteCaja.h"
+#include "reports/CorteCaja.h"
 
 #include "platform/Archivos.h"
 

@@ -1,8 +1,8 @@
-#include "ExportaAnalitico.h"
+#include "reports/ExportaAnalitico.h"
 
-#include "Conexion.h"
-#include "Escritorio.h"
+#include "data/Conexion.h"
 #include "platform/Archivos.h"
+#include "platform/Escritorio.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -6,7 +6,7 @@
 // the working folder. A file is handed to the desktop only once it has been
 // written whole.
 
-#include "pdfReporte.h"
+#include "reports/pdfReporte.h"
 
 #include <wx/string.h>
 

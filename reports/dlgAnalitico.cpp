@@ -1,8 +1,8 @@
-#include "dlgAnalitico.h"
+#include "reports/dlgAnalitico.h"
 
-#include "Conexion.h"
+#include "data/Conexion.h"
 #include "resources/Imagenes.h"
-#include "shell/Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include <wx/grid.h>
 #include <wx/sizer.h>

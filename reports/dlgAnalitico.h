@@ -5,8 +5,8 @@
 // " CSV", the grid of movements, the key/value block and the table the
 // exports write, filled once when the dialog is built.
 
-#include "Consultas.h"
-#include "ExportaAnalitico.h"
+#include "reports/Consultas.h"
+#include "reports/ExportaAnalitico.h"
 
 #include <wx/dialog.h>
 

@@ -1,9 +1,9 @@
-#include "dlgConsultaFoto.h"
+#include "reports/dlgConsultaFoto.h"
 
-#include "Clientes.h"
-#include "Conexion.h"
-#include "Consultas.h"
-#include "shell/Dialogos.h"
+#include "data/Clientes.h"
+#include "data/Conexion.h"
+#include "reports/Consultas.h"
+#include "ui/Dialogos.h"
 
 #include <wx/filefn.h>
 #include <wx/image.h>

@@ -1,10 +1,10 @@
-#include "dlgConsultaH.h"
+#include "reports/dlgConsultaH.h"
 
-#include "Conexion.h"
-#include "Consultas.h"
-#include "shell/Dialogos.h"
-#include "Valores.h"
-#include "dlgConsultaHD.h"
+#include "data/Conexion.h"
+#include "data/Valores.h"
+#include "reports/Consultas.h"
+#include "reports/dlgConsultaHD.h"
+#include "ui/Dialogos.h"
 
 #include <wx/grid.h>
 

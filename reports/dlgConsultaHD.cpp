@@ -1,8 +1,8 @@
-#include "dlgConsultaHD.h"
+#include "reports/dlgConsultaHD.h"
 
-#include "Catalogos.h"
-#include "Clientes.h"
-#include "Conexion.h"
+#include "data/Catalogos.h"
+#include "data/Clientes.h"
+#include "data/Conexion.h"
 
 namespace {
 

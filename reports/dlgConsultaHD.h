@@ -4,7 +4,7 @@
 // The movements of one savings balance of a client, with their PDF and CSV
 // exports.
 
-#include "dlgAnalitico.h"
+#include "reports/dlgAnalitico.h"
 
 class dlgConsultaHD : public dlgAnalitico
 {

@@ -1,10 +1,10 @@
-#include "dlgConsultaPR.h"
+#include "reports/dlgConsultaPR.h"
 
-#include "Conexion.h"
-#include "Consultas.h"
-#include "shell/Dialogos.h"
-#include "Valores.h"
-#include "dlgConsultaPRD.h"
+#include "data/Conexion.h"
+#include "data/Valores.h"
+#include "reports/Consultas.h"
+#include "reports/dlgConsultaPRD.h"
+#include "ui/Dialogos.h"
 
 #include <wx/grid.h>
 

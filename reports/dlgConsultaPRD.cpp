@@ -1,8 +1,8 @@
-#include "dlgConsultaPRD.h"
+#include "reports/dlgConsultaPRD.h"
 
-#include "Catalogos.h"
-#include "Clientes.h"
-#include "Conexion.h"
+#include "data/Catalogos.h"
+#include "data/Clientes.h"
+#include "data/Conexion.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 // The payments of one loan and its balance, with their PDF and CSV exports.
 
-#include "dlgAnalitico.h"
+#include "reports/dlgAnalitico.h"
 
 class dlgConsultaPRD : public dlgAnalitico
 {

@@ -1,13 +1,13 @@
-#include "dlgCorteCaja.h"
+#include "reports/dlgCorteCaja.h"
 
-#include "pdfxmll.h"
-#include "Escritorio.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Valores.h"
+#include "platform/Escritorio.h"
+#include "reports/pdfxmll.h"
 #include "resources/Imagenes.h"
-#include "shell/Ayuda.h"
-#include "shell/Dialogos.h"
+#include "ui/Ayuda.h"
+#include "ui/Dialogos.h"
 
 #include <wx/accel.h>
 #include <wx/datectrl.h>

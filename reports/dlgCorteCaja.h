@@ -6,7 +6,7 @@
 // summary by movement type, the cash count by instrument and the detail of
 // every movement), exported as the server's PDF report and as a CSV file.
 
-#include "CorteCaja.h"
+#include "reports/CorteCaja.h"
 
 #include <wx/dialog.h>
 

@@ -1,7 +1,7 @@
-#include "pdfReporte.h"
+#include "reports/pdfReporte.h"
 
-#include "Conexion.h"
-#include "Valores.h"
+#include "data/Conexion.h"
+#include "data/Valores.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // the system's page header, a key/value block and a table of at most 80
 // lines a page.
 
-#include "wxPdfDocument.h"
+#include "platform/wxPdfDocument.h"
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>

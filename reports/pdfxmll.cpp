@@ -1,4 +1,4 @@
-#include "pdfxmll.h"
+#include "reports/pdfxmll.h"
 
 pdfxmll::pdfxmll() : wxPdfDocument(wxLANDSCAPE, "mm", wxPAPER_A4)
 {

@@ -5,7 +5,7 @@
 // the top; the content is the server's XML layout text (WriteXml). The
 // footer carries "Página n/total".
 
-#include "wxPdfDocument.h"
+#include "platform/wxPdfDocument.h"
 
 class pdfxmll : public wxPdfDocument
 {

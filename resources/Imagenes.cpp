@@ -1,4 +1,4 @@
-#include "Imagenes.h"
+#include "resources/Imagenes.h"
 
 #include "imagenes/boton_encima.xpm"
 #include "imagenes/boton_normal.xpm"

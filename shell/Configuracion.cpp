@@ -1,4 +1,4 @@
-#include "Configuracion.h"
+#include "shell/Configuracion.h"
 
 #include "data/Conexion.h"
 

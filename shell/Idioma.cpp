@@ -1,4 +1,4 @@
-#include "Idioma.h"
+#include "shell/Idioma.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>

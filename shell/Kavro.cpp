@@ -1,49 +1,18 @@
-#include "Kavro.h"
+#include "shell/Kavro.h"
 
-#include "Dialogos.h"
-#include "Idioma.h"
-#include "TopFrame.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
+#include "shell/Idioma.h"
+#include "shell/TopFrame.h"
+#include "ui/Ayuda.h"
+#include "ui/Dialogos.h"
 
 #include <wx/config.h>
-#include <wx/filename.h>
-#include <wx/filesys.h>
-#include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/memconf.h>
 #include <wx/splash.h>
-
-wxHtmlHelpController* gAyuda = nullptr;
-
-namespace {
-
-wxConfigBase* gAjustesAyuda = nullptr;
-
-} // namespace
-
-void IniciaAyuda()
-{
-    static bool conArchivos = false;
-    if (!conArchivos) {
-        wxFileSystem::AddHandler(new wxArchiveFSHandler);
-        conArchivos = true;
-    }
-    gAyuda = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
-    // The help window keeps its size and fonts in a store of its own that
-    // lives in memory only: the user's configuration store holds the login
-    // settings and nothing else.
-    if (gAjustesAyuda == nullptr)
-        gAjustesAyuda = new wxMemoryConfig;
-    gAyuda->UseConfig(gAjustesAyuda);
-    // Without the book the help simply has nothing to show.
-    wxLogNull sinAvisos;
-    if (wxFileExists("ayuda.zip"))
-        gAyuda->AddBook(wxFileName("ayuda.zip"), false);
-}
 
 Kavro::~Kavro() = default;
 
@@ -86,15 +55,6 @@ bool Kavro::OnInit()
     // splash is raised over the main window that came up with it.
     pantalla->Raise();
     return true;
-}
-
-void TerminaAyuda()
-{
-    // The controller writes its window settings into its store as it goes.
-    delete gAyuda;
-    gAyuda = nullptr;
-    delete gAjustesAyuda;
-    gAjustesAyuda = nullptr;
 }
 
 int Kavro::OnExit()

@@ -9,18 +9,7 @@
 
 #include <memory>
 
-class wxHtmlHelpController;
 class wxLocale;
-
-// The help controller on the book "ayuda.zip" of the working folder; the
-// dialogs show their sections through it.
-extern wxHtmlHelpController* gAyuda;
-
-// Creates gAyuda and adds the book; a missing book shows nothing. The help
-// window's settings live in memory only, never in the configuration store.
-void IniciaAyuda();
-// Deletes gAyuda, with its help window, at the end of the program.
-void TerminaAyuda();
 
 class Kavro : public wxApp
 {

@@ -1,10 +1,10 @@
-#include "MyLoginDialog.h"
+#include "shell/MyLoginDialog.h"
 
-#include "Dialogos.h"
-#include "dlgPreferencias.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
+#include "shell/dlgPreferencias.h"
+#include "ui/Dialogos.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

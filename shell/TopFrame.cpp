@@ -1,17 +1,17 @@
-#include "TopFrame.h"
+#include "shell/TopFrame.h"
 
-#include "Configuracion.h"
-#include "Dialogos.h"
-#include "MyLoginDialog.h"
-#include "dlgCambioPassword.h"
-#include "dlgSincronizacion.h"
-#include "wxImagePanel.h"
 #include "cashier/dlgCaja.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "loans/dlgGGestion.h"
 #include "reports/dlgCorteCaja.h"
 #include "resources/Imagenes.h"
+#include "shell/Configuracion.h"
+#include "shell/MyLoginDialog.h"
+#include "shell/dlgCambioPassword.h"
+#include "shell/dlgSincronizacion.h"
+#include "shell/wxImagePanel.h"
+#include "ui/Dialogos.h"
 
 #include <wx/config.h>
 #include <wx/datetime.h>
@@ -22,8 +22,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-int gAnchoCaracter = 0;
 
 namespace {
 

@@ -8,10 +8,6 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-// Width in pixels of "0" in the stock Swiss font, measured once at start-up;
-// the dialogs size their fields in whole multiples of it.
-extern int gAnchoCaracter;
-
 class TopFrame : public wxFrame
 {
 public:

@@ -1,10 +1,9 @@
-#include "dlgCambioPassword.h"
+#include "shell/dlgCambioPassword.h"
 
-#include "Ayuda.h"
-#include "DialogoGuardar.h"
-#include "Dialogos.h"
-#include "TopFrame.h"
 #include "data/Conexion.h"
+#include "ui/Ayuda.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

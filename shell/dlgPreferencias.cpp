@@ -1,10 +1,9 @@
-#include "dlgPreferencias.h"
+#include "shell/dlgPreferencias.h"
 
-#include "Configuracion.h"
-#include "Dialogos.h"
-#include "TopFrame.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
+#include "shell/Configuracion.h"
+#include "ui/Dialogos.h"
 
 #include <wx/font.h>
 #include <wx/sizer.h>

@@ -1,9 +1,9 @@
-#include "dlgSincronizacion.h"
+#include "shell/dlgSincronizacion.h"
 
-#include "Ayuda.h"
-#include "DialogoGuardar.h"
-#include "Dialogos.h"
 #include "data/Conexion.h"
+#include "ui/Ayuda.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

@@ -1,5 +1,5 @@
 // The program's entry: the toolkit creates the one Kavro object.
 
-#include "Kavro.h"
+#include "shell/Kavro.h"
 
 wxIMPLEMENT_APP(Kavro);

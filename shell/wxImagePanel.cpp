@@ -1,4 +1,4 @@
-#include "wxImagePanel.h"
+#include "shell/wxImagePanel.h"
 
 #include <wx/dcclient.h>
 #include <wx/filefn.h>

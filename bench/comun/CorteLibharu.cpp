@@ -1,7 +1,7 @@
 #include "CorteLibharu.h"
 
-#include "LectorXml.h"
-#include "wxPdfDocument.h"
+#include "platform/LectorXml.h"
+#include "platform/wxPdfDocument.h"
 
 #include <hpdf.h>
 

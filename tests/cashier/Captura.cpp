@@ -4,7 +4,7 @@
 
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 #include <wx/ctrlsub.h>

@@ -5,10 +5,10 @@
 #include "cashier/dlgDepositoNormal.h"
 #include "cashier/dlgDepositoi.h"
 #include "cashier/dlgInversion.h"
-#include "cashier/dlgPideAutorizacion.h"
 #include "cashier/dlgRetiroi.h"
 #include "cashier/wxPenStyleComboBox.h"
 #include "data/Conexion.h"
+#include "ui/dlgPideAutorizacion.h"
 
 #include <gtest/gtest.h>
 #include <wx/odcombo.h>

@@ -9,7 +9,7 @@
 
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 #include <wx/event.h>

@@ -3,7 +3,7 @@
 #include "Teclado.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include <wx/dcscreen.h>
 #include <wx/filefn.h>

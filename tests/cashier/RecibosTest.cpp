@@ -1,7 +1,7 @@
 #include "CapturaDialogos.h"
 #include "ColaDePrueba.h"
-#include "PruebaRecibos.h"
 #include "DiscoLleno.h"
+#include "PruebaRecibos.h"
 #include "cashier/Recibos.h"
 #include "data/Conexion.h"
 #include "platform/Archivos.h"

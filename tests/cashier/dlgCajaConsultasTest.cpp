@@ -10,7 +10,7 @@
 #include "reports/dlgConsultaH.h"
 #include "reports/dlgConsultaHD.h"
 #include "reports/dlgConsultaPR.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcscreen.h>

@@ -1,5 +1,5 @@
-#include "BaseDemo.h"
 #include "Anchos.h"
+#include "BaseDemo.h"
 #include "CapturaDialogos.h"
 #include "LibroAyuda.h"
 #include "Teclado.h"
@@ -9,7 +9,7 @@
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "shell/Kavro.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 #include <wx/datectrl.h>

@@ -5,7 +5,7 @@
 #include "Teclado.h"
 #include "cashier/dlgImprimirF.h"
 #include "data/Conexion.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 #include <wx/datectrl.h>

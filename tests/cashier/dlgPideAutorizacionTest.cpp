@@ -3,9 +3,9 @@
 #include "CapturaDialogos.h"
 #include "Teclado.h"
 
-#include "cashier/dlgPideAutorizacion.h"
-#include "data/Conexion.h"
 #include "LibroAyuda.h"
+#include "data/Conexion.h"
+#include "ui/dlgPideAutorizacion.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>

@@ -4,7 +4,7 @@
 #include "Teclado.h"
 #include "cashier/dlgReimprimir.h"
 #include "data/Conexion.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 #include <wx/datectrl.h>

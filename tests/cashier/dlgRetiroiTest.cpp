@@ -2,10 +2,10 @@
 #include "CapturaDialogos.h"
 #include "Teclado.h"
 
-#include "cashier/dlgPideAutorizacion.h"
 #include "cashier/dlgRetiroi.h"
 #include "cashier/wxPenStyleComboBox.h"
 #include "data/Conexion.h"
+#include "ui/dlgPideAutorizacion.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>

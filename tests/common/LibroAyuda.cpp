@@ -1,6 +1,6 @@
 #include "LibroAyuda.h"
 
-#include "shell/Kavro.h"
+#include "ui/Ayuda.h"
 
 #include <wx/filename.h>
 #include <wx/filesys.h>

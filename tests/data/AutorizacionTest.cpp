@@ -2,6 +2,7 @@
 #include "Registros.h"
 #include "data/Autorizacion.h"
 #include "data/Conexion.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 

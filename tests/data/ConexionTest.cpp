@@ -2,6 +2,7 @@
 #include "CapturaDialogos.h"
 #include "data/Conexion.h"
 #include "data/Valores.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 

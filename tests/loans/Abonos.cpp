@@ -3,7 +3,7 @@
 #include "data/Autorizacion.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 
 #include <map>

@@ -3,7 +3,7 @@
 #include "Teclado.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include <wx/dcscreen.h>
 #include <wx/utils.h>

@@ -6,7 +6,7 @@
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "loans/dlgGestion.h"
-#include "shell/TopFrame.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 #include <wx/datectrl.h>

@@ -5,11 +5,11 @@
 #include "LeePdf.h"
 #include "Raton.h"
 #include "Teclado.h"
-#include "Escritorio.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
-#include "shell/Kavro.h"
+#include "platform/Escritorio.h"
+#include "ui/Ayuda.h"
 
 #include <gtest/gtest.h>
 #include <wx/datectrl.h>

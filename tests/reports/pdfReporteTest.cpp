@@ -1,8 +1,8 @@
 #include "reports/pdfReporte.h"
 
-#include "Conexion.h"
 #include "LeePdf.h"
-#include "Valores.h"
+#include "data/Conexion.h"
+#include "data/Valores.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>

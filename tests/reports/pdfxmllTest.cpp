@@ -1,7 +1,7 @@
 #include "reports/pdfxmll.h"
 
-#include "Conexion.h"
 #include "LeePdf.h"
+#include "data/Conexion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
 #include "CapturaDialogos.h"
+#include "EntornoShell.h"
 #include "LeePdf.h"
 #include "LibroAyuda.h"
-#include "EntornoShell.h"
 #include "Teclado.h"
-#include "shell/Ayuda.h"
-#include "shell/DialogoGuardar.h"
-#include "shell/Kavro.h"
 #include "shell/dlgCambioPassword.h"
 #include "shell/dlgSincronizacion.h"
+#include "ui/Ayuda.h"
+#include "ui/DialogoGuardar.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>

@@ -3,8 +3,8 @@
 
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
-#include "Teclado.h"
 #include "EntornoShell.h"
+#include "Teclado.h"
 #include "data/Conexion.h"
 #include "shell/MyLoginDialog.h"
 

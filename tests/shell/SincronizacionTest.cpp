@@ -2,8 +2,8 @@
 #include "CapturaDialogos.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
-#include "shell/DialogoGuardar.h"
 #include "shell/dlgSincronizacion.h"
+#include "ui/DialogoGuardar.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -12,6 +12,7 @@
 #include "shell/MyLoginDialog.h"
 #include "shell/TopFrame.h"
 #include "shell/wxImagePanel.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 #include <wx/config.h>

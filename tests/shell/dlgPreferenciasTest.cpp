@@ -3,12 +3,12 @@
 
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
-#include "Teclado.h"
 #include "EntornoShell.h"
+#include "Teclado.h"
 #include "data/Conexion.h"
 #include "shell/MyLoginDialog.h"
-#include "shell/TopFrame.h"
 #include "shell/dlgPreferencias.h"
+#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>

@@ -13,11 +13,11 @@
 //
 // Reports go to standard output as lines "NAME=value", beside the trace.
 
-#include "shell/Ayuda.h"
 #include "shell/Kavro.h"
 #include "shell/MyLoginDialog.h"
 #include "shell/TopFrame.h"
 #include "shell/dlgPreferencias.h"
+#include "ui/Ayuda.h"
 
 #include <wx/display.h>
 #include <wx/frame.h>

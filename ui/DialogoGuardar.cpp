@@ -1,6 +1,6 @@
-#include "DialogoGuardar.h"
+#include "ui/DialogoGuardar.h"
 
-#include "Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"

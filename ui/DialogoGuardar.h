@@ -1,5 +1,5 @@
-#ifndef KAVRO_SHELL_DIALOGOGUARDAR_H
-#define KAVRO_SHELL_DIALOGOGUARDAR_H
+#ifndef KAVRO_UI_DIALOGOGUARDAR_H
+#define KAVRO_UI_DIALOGOGUARDAR_H
 
 // Pieces shared by the small dialogs of the shell whose only action is
 // " F10-Guardar": the tool bar with the save tool, the F10/F1 keys and the

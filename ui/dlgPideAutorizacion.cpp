@@ -1,9 +1,9 @@
-#include "dlgPideAutorizacion.h"
+#include "ui/dlgPideAutorizacion.h"
 
 #include "data/Conexion.h"
-#include "shell/Ayuda.h"
-#include "shell/DialogoGuardar.h"
-#include "shell/Dialogos.h"
+#include "ui/Ayuda.h"
+#include "ui/DialogoGuardar.h"
+#include "ui/Dialogos.h"
 
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>

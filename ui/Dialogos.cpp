@@ -1,4 +1,4 @@
-#include "Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include <wx/combo.h>
 #include <wx/dialog.h>
@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <memory>
+
+int gAnchoCaracter = 0;
 
 const char* const kMuestraNombre = "María Guadalupe Hernández López de la Rosa";
 
@@ -265,4 +267,11 @@ void cFocoTrasModal::Recupera()
     wxWindow* foco = m_foco ? m_foco.get() : m_porDefecto.get();
     if (foco != nullptr && foco->IsShownOnScreen() && foco->IsEnabled())
         foco->SetFocus();
+}
+
+void AtrapaError(const cExcepcion& error, const wxString& titulo)
+{
+    AbandonaTransaccion();
+    wxMessageDialog caja(nullptr, TextoDeCaja(error.Texto()), titulo, wxOK | wxICON_ERROR);
+    caja.ShowModal();
 }

@@ -1,5 +1,5 @@
-#ifndef KAVRO_CASHIER_DLGPIDEAUTORIZACION_H
-#define KAVRO_CASHIER_DLGPIDEAUTORIZACION_H
+#ifndef KAVRO_UI_DLGPIDEAUTORIZACION_H
+#define KAVRO_UI_DLGPIDEAUTORIZACION_H
 
 // Asks for the authorisation code a supervisor issued for a client (and a
 // loan), sets it to used on the server at once and hands its id to the

@@ -1,5 +1,5 @@
-#ifndef KAVRO_CASHIER_IMPRESION_H
-#define KAVRO_CASHIER_IMPRESION_H
+#ifndef KAVRO_UI_IMPRESION_H
+#define KAVRO_UI_IMPRESION_H
 
 // Printing of a receipt or collection-note text on a receipt printer: the
 // server composes the whole text and the program sends it untouched as one

@@ -1,7 +1,7 @@
 #include "BaseDemo.h"
 #include "Teclado.h"
-#include "cashier/dlgBusqueda.h"
 #include "data/Conexion.h"
+#include "ui/dlgBusqueda.h"
 
 #include <gtest/gtest.h>
 #include <wx/grid.h>

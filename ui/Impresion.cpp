@@ -1,4 +1,4 @@
-#include "Impresion.h"
+#include "ui/Impresion.h"
 
 #include "data/Conexion.h"
 #include "platform/Impresoras.h"

@@ -1,9 +1,11 @@
-#ifndef KAVRO_SHELL_DIALOGOS_H
-#define KAVRO_SHELL_DIALOGOS_H
+#ifndef KAVRO_UI_DIALOGOS_H
+#define KAVRO_UI_DIALOGOS_H
 
-// Pieces shared by the shell's dialogs: their 18-point font, their tool bar,
-// their right-aligned labels and their fitting.
+// Pieces shared by every screen's dialogs: the character width, their
+// 18-point font, their tool bar, their right-aligned labels, their fitting
+// and their boxes.
 
+#include "data/Conexion.h"
 #include "resources/Imagenes.h"
 
 #include <wx/font.h>
@@ -23,6 +25,10 @@ class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 class wxTopLevelWindow;
+
+// Width in pixels of "0" in the stock Swiss font, measured once at start-up
+// by the main window; the dialogs size their fields in whole multiples of it.
+extern int gAnchoCaracter;
 
 // 18 points, Swiss family, normal style and weight.
 wxFont LetraDialogo();
@@ -143,6 +149,10 @@ public:
 protected:
     void AddMessageDialogDetails(wxSizer* sizer) override;
 };
+
+// The catch convention: ends any open transaction and shows the server's
+// text in an error box with no parent.
+void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");
 
 // Sets the sizer, fits the dialog to its contents, takes that size as its
 // minimum and centres it on its parent.

@@ -1,5 +1,5 @@
-#ifndef KAVRO_CASHIER_DLGBUSQUEDA_H
-#define KAVRO_CASHIER_DLGBUSQUEDA_H
+#ifndef KAVRO_UI_DLGBUSQUEDA_H
+#define KAVRO_UI_DLGBUSQUEDA_H
 
 // The client search: five filters, F2 to search, a double click on a row to
 // choose the client. The chosen key is left in gBusquedaClave; the empty key

@@ -1,7 +1,7 @@
 #include "CapturaDialogos.h"
 #include "ColaDePrueba.h"
-#include "cashier/Impresion.h"
 #include "platform/dlgSeleccionImpresora.h"
+#include "ui/Impresion.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>

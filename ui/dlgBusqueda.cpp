@@ -1,8 +1,8 @@
-#include "dlgBusqueda.h"
+#include "ui/dlgBusqueda.h"
 
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
-#include "shell/Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include <wx/accel.h>
 #include <wx/grid.h>
