@@ -3,9 +3,12 @@
 
 // The arithmetic of the loan payments, kept apart from the windows: the
 // spread of one amount over the members of a group, the totals of the member
-// grid, and the application of a partial payment to late interest, interest,
-// their VAT and capital. Every comparison of amounts is made in whole cents,
-// so a sum of doubles that falls a hair short of a cent still counts as it.
+// grid, the application of a partial payment to late interest, interest,
+// their VAT and capital, and the items a group payment queues. Every
+// comparison of amounts is made in whole cents, so a sum of doubles that
+// falls a hair short of a cent still counts as it.
+
+#include "data/Movimientos.h"
 
 #include <wx/string.h>
 
@@ -65,5 +68,50 @@ struct cAplicacionPago
 // traza, when given, receives the progress lines of the application.
 cAplicacionPago AplicaPagoParcial(double pago, double moratorio, double interes, double saldo, double ivaFila,
                                   double tasa, std::vector<wxString>* traza = nullptr);
+
+// One member row of the group payment as F10 reads it: the amounts as
+// money, the ids as integers and the texts as the cells show them.
+struct cMiembroGrupo
+{
+    int prestamoid = 0, numero = 0, clienteid = 0;
+    wxString clave, nombre;
+    double capital = 0, interes = 0, moratorio = 0, iva = 0, subtotal = 0, saldo = 0;
+    double pago = 0, garantia = 0, multa = 0;
+    int contratoGarantia = 0, contratoMulta = 0;
+    wxString productoGarantia, productoMulta;
+};
+
+// What the group payment's items take besides the rows.
+struct cDatosGrupo
+{
+    double tasa = 0;     // the transaction's VAT rate, as TasaIva gives it
+    wxString serie;      // the cashier's series
+    cFecha fecha;        // the payments' date: the transaction's
+    cFecha hoy;          // the deposits' date
+};
+
+// The items F10 of the group payment queues, in grid order: per member its
+// loan payment, then its guarantee deposit and its fine deposit. When
+// rechazo is not empty nothing may be queued and it says why. traza holds
+// the lines the building writes to the statement trace, in order.
+struct cAbonosGrupo
+{
+    std::vector<cAbonoPrestamo> abonos;
+    std::vector<cDeposito> depositos;
+    std::vector<wxString> traza;
+    wxString rechazo;
+};
+
+// Builds the group payment's items from the member rows. A payment equal to
+// the SubTotal takes the server's split as shown; any other positive payment
+// is applied by AplicaPagoParcial. A guarantee or a fine is a deposit to the
+// member's contract for it. Every row is checked before any item is built:
+// a guarantee or a fine without its contract, or a payment above what the
+// member's loan takes, refuses the whole capture, as does a grid with
+// nothing to queue. Each item starts as a copy of abono or deposito (the
+// dialog's work records, whose making writes their trace word) and has every
+// field the group payment sets rewritten.
+cAbonosGrupo ArmaAbonosGrupo(const std::vector<cMiembroGrupo>& miembros, const cDatosGrupo& datos,
+                             const cAbonoPrestamo& abono, const cDeposito& deposito);
 
 #endif
