@@ -287,3 +287,50 @@ cAbonosGrupo ArmaAbonosGrupo(const std::vector<cMiembroGrupo>& miembros, const c
         r.rechazo = wxString::FromUTF8("No ha capturado ningún pago, garantía ni multa");
     return r;
 }
+
+cAbonoIndividual ArmaAbonoIndividual(const cCapturaIndividual& c, const cAbonoPrestamo& abono)
+{
+    // Made from the work record by copy, so no new record writes its trace word.
+    cAbonoIndividual r{abono, wxString()};
+    double pago = 0;
+    if (c.prestamoid < 1) {
+        r.rechazo = wxString::FromUTF8("No ha seleccionado el préstamo");
+        return r;
+    }
+    wxString motivo;
+    if (!LeeImporteCapturado(c.pago, pago, &motivo) || Centavos(pago) <= 0) {
+        r.rechazo = motivo.empty() ? wxString::FromUTF8("Capture un pago mayor que cero, Verifique !!!")
+                                   : motivo + ", Verifique !!!";
+        return r;
+    }
+    if (!c.distribuido || Centavos(c.total) <= 0) {
+        r.rechazo = wxString::FromUTF8("El pago no se pudo distribuir; no se capturó el abono");
+        return r;
+    }
+    if (Centavos(pago) > Centavos(c.total)) {
+        // The split applies no more than settles the loan; the rest would be
+        // left out of the payment while the screen shows it typed.
+        r.rechazo = wxString::Format(wxString::FromUTF8(
+            "El pago de %s pasa de lo que liquida el préstamo %s: a lo más %s, Verifique !!!"),
+            cMoneda(pago).Texto(), c.prestamo, cMoneda(c.total).Texto());
+        return r;
+    }
+    cAbonoPrestamo& a = r.abono;
+    a.clienteid = static_cast<int>(c.clienteid);
+    a.prestamoid = static_cast<int>(c.prestamoid);
+    a.numero = 0;
+    a.campo4 = 0;
+    CopiaCampo(a.serie, c.serie);
+    a.fecha.Fija(c.fecha.anio, c.fecha.mes, c.fecha.dia);
+    a.capital = c.capital;
+    a.interes = c.interes;
+    a.moratorio = c.moratorio;
+    a.iva = c.iva;
+    a.total = c.total;
+    CopiaCampo(a.clave, c.clave.c_str());
+    // The code goes only with the loan it was accepted for, and a bonus only with its code.
+    a.autorizacionid = (c.autorizacionid >= 1 && c.prestamoAutorizado == c.prestamoid) ? c.autorizacionid : 0;
+    a.bonificacioninteres = a.autorizacionid > 0 ? c.bonoInteres : 0;
+    a.bonificacionmoratorio = a.autorizacionid > 0 ? c.bonoMoratorio : 0;
+    return r;
+}

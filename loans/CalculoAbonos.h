@@ -4,7 +4,8 @@
 // The arithmetic of the loan payments, kept apart from the windows: the
 // spread of one amount over the members of a group, the totals of the member
 // grid, the application of a partial payment to late interest, interest,
-// their VAT and capital, and the items a group payment queues. Every
+// their VAT and capital, and the items the group and the individual payment
+// queue. Every
 // comparison of amounts is made in whole cents, so a sum of doubles that
 // falls a hair short of a cent still counts as it.
 
@@ -12,6 +13,7 @@
 
 #include <wx/string.h>
 
+#include <string>
 #include <vector>
 
 // The amount in whole cents, rounded as cMoneda rounds.
@@ -113,5 +115,38 @@ struct cAbonosGrupo
 // field the group payment sets rewritten.
 cAbonosGrupo ArmaAbonosGrupo(const std::vector<cMiembroGrupo>& miembros, const cDatosGrupo& datos,
                              const cAbonoPrestamo& abono, const cDeposito& deposito);
+
+// What F10 of the individual payment reads: the chosen loan, the payment as
+// typed, the server's last split of it and the bonus with its code.
+struct cCapturaIndividual
+{
+    long clienteid = 0;
+    long prestamoid = 0;          // 0 when no loan is chosen
+    wxString prestamo;            // the chosen loan's key
+    wxString pago;                // the payment as typed
+    bool distribuido = false;     // the last split came back from the server
+    double capital = 0, interes = 0, moratorio = 0, iva = 0, total = 0;   // that split
+    double bonoInteres = 0, bonoMoratorio = 0;
+    int autorizacionid = 0;       // the last accepted code, 0 when none
+    long prestamoAutorizado = 0;  // the loan that code was asked for
+    std::string clave;            // the client's key, ISO-8859-1
+    wxString serie;
+    cFecha fecha;                 // the transaction's date
+};
+
+// The payment F10 queues, or in rechazo why it queues none.
+struct cAbonoIndividual
+{
+    cAbonoPrestamo abono;
+    wxString rechazo;
+};
+
+// The individual payment's item: refused without a loan, without a payment
+// above 0, without a split from the server, or with a payment above what
+// the split applies (what settles the loan). Otherwise the split as the
+// server gave it; the code goes only with the loan it was accepted for, and
+// the bonuses only with the code. The item starts as a copy of abono, the
+// dialog's work record.
+cAbonoIndividual ArmaAbonoIndividual(const cCapturaIndividual& captura, const cAbonoPrestamo& abono);
 
 #endif

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -357,6 +358,106 @@ TEST(ArmaAbonosGrupo, CadaRegistroLlevaSusCamposYLaTrazaSigueLasFilas)
         "Abono restante 149.20", "Capital 149.20", "Abono restante 0.00",
         "Interes Moratorio 50.00", "Iva 20.80", "abono 300.00"};
     EXPECT_EQ(r.traza, traza);
+}
+
+// A payment of 500.00 on loan 42 that the server split into capital 407.20,
+// interest 80.00 and VAT 12.80.
+cCapturaIndividual CapturaIndividual()
+{
+    cCapturaIndividual c;
+    c.clienteid = 7;
+    c.prestamoid = 42;
+    c.prestamo = "P-42";
+    c.pago = "500";
+    c.distribuido = true;
+    c.capital = 407.20;
+    c.interes = 80;
+    c.iva = 12.80;
+    c.total = 500;
+    c.clave = "CLAVE-\xD1";
+    c.serie = "A01";
+    c.fecha = cFecha("2025-03-14");
+    return c;
+}
+
+TEST(ArmaAbonoIndividual, ElRepartoDelServidorConSuCodigoOElRechazo)
+{
+    const char* noDistribuido = "El pago no se pudo distribuir; no se capturó el abono";
+    const char* sinPago = "Capture un pago mayor que cero, Verifique !!!";
+    struct
+    {
+        const char* caso;
+        std::function<void(cCapturaIndividual&)> cambia;
+        const char* rechazo;
+        int autorizacionid;
+        double bonoInteres, bonoMoratorio;
+    } casos[] = {
+        {"the server's split", [](cCapturaIndividual&) {}, "", 0, 0, 0},
+        {"the payment with commas, to the cent of the split", [](cCapturaIndividual& c) { c.pago = "500.00"; }, "",
+         0, 0, 0},
+        {"a bonus with the code accepted for this loan",
+         [](cCapturaIndividual& c) {
+             c.bonoInteres = 20;
+             c.bonoMoratorio = 5;
+             c.autorizacionid = 9;
+             c.prestamoAutorizado = 42;
+         },
+         "", 9, 20, 5},
+        {"a code accepted for another loan goes with neither",
+         [](cCapturaIndividual& c) {
+             c.bonoInteres = 20;
+             c.autorizacionid = 9;
+             c.prestamoAutorizado = 41;
+         },
+         "", 0, 0, 0},
+        {"a bonus without a code is dropped", [](cCapturaIndividual& c) { c.bonoInteres = c.bonoMoratorio = 20; },
+         "", 0, 0, 0},
+        {"no loan chosen", [](cCapturaIndividual& c) { c.prestamoid = 0; }, "No ha seleccionado el préstamo", 0, 0, 0},
+        {"no payment", [](cCapturaIndividual& c) { c.pago = ""; }, sinPago, 0, 0, 0},
+        {"a payment of 0", [](cCapturaIndividual& c) { c.pago = "0.00"; }, sinPago, 0, 0, 0},
+        {"less than half a cent", [](cCapturaIndividual& c) { c.pago = "0.004"; },
+         "El importe admite a lo más dos decimales, Verifique !!!", 0, 0, 0},
+        {"no amount", [](cCapturaIndividual& c) { c.pago = "12x"; }, sinPago, 0, 0, 0},
+        {"the server gave no split", [](cCapturaIndividual& c) { c.distribuido = false; }, noDistribuido, 0, 0, 0},
+        {"a split of 0", [](cCapturaIndividual& c) { c.total = 0.004; }, noDistribuido, 0, 0, 0},
+        {"a cent above what settles the loan", [](cCapturaIndividual& c) { c.pago = "500.01"; },
+         "El pago de 500.01 pasa de lo que liquida el préstamo P-42: a lo más 500.00, Verifique !!!", 0, 0, 0},
+    };
+    for (const auto& k : casos) {
+        cCapturaIndividual c = CapturaIndividual();
+        k.cambia(c);
+        const cAbonoIndividual r = ArmaAbonoIndividual(c, cAbonoPrestamo());
+        EXPECT_EQ(r.rechazo, wxString::FromUTF8(k.rechazo)) << k.caso;
+        if (!r.rechazo.empty())
+            continue;
+        EXPECT_EQ(r.abono.autorizacionid, k.autorizacionid) << k.caso;
+        EXPECT_DOUBLE_EQ(r.abono.bonificacioninteres, k.bonoInteres) << k.caso;
+        EXPECT_DOUBLE_EQ(r.abono.bonificacionmoratorio, k.bonoMoratorio) << k.caso;
+        EXPECT_DOUBLE_EQ(r.abono.total, 500) << k.caso;
+    }
+
+    // Every field the payment carries, over a work record an earlier loan left.
+    cAbonoPrestamo anterior;
+    anterior.numero = 5;
+    anterior.campo4 = 3;
+    anterior.autorizacionid = 8;
+    anterior.bonificacioninteres = 11;
+    const cAbonoPrestamo a = ArmaAbonoIndividual(CapturaIndividual(), anterior).abono;
+    EXPECT_EQ(a.clienteid, 7);
+    EXPECT_EQ(a.prestamoid, 42);
+    EXPECT_EQ(a.numero, 0);
+    EXPECT_EQ(a.campo4, 0);
+    EXPECT_EQ(a.autorizacionid, 0);
+    EXPECT_DOUBLE_EQ(a.bonificacioninteres, 0);
+    EXPECT_STREQ(a.serie, "A01");
+    EXPECT_STREQ(a.fecha.textoAmd, "2025-03-14");
+    EXPECT_STREQ(a.fecha.textoDma, "14/03/2025");
+    EXPECT_STREQ(a.clave, "CLAVE-\xD1");
+    EXPECT_DOUBLE_EQ(a.capital, 407.20);
+    EXPECT_DOUBLE_EQ(a.interes, 80);
+    EXPECT_DOUBLE_EQ(a.moratorio, 0);
+    EXPECT_DOUBLE_EQ(a.iva, 12.80);
+    EXPECT_DOUBLE_EQ(a.total, 500);
 }
 
 } // namespace
