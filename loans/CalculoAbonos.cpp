@@ -1,5 +1,6 @@
 #include "loans/CalculoAbonos.h"
 
+#include "data/Conexion.h"
 #include "data/Valores.h"
 
 #include <charconv>
@@ -176,4 +177,160 @@ cAplicacionPago AplicaPagoParcial(double pago, double moratorio, double interes,
     a.sobrante = Pesos(resto);
     escribe("abono ", m + i + c + iva);
     return a;
+}
+
+namespace {
+
+// A guarantee or a fine needs the member's contract for it: the refusal, or
+// the empty text.
+wxString RevisaContratos(const cMiembroGrupo& m)
+{
+    if (m.garantia > 0 && m.contratoGarantia <= 0)
+        return wxString::Format(wxString::FromUTF8(
+            "El integrante %s no tiene contrato de garantía; no se puede capturar su garantía"), m.clave);
+    if (m.multa > 0 && m.contratoMulta <= 0)
+        return wxString::Format(wxString::FromUTF8(
+            "El integrante %s no tiene contrato de multas; no se puede capturar su multa"), m.clave);
+    return wxString();
+}
+
+// A payment that is not the SubTotal may not go beyond what the member's
+// loan takes, since nothing of a row may be queued for less than it shows:
+// the refusal naming the member and the most it takes, or the empty text.
+wxString RevisaPago(const cMiembroGrupo& m, double tasa)
+{
+    if (Centavos(m.pago) <= 0 || PagoCompleto(m.pago, m.subtotal))
+        return wxString();
+    const cAplicacionPago a = AplicaPagoParcial(m.pago, m.moratorio, m.interes, m.saldo, m.iva, tasa);
+    if (Centavos(a.sobrante) <= 0)
+        return wxString();
+    return wxString::Format(wxString::FromUTF8(
+        "El pago de %s de %s %s pasa de lo que su préstamo admite: a lo más %s, Verifique !!!"),
+        cMoneda(m.pago).Texto(), m.clave, m.nombre, cMoneda(a.total).Texto());
+}
+
+} // namespace
+
+cAbonosGrupo ArmaAbonosGrupo(const std::vector<cMiembroGrupo>& miembros, const cDatosGrupo& datos,
+                             const cAbonoPrestamo& abono, const cDeposito& deposito)
+{
+    cAbonosGrupo r;
+    // Every row is checked before any item is built, so a refusal queues
+    // nothing: first the contracts of every row, then the payments.
+    for (const cMiembroGrupo& m : miembros) {
+        r.rechazo = RevisaContratos(m);
+        if (!r.rechazo.empty())
+            return r;
+    }
+    for (const cMiembroGrupo& m : miembros) {
+        r.rechazo = RevisaPago(m, datos.tasa);
+        if (!r.rechazo.empty())
+            return r;
+    }
+
+    // One work record of each kind, rewritten for each item and copied in.
+    cAbonoPrestamo a = abono;
+    cDeposito d = deposito;
+    for (const cMiembroGrupo& m : miembros) {
+        auto llenaAbono = [&] {
+            a.clienteid = m.clienteid;
+            a.prestamoid = m.prestamoid;
+            a.numero = m.numero;
+            a.campo4 = 0;
+            a.autorizacionid = 0;
+            CopiaCampo(a.serie, datos.serie);
+            a.fecha.Fija(datos.fecha.anio, datos.fecha.mes, datos.fecha.dia);
+            CopiaCampo(a.clave, m.clave);
+        };
+        if (PagoCompleto(m.pago, m.subtotal)) {
+            llenaAbono();
+            a.capital = m.capital;
+            a.interes = m.interes;
+            a.moratorio = m.moratorio;
+            a.iva = m.iva;
+            a.total = m.subtotal;
+            r.traza.push_back(wxString::FromAscii(TextoDecimal(a.total, 2).c_str()));
+            r.abonos.push_back(a);
+        } else if (Centavos(m.pago) > 0) {
+            r.traza.push_back("Aplicando pago incompleto ....");
+            r.traza.push_back("Abono " + wxString::FromAscii(TextoDecimal(m.pago, 2).c_str()));
+            llenaAbono();
+            const cAplicacionPago p =
+                AplicaPagoParcial(m.pago, m.moratorio, m.interes, m.saldo, m.iva, datos.tasa, &r.traza);
+            a.moratorio = p.moratorio;
+            a.interes = p.interes;
+            a.capital = p.capital;
+            a.iva = p.iva;
+            a.total = p.total;
+            r.abonos.push_back(a);
+        }
+
+        auto agregaDeposito = [&](double importe, const wxString& producto, int contratoid) {
+            if (Centavos(importe) <= 0 || contratoid <= 0)
+                return;
+            d.clienteid = m.clienteid;
+            CopiaCampo(d.clave, m.clave);
+            d.numero = m.numero;
+            CopiaCampo(d.serie, datos.serie);
+            d.fecha = datos.hoy;
+            d.importe = importe;
+            CopiaCampo(d.producto, producto);
+            d.efectivo = 0;
+            d.contratoid = contratoid;
+            d.concepto[0] = '\0';
+            r.depositos.push_back(d);
+        };
+        agregaDeposito(m.garantia, m.productoGarantia, m.contratoGarantia);
+        agregaDeposito(m.multa, m.productoMulta, m.contratoMulta);
+    }
+    if (r.abonos.empty() && r.depositos.empty())
+        r.rechazo = wxString::FromUTF8("No ha capturado ningún pago, garantía ni multa");
+    return r;
+}
+
+cAbonoIndividual ArmaAbonoIndividual(const cCapturaIndividual& c, const cAbonoPrestamo& abono)
+{
+    // Made from the work record by copy, so no new record writes its trace word.
+    cAbonoIndividual r{abono, wxString()};
+    double pago = 0;
+    if (c.prestamoid < 1) {
+        r.rechazo = wxString::FromUTF8("No ha seleccionado el préstamo");
+        return r;
+    }
+    wxString motivo;
+    if (!LeeImporteCapturado(c.pago, pago, &motivo) || Centavos(pago) <= 0) {
+        r.rechazo = motivo.empty() ? wxString::FromUTF8("Capture un pago mayor que cero, Verifique !!!")
+                                   : motivo + ", Verifique !!!";
+        return r;
+    }
+    if (!c.distribuido || Centavos(c.total) <= 0) {
+        r.rechazo = wxString::FromUTF8("El pago no se pudo distribuir; no se capturó el abono");
+        return r;
+    }
+    if (Centavos(pago) > Centavos(c.total)) {
+        // The split applies no more than settles the loan; the rest would be
+        // left out of the payment while the screen shows it typed.
+        r.rechazo = wxString::Format(wxString::FromUTF8(
+            "El pago de %s pasa de lo que liquida el préstamo %s: a lo más %s, Verifique !!!"),
+            cMoneda(pago).Texto(), c.prestamo, cMoneda(c.total).Texto());
+        return r;
+    }
+    cAbonoPrestamo& a = r.abono;
+    a.clienteid = static_cast<int>(c.clienteid);
+    a.prestamoid = static_cast<int>(c.prestamoid);
+    a.numero = 0;
+    a.campo4 = 0;
+    CopiaCampo(a.serie, c.serie);
+    a.fecha.Fija(c.fecha.anio, c.fecha.mes, c.fecha.dia);
+    a.capital = c.capital;
+    a.interes = c.interes;
+    a.moratorio = c.moratorio;
+    a.iva = c.iva;
+    a.total = c.total;
+    CopiaCampo(a.clave, c.clave.c_str());
+    // The code goes only with the loan it was accepted for, and a bonus only with its code.
+    a.autorizacionid = (c.autorizacionid >= 1 && c.prestamoAutorizado == c.prestamoid) ? c.autorizacionid : 0;
+    a.bonificacioninteres = a.autorizacionid > 0 ? c.bonoInteres : 0;
+    a.bonificacionmoratorio = a.autorizacionid > 0 ? c.bonoMoratorio : 0;
+    return r;
 }

@@ -320,9 +320,34 @@ void dlgAbonoGrupal::OnDistribuir(wxCommandEvent&)
     Recalcula();
 }
 
+cMiembroGrupo dlgAbonoGrupal::Miembro(int fila) const
+{
+    cMiembroGrupo m;
+    m.prestamoid = Entero(fila, colPrestamo);
+    m.numero = Entero(fila, colNumero);
+    m.clienteid = Entero(fila, colCliente);
+    m.clave = m_grid->GetCellValue(fila, colClave);
+    m.nombre = m_grid->GetCellValue(fila, colNombre);
+    m.capital = Importe(fila, colCapital);
+    m.interes = Importe(fila, colInteres);
+    m.moratorio = Importe(fila, colMoratorio);
+    m.iva = Importe(fila, colIva);
+    m.subtotal = Importe(fila, colSubTotal);
+    m.saldo = Importe(fila, colSaldo);
+    m.pago = Importe(fila, colPago);
+    m.garantia = Importe(fila, colGarantia);
+    m.multa = Importe(fila, colMulta);
+    m.contratoGarantia = Entero(fila, colContrato1);
+    m.contratoMulta = Entero(fila, colContrato2);
+    m.productoGarantia = m_grid->GetCellValue(fila, colProd1);
+    m.productoMulta = m_grid->GetCellValue(fila, colProd2);
+    return m;
+}
+
 void dlgAbonoGrupal::OnGuardar(wxCommandEvent&)
 {
     TerminaEdicion();
+    // The deposits' work record; making it writes its trace word.
     cDeposito deposito;
     if (!m_cargado) {
         CajaError(wxString::FromUTF8("No ha seleccionado el préstamo del grupo"));
@@ -340,109 +365,27 @@ void dlgAbonoGrupal::OnGuardar(wxCommandEvent&)
             "No se pudo leer la sucursal %d para la tasa de IVA; no se capturó el abono grupal"), gSucursalId));
         return;
     }
-    const double tasa = TasaIva(sucursal.iva);
 
-    // Everything is checked before anything is queued, so a refusal leaves
-    // the pending maps as they were.
-    for (int i = 0; i < FilasMiembro(); ++i) {
-        const wxString miembro = m_grid->GetCellValue(i, colClave);
-        if (Importe(i, colGarantia) > 0 && Entero(i, colContrato1) <= 0) {
-            CajaError(wxString::Format(wxString::FromUTF8(
-                "El integrante %s no tiene contrato de garantía; no se puede capturar su garantía"), miembro));
-            return;
-        }
-        if (Importe(i, colMulta) > 0 && Entero(i, colContrato2) <= 0) {
-            CajaError(wxString::Format(wxString::FromUTF8(
-                "El integrante %s no tiene contrato de multas; no se puede capturar su multa"), miembro));
-            return;
-        }
-    }
-
-    // A payment above what the member's loan can take is refused, naming the
-    // member and the most it takes, and the grid stays as typed: nothing of a
-    // row may be queued for less than it shows.
-    for (int i = 0; i < FilasMiembro(); ++i) {
-        const double pago = Importe(i, colPago);
-        if (Centavos(pago) <= 0 || PagoCompleto(pago, Importe(i, colSubTotal)))
-            continue;
-        const cAplicacionPago a = AplicaPagoParcial(pago, Importe(i, colMoratorio), Importe(i, colInteres),
-                                                    Importe(i, colSaldo), Importe(i, colIva), tasa);
-        if (Centavos(a.sobrante) > 0) {
-            CajaError(wxString::Format(wxString::FromUTF8(
-                "El pago de %s de %s %s pasa de lo que su préstamo admite: a lo más %s, Verifique !!!"),
-                Dinero(pago), m_grid->GetCellValue(i, colClave), m_grid->GetCellValue(i, colNombre),
-                Dinero(a.total)));
-            return;
-        }
-    }
-
-    std::vector<cAbonoPrestamo> abonos;
-    std::vector<cDeposito> depositos;
-    for (int i = 0; i < FilasMiembro(); ++i) {
-        const double pago = Importe(i, colPago);
-        auto llenaAbono = [&] {
-            m_abono.clienteid = Entero(i, colCliente);
-            m_abono.prestamoid = Entero(i, colPrestamo);
-            m_abono.numero = Entero(i, colNumero);
-            m_abono.campo4 = 0;
-            m_abono.autorizacionid = 0;
-            CopiaCampo(m_abono.serie, gSerie);
-            m_abono.fecha.Fija(m_fecha.anio, m_fecha.mes, m_fecha.dia);
-            CopiaCampo(m_abono.clave, m_grid->GetCellValue(i, colClave));
-        };
-        if (PagoCompleto(pago, Importe(i, colSubTotal))) {
-            llenaAbono();
-            m_abono.capital = Importe(i, colCapital);
-            m_abono.interes = Importe(i, colInteres);
-            m_abono.moratorio = Importe(i, colMoratorio);
-            m_abono.iva = Importe(i, colIva);
-            m_abono.total = Importe(i, colSubTotal);
-            EscribeTraza(wxString::FromAscii(TextoDecimal(m_abono.total, 2).c_str()));
-            abonos.push_back(m_abono);
-        } else if (Centavos(pago) > 0) {
-            EscribeTraza("Aplicando pago incompleto ....");
-            EscribeTraza("Abono " + wxString::FromAscii(TextoDecimal(pago, 2).c_str()));
-            llenaAbono();
-            std::vector<wxString> traza;
-            const cAplicacionPago a = AplicaPagoParcial(pago, Importe(i, colMoratorio), Importe(i, colInteres),
-                                                        Importe(i, colSaldo), Importe(i, colIva), tasa, &traza);
-            for (const wxString& linea : traza)
-                EscribeTraza(linea);
-            m_abono.moratorio = a.moratorio;
-            m_abono.interes = a.interes;
-            m_abono.capital = a.capital;
-            m_abono.iva = a.iva;
-            m_abono.total = a.total;
-            abonos.push_back(m_abono);
-        }
-
-        auto agregaDeposito = [&](int colImporte, int colProducto, int colContrato) {
-            const double importe = Importe(i, colImporte);
-            if (Centavos(importe) <= 0 || Entero(i, colContrato) <= 0)
-                return;
-            deposito.clienteid = Entero(i, colCliente);
-            CopiaCampo(deposito.clave, m_grid->GetCellValue(i, colClave));
-            deposito.numero = Entero(i, colNumero);
-            CopiaCampo(deposito.serie, gSerie);
-            deposito.fecha = cFecha::Hoy();
-            deposito.importe = importe;
-            CopiaCampo(deposito.producto, m_grid->GetCellValue(i, colProducto));
-            deposito.efectivo = 0;
-            deposito.contratoid = Entero(i, colContrato);
-            deposito.concepto[0] = '\0';
-            depositos.push_back(deposito);
-        };
-        agregaDeposito(colGarantia, colProd1, colContrato1);
-        agregaDeposito(colMulta, colProd2, colContrato2);
-    }
-    if (abonos.empty() && depositos.empty()) {
-        CajaError(wxString::FromUTF8("No ha capturado ningún pago, garantía ni multa"));
+    cDatosGrupo datos;
+    datos.tasa = TasaIva(sucursal.iva);
+    datos.serie = gSerie;
+    datos.fecha = m_fecha;
+    datos.hoy = cFecha::Hoy();
+    std::vector<cMiembroGrupo> miembros;
+    for (int i = 0; i < FilasMiembro(); ++i)
+        miembros.push_back(Miembro(i));
+    const cAbonosGrupo r = ArmaAbonosGrupo(miembros, datos, m_abono, deposito);
+    for (const wxString& linea : r.traza)
+        EscribeTraza(linea);
+    if (!r.rechazo.empty()) {
+        // The grid stays as typed and the pending maps as they were.
+        CajaError(r.rechazo);
         return;
     }
     // Grid order in each map: a member's payment, then its guarantee and its fine.
-    for (const cAbonoPrestamo& a : abonos)
+    for (const cAbonoPrestamo& a : r.abonos)
         AgregaPendiente(gAbonos, a);
-    for (const cDeposito& d : depositos)
+    for (const cDeposito& d : r.depositos)
         AgregaPendiente(gDepositos, d);
     Close(true);
 }

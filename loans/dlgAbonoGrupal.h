@@ -14,6 +14,7 @@
 
 #include <vector>
 
+struct cMiembroGrupo;
 class wxGrid;
 class wxGridEvent;
 class wxOwnerDrawnComboBox;
@@ -56,6 +57,8 @@ private:
     int FilasMiembro() const;
     double Importe(int fila, int columna) const;
     int Entero(int fila, int columna) const;
+    // One member row as F10 reads it.
+    cMiembroGrupo Miembro(int fila) const;
 
     long m_clienteid;
     char m_clave[24];

@@ -345,46 +345,30 @@ void dlgAbonoIndividual::OnDistribuir(wxCommandEvent&)
 
 void dlgAbonoIndividual::OnGuardar(wxCommandEvent&)
 {
-    double pago = 0;
-    if (m_prestamoid < 1) {
-        CajaError(wxString::FromUTF8("No ha seleccionado el préstamo"));
+    cCapturaIndividual c;
+    c.clienteid = m_clienteid;
+    c.prestamoid = m_prestamoid;
+    c.prestamo = ClavePrestamo(m_prestamos->GetValue());
+    c.pago = m_campos[Pago]->GetValue();
+    c.distribuido = m_distribuido;
+    c.capital = Lee(CapitalD);
+    c.interes = Lee(InteresD);
+    c.moratorio = Lee(MoratorioD);
+    c.iva = Lee(IvaD);
+    c.total = Lee(TotalD);
+    c.bonoInteres = Lee(BonoInteres);
+    c.bonoMoratorio = Lee(BonoMoratorio);
+    c.autorizacionid = gAutorizacionId;
+    c.prestamoAutorizado = m_prestamoAutorizado;
+    c.clave = m_clave;
+    c.serie = gSerie;
+    c.fecha = m_fecha;
+    const cAbonoIndividual r = ArmaAbonoIndividual(c, m_abono);
+    if (!r.rechazo.empty()) {
+        CajaError(r.rechazo);
         return;
     }
-    wxString motivo;
-    if (!LeeImporteCapturado(m_campos[Pago]->GetValue(), pago, &motivo) || Centavos(pago) <= 0) {
-        CajaError(motivo.empty() ? wxString::FromUTF8("Capture un pago mayor que cero, Verifique !!!")
-                                 : motivo + ", Verifique !!!");
-        return;
-    }
-    if (!m_distribuido || Centavos(Lee(TotalD)) <= 0) {
-        CajaError(wxString::FromUTF8("El pago no se pudo distribuir; no se capturó el abono"));
-        return;
-    }
-    if (Centavos(pago) > Centavos(Lee(TotalD))) {
-        // The split applies no more than settles the loan; the rest would be
-        // left out of the payment while the screen shows it typed.
-        CajaError(wxString::Format(wxString::FromUTF8(
-            "El pago de %s pasa de lo que liquida el préstamo %s: a lo más %s, Verifique !!!"),
-            cMoneda(pago).Texto(), ClavePrestamo(m_prestamos->GetValue()), cMoneda(Lee(TotalD)).Texto()));
-        return;
-    }
-    m_abono.clienteid = static_cast<int>(m_clienteid);
-    m_abono.prestamoid = static_cast<int>(m_prestamoid);
-    m_abono.numero = 0;
-    m_abono.campo4 = 0;
-    CopiaCampo(m_abono.serie, gSerie);
-    m_abono.fecha.Fija(m_fecha.anio, m_fecha.mes, m_fecha.dia);
-    m_abono.capital = Lee(CapitalD);
-    m_abono.interes = Lee(InteresD);
-    m_abono.moratorio = Lee(MoratorioD);
-    m_abono.iva = Lee(IvaD);
-    m_abono.total = Lee(TotalD);
-    CopiaCampo(m_abono.clave, m_clave);
-    // The code goes only with the loan it was accepted for, and a bonus only with its code.
-    m_abono.autorizacionid =
-        (gAutorizacionId >= 1 && m_prestamoAutorizado == m_prestamoid) ? gAutorizacionId : 0;
-    m_abono.bonificacioninteres = m_abono.autorizacionid > 0 ? Lee(BonoInteres) : 0;
-    m_abono.bonificacionmoratorio = m_abono.autorizacionid > 0 ? Lee(BonoMoratorio) : 0;
+    m_abono = r.abono;
     AgregaPendiente(gAbonos, m_abono);
     Close(true);
 }

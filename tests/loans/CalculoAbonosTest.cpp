@@ -1,8 +1,12 @@
 #include "loans/CalculoAbonos.h"
 
+#include "data/Conexion.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -167,6 +171,293 @@ TEST(AplicaPagoParcial, EscribeSusPasosEnLaTraza)
         "Capital 0.00",            "Abono restante 0.00", "Interes Moratorio 50.00", "Iva 13.79",
         "abono 100.00"};
     EXPECT_EQ(traza, esperada);
+}
+
+// A member two instalments behind, as the server's row shows it: capital
+// 750.00, interest 80.00, late interest 50.00, VAT 20.80, SubTotal 900.80
+// and a capital balance of 1,000.00, so the loan takes 1,150.80 at most.
+cMiembroGrupo Fila(int numero, double pago, double garantia = 0, double multa = 0)
+{
+    cMiembroGrupo m;
+    m.numero = numero;
+    m.prestamoid = 100 + numero;
+    m.clienteid = 200 + numero;
+    m.clave = wxString::Format("CL%d", numero);
+    m.nombre = wxString::FromUTF8("NOMBRE NÚÑEZ");
+    m.capital = 750;
+    m.interes = 80;
+    m.moratorio = 50;
+    m.iva = 20.80;
+    m.subtotal = 900.80;
+    m.saldo = 1000;
+    m.pago = pago;
+    m.garantia = garantia;
+    m.multa = multa;
+    m.contratoGarantia = 300 + numero;
+    m.contratoMulta = 400 + numero;
+    m.productoGarantia = "GL";
+    m.productoMulta = "MS";
+    return m;
+}
+
+cMiembroGrupo SinContratos(cMiembroGrupo m)
+{
+    m.contratoGarantia = m.contratoMulta = 0;
+    return m;
+}
+
+cMiembroGrupo SinIva(cMiembroGrupo m)
+{
+    m.iva = 0;
+    m.subtotal = 880;
+    return m;
+}
+
+cDatosGrupo Datos()
+{
+    cDatosGrupo d;
+    d.tasa = 0.16;
+    d.serie = "A01";
+    d.fecha = cFecha("2025-03-14");
+    d.hoy = cFecha("2025-03-20");
+    return d;
+}
+
+TEST(ArmaAbonosGrupo, UnPagoYSusDepositosPorIntegranteOElRechazo)
+{
+    struct cAbono
+    {
+        int numero;
+        double capital, interes, moratorio, iva, total;
+    };
+    struct cDepositoEsperado
+    {
+        int numero, contratoid;
+        const char* producto;
+        double importe;
+    };
+    cMiembroGrupo casiCentavos = Fila(1, 491.05);
+    casiCentavos.subtotal = 310.70 + 180.35;   // a hair short of 491.05 in doubles
+    const char* admite = "El pago de 3,000.00 de CL1 NOMBRE NÚÑEZ pasa de lo que su préstamo admite: "
+                         "a lo más 1,150.80, Verifique !!!";
+    const char* nada = "No ha capturado ningún pago, garantía ni multa";
+    struct
+    {
+        const char* caso;
+        std::vector<cMiembroGrupo> miembros;
+        std::vector<cAbono> abonos;
+        std::vector<cDepositoEsperado> depositos;
+        const char* rechazo;
+    } casos[] = {
+        {"the SubTotal takes the server's split as shown", {Fila(1, 900.80)}, {{1, 750, 80, 50, 20.80, 900.80}}, {}, ""},
+        {"the SubTotal to the cent", {casiCentavos}, {{1, 750, 80, 50, 20.80, 491.05}}, {}, ""},
+        {"a partial payment: late interest, interest, their VAT, then capital",
+         {Fila(1, 300)}, {{1, 149.20, 80, 50, 20.80, 300}}, {}, ""},
+        {"above the SubTotal, capital up to the balance", {Fila(1, 1150.80)}, {{1, 1000, 80, 50, 20.80, 1150.80}}, {}, ""},
+        {"below the late interest with its VAT", {Fila(1, 40)}, {{1, 0, 0, 34.48, 5.52, 40}}, {}, ""},
+        {"a split whose literal steps give -0.01", {Fila(1, 17)}, {{1, 0, 0, 14.66, 2.34, 17}}, {}, ""},
+        {"a row without VAT pays none", {SinIva(Fila(1, 100))}, {{1, 0, 50, 50, 0, 100}}, {}, ""},
+        {"less than half a cent is no payment", {Fila(1, 0.004, 0.004), Fila(2, 900.80)},
+         {{2, 750, 80, 50, 20.80, 900.80}}, {}, ""},
+        {"no payment, a guarantee and a fine", {Fila(1, 0, 120, 15)}, {}, {{1, 301, "GL", 120}, {1, 401, "MS", 15}}, ""},
+        {"grid order, member by member",
+         {Fila(1, 900.80, 300), Fila(2, 300, 50, 40), Fila(3, 0, 120, 15)},
+         {{1, 750, 80, 50, 20.80, 900.80}, {2, 149.20, 80, 50, 20.80, 300}},
+         {{1, 301, "GL", 300}, {2, 302, "GL", 50}, {2, 402, "MS", 40}, {3, 303, "GL", 120}, {3, 403, "MS", 15}}, ""},
+        {"no contracts and nothing for them", {SinContratos(Fila(1, 900.80))}, {{1, 750, 80, 50, 20.80, 900.80}}, {}, ""},
+        {"a guarantee without its contract", {Fila(1, 900.80), SinContratos(Fila(2, 0, 80))}, {}, {},
+         "El integrante CL2 no tiene contrato de garantía; no se puede capturar su garantía"},
+        {"a fine without its contract", {Fila(1, 900.80), SinContratos(Fila(2, 0, 0, 5))}, {}, {},
+         "El integrante CL2 no tiene contrato de multas; no se puede capturar su multa"},
+        {"the contracts of every row are checked before the payments", {Fila(1, 3000), SinContratos(Fila(2, 0, 80))},
+         {}, {}, "El integrante CL2 no tiene contrato de garantía; no se puede capturar su garantía"},
+        {"more than the loan takes, after a good row", {Fila(2, 900.80, 10), Fila(1, 3000)}, {}, {}, admite},
+        {"one cent more than the loan takes", {Fila(1, 1150.81)}, {}, {},
+         "El pago de 1,150.81 de CL1 NOMBRE NÚÑEZ pasa de lo que su préstamo admite: a lo más 1,150.80, Verifique !!!"},
+        {"nothing typed", {Fila(1, 0), Fila(2, 0)}, {}, {}, nada},
+        {"no member rows", {}, {}, {}, nada},
+    };
+    for (const auto& c : casos) {
+        const cAbonosGrupo r = ArmaAbonosGrupo(c.miembros, Datos(), cAbonoPrestamo(), cDeposito());
+        EXPECT_EQ(r.rechazo, wxString::FromUTF8(c.rechazo)) << c.caso;
+        ASSERT_EQ(r.abonos.size(), c.abonos.size()) << c.caso;
+        for (size_t i = 0; i < c.abonos.size(); ++i) {
+            const cAbonoPrestamo& a = r.abonos[i];
+            const cAbono& e = c.abonos[i];
+            EXPECT_EQ(a.numero, e.numero) << c.caso;
+            EXPECT_EQ(a.prestamoid, 100 + e.numero) << c.caso;
+            EXPECT_EQ(Centavos(a.capital), Centavos(e.capital)) << c.caso;
+            EXPECT_EQ(Centavos(a.interes), Centavos(e.interes)) << c.caso;
+            EXPECT_EQ(Centavos(a.moratorio), Centavos(e.moratorio)) << c.caso;
+            EXPECT_EQ(Centavos(a.iva), Centavos(e.iva)) << c.caso;
+            EXPECT_EQ(Centavos(a.total), Centavos(e.total)) << c.caso;
+        }
+        ASSERT_EQ(r.depositos.size(), c.depositos.size()) << c.caso;
+        for (size_t i = 0; i < c.depositos.size(); ++i) {
+            const cDeposito& d = r.depositos[i];
+            const cDepositoEsperado& e = c.depositos[i];
+            EXPECT_EQ(d.numero, e.numero) << c.caso;
+            EXPECT_EQ(d.contratoid, e.contratoid) << c.caso;
+            EXPECT_STREQ(d.producto, e.producto) << c.caso;
+            EXPECT_EQ(Centavos(d.importe), Centavos(e.importe)) << c.caso;
+        }
+        if (!r.rechazo.empty()) {
+            EXPECT_TRUE(r.traza.empty()) << c.caso;
+        }
+    }
+}
+
+TEST(ArmaAbonosGrupo, CadaRegistroLlevaSusCamposYLaTrazaSigueLasFilas)
+{
+    // Work records left with values of an earlier item: every field the
+    // group payment sets is rewritten.
+    cAbonoPrestamo abono;
+    abono.campo4 = 5;
+    abono.autorizacionid = 8;
+    CopiaCampo(abono.clave, "ANTERIOR-LARGA");
+    cDeposito deposito;
+    deposito.efectivo = 99;
+    CopiaCampo(deposito.concepto, "ANTERIOR");
+    cMiembroGrupo segundo = Fila(2, 300, 50);
+    segundo.productoGarantia = wxString::FromUTF8("GÑ");
+
+    const cAbonosGrupo r = ArmaAbonosGrupo({Fila(1, 900.80), segundo}, Datos(), abono, deposito);
+    ASSERT_EQ(r.rechazo, "");
+    ASSERT_EQ(r.abonos.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const cAbonoPrestamo& a = r.abonos[i];
+        EXPECT_EQ(a.clienteid, 201 + i);
+        EXPECT_EQ(a.prestamoid, 101 + i);
+        EXPECT_EQ(a.numero, 1 + i);
+        EXPECT_EQ(a.campo4, 0);
+        EXPECT_EQ(a.autorizacionid, 0);
+        EXPECT_EQ(a.bonificacioninteres + a.bonificacionmoratorio, 0);
+        EXPECT_STREQ(a.serie, "A01");
+        EXPECT_STREQ(a.fecha.textoAmd, "2025-03-14");
+        EXPECT_STREQ(a.fecha.textoDma, "14/03/2025");
+        EXPECT_EQ(std::string(a.clave), "CL" + std::to_string(1 + i));
+    }
+    ASSERT_EQ(r.depositos.size(), 1u);
+    const cDeposito& d = r.depositos[0];
+    EXPECT_EQ(d.clienteid, 202);
+    EXPECT_EQ(d.numero, 2);
+    EXPECT_EQ(d.contratoid, 302);
+    EXPECT_STREQ(d.clave, "CL2");
+    EXPECT_STREQ(d.serie, "A01");
+    EXPECT_STREQ(d.producto, "G\xD1");   // the product as ISO-8859-1
+    EXPECT_STREQ(d.fecha.textoAmd, "2025-03-20");
+    EXPECT_DOUBLE_EQ(d.importe, 50);
+    EXPECT_DOUBLE_EQ(d.efectivo, 0);
+    EXPECT_STREQ(d.concepto, "");
+
+    const std::vector<wxString> traza = {
+        "900.80",
+        "Aplicando pago incompleto ....", "Abono 300.00",
+        "Interes Moratorio 50.00", "Iva 8.00", "Abono restante 242.00",
+        "Abono restante 242.00", "Interes Normal 80.00", "Iva 12.80", "Abono restante 149.20",
+        "Abono restante 149.20", "Capital 149.20", "Abono restante 0.00",
+        "Interes Moratorio 50.00", "Iva 20.80", "abono 300.00"};
+    EXPECT_EQ(r.traza, traza);
+}
+
+// A payment of 500.00 on loan 42 that the server split into capital 407.20,
+// interest 80.00 and VAT 12.80.
+cCapturaIndividual CapturaIndividual()
+{
+    cCapturaIndividual c;
+    c.clienteid = 7;
+    c.prestamoid = 42;
+    c.prestamo = "P-42";
+    c.pago = "500";
+    c.distribuido = true;
+    c.capital = 407.20;
+    c.interes = 80;
+    c.iva = 12.80;
+    c.total = 500;
+    c.clave = "CLAVE-\xD1";
+    c.serie = "A01";
+    c.fecha = cFecha("2025-03-14");
+    return c;
+}
+
+TEST(ArmaAbonoIndividual, ElRepartoDelServidorConSuCodigoOElRechazo)
+{
+    const char* noDistribuido = "El pago no se pudo distribuir; no se capturó el abono";
+    const char* sinPago = "Capture un pago mayor que cero, Verifique !!!";
+    struct
+    {
+        const char* caso;
+        std::function<void(cCapturaIndividual&)> cambia;
+        const char* rechazo;
+        int autorizacionid;
+        double bonoInteres, bonoMoratorio;
+    } casos[] = {
+        {"the server's split", [](cCapturaIndividual&) {}, "", 0, 0, 0},
+        {"the payment with commas, to the cent of the split", [](cCapturaIndividual& c) { c.pago = "500.00"; }, "",
+         0, 0, 0},
+        {"a bonus with the code accepted for this loan",
+         [](cCapturaIndividual& c) {
+             c.bonoInteres = 20;
+             c.bonoMoratorio = 5;
+             c.autorizacionid = 9;
+             c.prestamoAutorizado = 42;
+         },
+         "", 9, 20, 5},
+        {"a code accepted for another loan goes with neither",
+         [](cCapturaIndividual& c) {
+             c.bonoInteres = 20;
+             c.autorizacionid = 9;
+             c.prestamoAutorizado = 41;
+         },
+         "", 0, 0, 0},
+        {"a bonus without a code is dropped", [](cCapturaIndividual& c) { c.bonoInteres = c.bonoMoratorio = 20; },
+         "", 0, 0, 0},
+        {"no loan chosen", [](cCapturaIndividual& c) { c.prestamoid = 0; }, "No ha seleccionado el préstamo", 0, 0, 0},
+        {"no payment", [](cCapturaIndividual& c) { c.pago = ""; }, sinPago, 0, 0, 0},
+        {"a payment of 0", [](cCapturaIndividual& c) { c.pago = "0.00"; }, sinPago, 0, 0, 0},
+        {"less than half a cent", [](cCapturaIndividual& c) { c.pago = "0.004"; },
+         "El importe admite a lo más dos decimales, Verifique !!!", 0, 0, 0},
+        {"no amount", [](cCapturaIndividual& c) { c.pago = "12x"; }, sinPago, 0, 0, 0},
+        {"the server gave no split", [](cCapturaIndividual& c) { c.distribuido = false; }, noDistribuido, 0, 0, 0},
+        {"a split of 0", [](cCapturaIndividual& c) { c.total = 0.004; }, noDistribuido, 0, 0, 0},
+        {"a cent above what settles the loan", [](cCapturaIndividual& c) { c.pago = "500.01"; },
+         "El pago de 500.01 pasa de lo que liquida el préstamo P-42: a lo más 500.00, Verifique !!!", 0, 0, 0},
+    };
+    for (const auto& k : casos) {
+        cCapturaIndividual c = CapturaIndividual();
+        k.cambia(c);
+        const cAbonoIndividual r = ArmaAbonoIndividual(c, cAbonoPrestamo());
+        EXPECT_EQ(r.rechazo, wxString::FromUTF8(k.rechazo)) << k.caso;
+        if (!r.rechazo.empty())
+            continue;
+        EXPECT_EQ(r.abono.autorizacionid, k.autorizacionid) << k.caso;
+        EXPECT_DOUBLE_EQ(r.abono.bonificacioninteres, k.bonoInteres) << k.caso;
+        EXPECT_DOUBLE_EQ(r.abono.bonificacionmoratorio, k.bonoMoratorio) << k.caso;
+        EXPECT_DOUBLE_EQ(r.abono.total, 500) << k.caso;
+    }
+
+    // Every field the payment carries, over a work record an earlier loan left.
+    cAbonoPrestamo anterior;
+    anterior.numero = 5;
+    anterior.campo4 = 3;
+    anterior.autorizacionid = 8;
+    anterior.bonificacioninteres = 11;
+    const cAbonoPrestamo a = ArmaAbonoIndividual(CapturaIndividual(), anterior).abono;
+    EXPECT_EQ(a.clienteid, 7);
+    EXPECT_EQ(a.prestamoid, 42);
+    EXPECT_EQ(a.numero, 0);
+    EXPECT_EQ(a.campo4, 0);
+    EXPECT_EQ(a.autorizacionid, 0);
+    EXPECT_DOUBLE_EQ(a.bonificacioninteres, 0);
+    EXPECT_STREQ(a.serie, "A01");
+    EXPECT_STREQ(a.fecha.textoAmd, "2025-03-14");
+    EXPECT_STREQ(a.fecha.textoDma, "14/03/2025");
+    EXPECT_STREQ(a.clave, "CLAVE-\xD1");
+    EXPECT_DOUBLE_EQ(a.capital, 407.20);
+    EXPECT_DOUBLE_EQ(a.interes, 80);
+    EXPECT_DOUBLE_EQ(a.moratorio, 0);
+    EXPECT_DOUBLE_EQ(a.iva, 12.80);
+    EXPECT_DOUBLE_EQ(a.total, 500);
 }
 
 } // namespace
