@@ -5,9 +5,8 @@
 // spread of one amount over the members of a group, the totals of the member
 // grid, the application of a partial payment to late interest, interest,
 // their VAT and capital, and the items the group and the individual payment
-// queue. Every
-// comparison of amounts is made in whole cents, so a sum of doubles that
-// falls a hair short of a cent still counts as it.
+// queue. Every comparison of amounts is made in whole cents, so a sum of
+// doubles that falls a hair short of a cent still counts as it.
 
 #include "data/Movimientos.h"
 
