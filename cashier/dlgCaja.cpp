@@ -771,7 +771,6 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
         if (error.Tipo() == TipoFalla::ConfirmacionIncierta) {
             // Only the server knows: it is asked once the connection is back,
             // before anything can be registered again.
-            gNivelTransaccion = 0;
             m_dudosa = transaccion.transaccionid;
             ResuelveDudosa();
             return;

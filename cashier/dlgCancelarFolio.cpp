@@ -161,7 +161,7 @@ void dlgCancelarFolio::OnCancelar(wxCommandEvent&)
     if (!Pregunta("Cancelar Folio ?"))
         return;
     GuardaYCierra(this, [&] {
-        IniciaTransaccion();
+        cBloqueTransaccion bloque;
         LlamaEscritura(cancelacion->sentencia,
                        cParametros()
                            .Fecha(fecha)
@@ -172,6 +172,6 @@ void dlgCancelarFolio::OnCancelar(wxCommandEvent&)
                        Traza::Simple);
         LimpiaResultado();
         // A COMMIT the server refuses throws, so it is never taken for success.
-        ConfirmaTransaccion();
+        bloque.Confirma();
     });
 }

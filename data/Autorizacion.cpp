@@ -34,11 +34,11 @@ void cAutorizacion::Lee()
 
 void cAutorizacion::ActualizaEstatus()
 {
-    IniciaTransaccion();
+    cBloqueTransaccion bloque;
     LlamaEscritura("select * from uautorizacionestatus($1::integer, $2::integer, $3::integer)",
                    cParametros().Entero(autorizacionid).Entero(clienteid).Entero(prestamoid), Traza::Query);
     LimpiaResultado();
-    ConfirmaTransaccion();
+    bloque.Confirma();
     modificado = nuevo = false;
 }
 
@@ -147,14 +147,14 @@ void cGestion::Inserta()
 {
     if (!modificado || !Valida())
         return;
-    IniciaTransaccion();
+    cBloqueTransaccion bloque;
     LlamaEscritura("select igestion($1::integer, $2::integer, $3::text, $4::integer, $5::date, $6::text, $7::text, "
                    "$8::date, $9::integer, $10::integer)",
                    ParametrosGestion(entero1, *this), Traza::Query);
     if (Filas(gResultado) >= 1)
         gestionid = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
     LimpiaResultado();
-    ConfirmaTransaccion();
+    bloque.Confirma();
     modificado = nuevo = false;
 }
 
@@ -162,11 +162,11 @@ void cGestion::Actualiza()
 {
     if (!modificado || !Valida())
         return;
-    IniciaTransaccion();
+    cBloqueTransaccion bloque;
     LlamaEscritura("select ugestion($1::integer, $2::integer, $3::text, $4::integer, $5::date, $6::text, $7::text, "
                    "$8::date, $9::integer, $10::integer)",
                    ParametrosGestion(gestionid, *this), Traza::Query);
     LimpiaResultado();
-    ConfirmaTransaccion();
+    bloque.Confirma();
     modificado = nuevo = false;
 }

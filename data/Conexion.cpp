@@ -6,11 +6,13 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <unistd.h>
 
 PGconn* gConexion = nullptr;
@@ -26,11 +28,42 @@ wxString gSerie, gNombreSucursal, gEncabezadoReporte, gClaveInicial;
 wxString gBusquedaClave;
 int gEsperaRespuesta = 30;
 
-cExcepcion::cExcepcion(const wxString& texto, TipoFalla falla)
-    : m_texto(texto), m_utf8(texto.utf8_string()), m_falla(falla)
+namespace {
+
+const char* EstadoDe(TipoFalla falla)
+{
+    switch (falla) {
+    case TipoFalla::ConexionPerdida:
+        return kEstadoConexionPerdida;
+    case TipoFalla::ConfirmacionIncierta:
+        return kEstadoConfirmacionIncierta;
+    case TipoFalla::Rechazo:
+        break;
+    }
+    return "";
+}
+
+bool EsDeConexion(const char* estado)
+{
+    return estado != nullptr && std::strncmp(estado, "08", 2) == 0;
+}
+
+} // namespace
+
+cExcepcion::cExcepcion(const wxString& texto, TipoFalla falla) : cExcepcion(texto, EstadoDe(falla)) {}
+
+cExcepcion::cExcepcion(const wxString& texto, const std::string& estado)
+    : m_texto(texto), m_utf8(texto.utf8_string()), m_estado(estado)
 {
     // The trace up to the failure is written out before the error travels.
     VuelcaTraza();
+}
+
+TipoFalla cExcepcion::Tipo() const
+{
+    if (m_estado == kEstadoConfirmacionIncierta)
+        return TipoFalla::ConfirmacionIncierta;
+    return EsDeConexion(m_estado.c_str()) ? TipoFalla::ConexionPerdida : TipoFalla::Rechazo;
 }
 
 wxString TextoConexionPerdida()
@@ -43,22 +76,13 @@ bool ConexionCaida()
     return gConexion == nullptr || PQstatus(gConexion) == CONNECTION_BAD;
 }
 
-cOpcionesRed OpcionesRed()
-{
-    // Keepalives after 10 s of silence, every 5 s, 3 unanswered ones end the
-    // connection; data unacknowledged for 30 s ends it too.
-    return {{"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
-             "tcp_user_timeout"},
-            {"10", "1", "10", "5", "3", "30000"}};
-}
-
-cExcepcion cExcepcion::DelServidor(const char* latin1)
+cExcepcion cExcepcion::DelServidor(const char* latin1, const char* estado)
 {
     // The server ends its messages with a line break; the box does not need it.
     std::string texto = latin1 ? latin1 : "";
     while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r'))
         texto.pop_back();
-    return cExcepcion(DeLatin1(texto.c_str()));
+    return cExcepcion(DeLatin1(texto.c_str()), estado ? estado : "");
 }
 
 cExcepcion cExcepcion::DelCliente(const char* local)
@@ -293,7 +317,9 @@ cExcepcion ErrorDe(const PGresult* r)
 {
     // A dead connection is told as such, whatever words libpq found for it.
     const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    if (ConexionCaida() || (estado != nullptr && std::strncmp(estado, "08", 2) == 0))
+    if (EsDeConexion(estado))
+        return cExcepcion(TextoConexionPerdida(), estado);
+    if (ConexionCaida())
         return cExcepcion(TextoConexionPerdida(), TipoFalla::ConexionPerdida);
     // The server's own message, word for word, with its detail when it sends
     // one; the severity prefix and the PL/pgSQL context are not for the cashier.
@@ -303,7 +329,7 @@ cExcepcion ErrorDe(const PGresult* r)
         const char* detalle = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL);
         if (detalle != nullptr && detalle[0] != '\0')
             texto += std::string("\n") + detalle;
-        return cExcepcion::DelServidor(texto.c_str());
+        return cExcepcion::DelServidor(texto.c_str(), estado);
     }
     // Without the server's fields the text is libpq's own, written in the
     // locale's language and encoding.
@@ -331,9 +357,9 @@ PGresult* Comando(const char* comando)
     return Ejecuta(gConexion, comando, 0, nullptr);
 }
 
-// Runs one set-up statement of the session, not traced; anything but a
-// successful status throws its text.
-void Prepara(const char* sentencia, const char* valor = nullptr)
+// Sends one statement with at most one argument, not traced; anything but
+// a successful status throws its text.
+void ComandoVerificado(const char* sentencia, const char* valor)
 {
     const char* valores[] = {valor};
     PGresult* r = Ejecuta(gConexion, sentencia, valor ? 1 : 0, valor ? valores : nullptr);
@@ -346,14 +372,58 @@ void Prepara(const char* sentencia, const char* valor = nullptr)
     throw error;
 }
 
+// Keepalives after 10 s of silence, every 5 s, 3 unanswered ones end the
+// connection; data unacknowledged for 30 s ends it too.
+const char* const kClavesRed[] = {"connect_timeout",    "keepalives",       "keepalives_idle",
+                                  "keepalives_interval", "keepalives_count", "tcp_user_timeout"};
+const char* const kValoresRed[] = {"10", "1", "10", "5", "3", "30000"};
+
 } // namespace
 
 void PreparaSesion()
 {
     const std::string ruta = ALatin1("public, " + gSucursal);
-    Prepara("BEGIN;");
-    Prepara("select set_config('search_path'::varchar, $1::varchar, false)", ruta.c_str());
-    Prepara("COMMIT;");
+    cBloqueTransaccion bloque;
+    ComandoVerificado("select set_config('search_path'::varchar, $1::varchar, false)", ruta.c_str());
+    bloque.Confirma();
+}
+
+void CierraConexion()
+{
+    if (gConexion != nullptr)
+        PQfinish(gConexion);
+    gConexion = nullptr;
+    gConectado = false;
+    gNivelTransaccion = 0;
+}
+
+void AbreConexion(const wxString& servidor, const wxString& puerto, const wxString& bd, const wxString& usuario,
+                  const wxString& password)
+{
+    const std::string host = ALatin1(servidor), port = ALatin1(puerto), dbname = ALatin1(bd),
+                      login = ALatin1(usuario);
+    std::string clave = ALatin1(password);
+
+    CierraConexion();
+
+    std::vector<const char*> claves = {"host", "port", "dbname", "user", "password", "client_encoding"};
+    std::vector<const char*> valores = {host.c_str(), port.c_str(), dbname.c_str(), login.c_str(), clave.c_str(),
+                                        "LATIN1"};
+    claves.insert(claves.end(), std::begin(kClavesRed), std::end(kClavesRed));
+    valores.insert(valores.end(), std::begin(kValoresRed), std::end(kValoresRed));
+    claves.push_back(nullptr);
+    valores.push_back(nullptr);
+    gConexion = PQconnectdbParams(claves.data(), valores.data(), 0);
+    std::fill(clave.begin(), clave.end(), '\0');
+
+    try {
+        if (PQstatus(gConexion) == CONNECTION_BAD)
+            throw cExcepcion::DelCliente(PQerrorMessage(gConexion));
+        PreparaSesion();
+    } catch (const cExcepcion&) {
+        CierraConexion();
+        throw;
+    }
 }
 
 bool Reconecta()
@@ -445,6 +515,33 @@ void DeshaceTransaccion()
     VuelcaTraza();
     PQclear(Comando("ROLLBACK;"));
     gNivelTransaccion = 0;
+}
+
+cBloqueTransaccion::cBloqueTransaccion()
+{
+    IniciaTransaccion();
+    m_nivel = gNivelTransaccion;
+}
+
+cBloqueTransaccion::~cBloqueTransaccion()
+{
+    // Below its own depth, the transaction has been ended already (by an
+    // inner block's rollback, a refused COMMIT or a new connection).
+    if (!m_abierto || gNivelTransaccion < m_nivel)
+        return;
+    try {
+        DeshaceTransaccion();
+    } catch (...) {
+        // Nothing may leave a destructor; the server ends the transaction
+        // with the connection anyway.
+        gNivelTransaccion = 0;
+    }
+}
+
+void cBloqueTransaccion::Confirma()
+{
+    m_abierto = false;
+    ConfirmaTransaccion();
 }
 
 void AbandonaTransaccion()

@@ -37,27 +37,43 @@ enum class TipoFalla
                           // server may or may not have kept the transaction
 };
 
+// The SQLSTATEs the program tells apart. A lost connection is class 08:
+// the server's own code when it sent one, 08006 when the client found the
+// connection gone, and 08007 (transaction resolution unknown) when it went
+// with a COMMIT unanswered.
+constexpr const char* kEstadoSinPermiso = "42501";
+constexpr const char* kEstadoConexionPerdida = "08006";
+constexpr const char* kEstadoConfirmacionIncierta = "08007";
+
 // The one exception type of the program: the server's message or a fixed
-// validation text, copied, and what kind of failure it was.
+// validation text, copied, and the SQLSTATE of the failure ("" for a
+// refusal of the program itself). What kind of failure it was follows from
+// the SQLSTATE.
 class cExcepcion : public std::exception
 {
 public:
     explicit cExcepcion(const wxString& texto, TipoFalla falla = TipoFalla::Rechazo);
-    // A server text, in ISO-8859-1 bytes.
-    static cExcepcion DelServidor(const char* latin1);
+    cExcepcion(const wxString& texto, const std::string& estado);
+    // A server text, in ISO-8859-1 bytes, with its SQLSTATE.
+    static cExcepcion DelServidor(const char* latin1, const char* estado = nullptr);
     // A text of the client library itself, in the locale's encoding.
     static cExcepcion DelCliente(const char* local);
 
     const wxString& Texto() const { return m_texto; }
     const char* what() const noexcept override { return m_utf8.c_str(); }
-    TipoFalla Tipo() const { return m_falla; }
+    // The five characters of the SQLSTATE, or "".
+    const std::string& Estado() const { return m_estado; }
+    TipoFalla Tipo() const;
     // The connection is gone (before or after a COMMIT).
-    bool SinConexion() const { return m_falla != TipoFalla::Rechazo; }
+    bool SinConexion() const { return Tipo() != TipoFalla::Rechazo; }
+    // The session's role lacks a right on what it called (not a refusal of
+    // the business rules, which the server words itself).
+    bool SinPermiso() const { return m_estado == kEstadoSinPermiso; }
 
 private:
     wxString m_texto;
     std::string m_utf8;
-    TipoFalla m_falla;
+    std::string m_estado;
 };
 
 // The words a lost connection is told with.
@@ -66,16 +82,6 @@ wxString TextoConexionPerdida();
 // Whether the connection is gone: none was opened, or libpq has marked it
 // bad (the server closed it, the network failed, a reply never came).
 bool ConexionCaida();
-
-// The connection's settings that end a silent network loss in about half a
-// minute instead of hanging: seconds to connect, TCP keepalives and the TCP
-// user timeout. The login passes them with its own; they end in nullptr pairs.
-struct cOpcionesRed
-{
-    std::vector<const char*> claves;
-    std::vector<const char*> valores;
-};
-cOpcionesRed OpcionesRed();
 
 // Seconds a statement may wait for the first byte of the server's reply
 // before the connection is taken as lost (the socket is shut, libpq then
@@ -98,8 +104,22 @@ private:
     int m_antes;
 };
 
-// After the login has connected: sets the search path "public, <gSucursal>"
-// for the whole session. Throws the server's text.
+// Opens the session's connection: any earlier one, good, half-open or
+// failed, is closed first. Each setting is passed as itself (the database
+// name is not read as a connection string, so no field can bring in other
+// options), texts travel as LATIN1, and a server that does not answer ends
+// the attempt, as a silent network later ends the session's statements, in
+// about half a minute. Then sets the search path "public, <gSucursal>". A
+// failure closes the connection and throws its text.
+void AbreConexion(const wxString& servidor, const wxString& puerto, const wxString& bd, const wxString& usuario,
+                  const wxString& password);
+
+// Closes the connection, whether it is open, half-open or failed, and marks
+// the session as not connected.
+void CierraConexion();
+
+// On an open connection: sets the search path "public, <gSucursal>" for the
+// whole session. Throws the server's text.
 void PreparaSesion();
 
 // Opens the session's connection again with the settings it was opened with
@@ -180,6 +200,28 @@ void ComandoSinTraza(const char* comando);
 void IniciaTransaccion();
 void ConfirmaTransaccion();
 void DeshaceTransaccion();
+
+// One nested transaction for the scope it lives in: it begins on
+// construction (IniciaTransaccion) and Confirma ends it
+// (ConfirmaTransaccion). Left without Confirma, by an exception or
+// otherwise, the whole transaction is rolled back (DeshaceTransaccion), so
+// that no catcher has to remember it; when an inner one has done so already,
+// the outer ones send nothing more.
+class cBloqueTransaccion
+{
+public:
+    cBloqueTransaccion();
+    ~cBloqueTransaccion();
+    cBloqueTransaccion(const cBloqueTransaccion&) = delete;
+    cBloqueTransaccion& operator=(const cBloqueTransaccion&) = delete;
+
+    // Throws as ConfirmaTransaccion; the block is over either way.
+    void Confirma();
+
+private:
+    int m_nivel;
+    bool m_abierto = true;
+};
 
 // The data side of the catch convention: ends any open transaction (ROLLBACK
 // when the depth is 1 or more) and flushes the trace.

@@ -94,7 +94,7 @@ void cTabulacion::Registra()
 {
     if (!modificado || !Valida())
         return;
-    IniciaTransaccion();
+    cBloqueTransaccion bloque;
     cParametros p;
     p.Entero(sucursalid).Entero(instrumentoid).Importe(cantidad).Importe(valor).Importe(importe);
     p.Texto(texto6).Texto(texto7).Texto(texto8).Entero(transaccionid);
@@ -104,6 +104,6 @@ void cTabulacion::Registra()
     if (Filas(gResultado) >= 1)
         tabulacionid = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
     LimpiaResultado();
-    ConfirmaTransaccion();
+    bloque.Confirma();
     modificado = nuevo = false;
 }

@@ -58,14 +58,14 @@ int cSucursal::SiguienteTransaccion(std::optional<cExcepcion>* falla)
     transaccionid = 0;
     if (sucursalid < 1)
         return transaccionid;
-    IniciaTransaccion();
+    cBloqueTransaccion bloque;
     Llama("select * from utransaccionid($1::integer)", cParametros().Entero(sucursalid), Traza::Query);
     if (Filas(gResultado) >= 1)
         transaccionid = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
     GuardaFalla(falla);
     LimpiaResultado();
     try {
-        ConfirmaTransaccion();
+        bloque.Confirma();
     } catch (const cExcepcion& error) {
         // The server ended the transaction without keeping the id.
         transaccionid = 0;
@@ -96,7 +96,7 @@ namespace {
     if (falla && falla->SinConexion())
         throw cExcepcion(falla->Texto() + " " + nada, TipoFalla::ConexionPerdida);
     if (falla && !falla->Texto().empty())
-        throw cExcepcion(falla->Texto() + "\n" + nada);
+        throw cExcepcion(falla->Texto() + "\n" + nada, falla->Estado());
     throw cExcepcion(wxString::FromUTF8("No se pudo obtener ") + cual +
                      wxString::FromUTF8("; no se registró nada, intente de nuevo"));
 }
@@ -155,7 +155,8 @@ void cTransaccion::Registra()
 
     const cRepartoEfectivo reparto = ReparteEfectivo(efectivo, gDepositos, gInversiones);
 
-    IniciaTransaccion();
+    // Every item or none: a failure anywhere rolls back what went before.
+    cBloqueTransaccion bloque;
 
     EscribeTraza("Registrando Depositos");
     size_t n = 0;
@@ -180,7 +181,7 @@ void cTransaccion::Registra()
     n = 0;
     RegistraCada(gInversiones, inversion, [&](cInversion& i) { i.efectivo = reparto.inversiones[n++]; });
 
-    ConfirmaTransaccion();
+    bloque.Confirma();
 }
 
 const char* cTransaccion::LeeFolio(int transaccion)

@@ -15,10 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -34,48 +32,10 @@ enum
 
 } // namespace
 
-void CierraConexion()
-{
-    if (gConexion != nullptr)
-        PQfinish(gConexion);
-    gConexion = nullptr;
-    gConectado = false;
-    gNivelTransaccion = 0;
-}
-
 void IniciaSesion(const wxString& usuario, const wxString& password)
 {
     gUsuario = usuario;
-    const std::string servidor = ALatin1(gServidor), login = ALatin1(gUsuario), bd = ALatin1(gBD),
-                      puerto = ALatin1(gPuerto);
-    std::string clave = ALatin1(password);
-
-    // A connection left by an earlier attempt, good or not, goes first.
-    CierraConexion();
-
-    // Each setting is passed as itself: the database name is not read as a
-    // connection string, so no field can bring in other options.
-    // A server that does not answer ends the attempt, and later a silent
-    // network ends the session's statements, in about half a minute.
-    cOpcionesRed opciones = OpcionesRed();
-    std::vector<const char*> claves = {"host", "port", "dbname", "user", "password", "client_encoding"};
-    std::vector<const char*> valores = {servidor.c_str(), puerto.c_str(), bd.c_str(), login.c_str(), clave.c_str(),
-                                        "LATIN1"};
-    claves.insert(claves.end(), opciones.claves.begin(), opciones.claves.end());
-    valores.insert(valores.end(), opciones.valores.begin(), opciones.valores.end());
-    claves.push_back(nullptr);
-    valores.push_back(nullptr);
-    gConexion = PQconnectdbParams(claves.data(), valores.data(), 0);
-    std::fill(clave.begin(), clave.end(), '\0');
-
-    try {
-        if (PQstatus(gConexion) == CONNECTION_BAD)
-            throw cExcepcion::DelCliente(PQerrorMessage(gConexion));
-        PreparaSesion();
-    } catch (const cExcepcion&) {
-        CierraConexion();
-        throw;
-    }
+    AbreConexion(gServidor, gPuerto, gBD, gUsuario, password);
 
     cSucursal sucursal;
     sucursal.LeePorClave(ALatin1(gSucursal.Upper()).c_str());

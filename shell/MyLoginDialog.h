@@ -10,10 +10,6 @@
 class wxStaticBox;
 class wxTextCtrl;
 
-// Closes the connection, whether it is open, half-open or failed, and marks
-// the session as not connected.
-void CierraConexion();
-
 // One login attempt: connects with the server, port and database of the
 // settings globals, sets the search path "public, <branch>", reads the
 // branch by its code in capitals and the user's series code, and fills the

@@ -31,7 +31,9 @@ protected:
             EXPECT_FALSE(a.modificado || a.nuevo);
         } catch (const cExcepcion& e) {
             error = e.what();
-            EXPECT_EQ(gNivelTransaccion, 1);   // left to the catch
+            // Rolled back on the way out: the catch has nothing left to end.
+            EXPECT_EQ(gNivelTransaccion, 0);
+            EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
             CapturaDialogos captura;
             AtrapaError(e);
         }
@@ -330,7 +332,7 @@ TEST_F(Gestion, SeInsertaConSuIdNuevoSeActualizaYSinCambiosNoSeEnviaNada)
     EXPECT_NE(salida.find("query select * from sgestion('" + id + "'::integer)"), std::string::npos);
 }
 
-TEST_F(Gestion, UnRechazoDelServidorSeLanzaConLaTransaccionAbierta)
+TEST_F(Gestion, UnRechazoDelServidorSeLanzaConLaTransaccionYaDeshecha)
 {
     cGestion g;
     g.eventoid = 99;
@@ -343,7 +345,9 @@ TEST_F(Gestion, UnRechazoDelServidorSeLanzaConLaTransaccionAbierta)
         ADD_FAILURE() << "an unknown event was stored";
     } catch (const cExcepcion& e) {
         EXPECT_EQ(e.Texto(), "El evento 99 no existe");
-        EXPECT_EQ(gNivelTransaccion, 1);
+        EXPECT_EQ(e.Estado(), "P0001");
+        EXPECT_EQ(gNivelTransaccion, 0);
+        EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
         CapturaDialogos captura;
         AtrapaError(e);
     }

@@ -56,6 +56,7 @@ TEST_F(ConexionPerdida, UnaSesionCortadaSeNombraComoTalYSeReconectaConSuRuta)
     const cExcepcion error = ErrorDe(gResultado);
     LimpiaResultado();
     EXPECT_EQ(error.Tipo(), TipoFalla::ConexionPerdida);
+    EXPECT_EQ(error.Estado().substr(0, 2), "08") << error.Estado();
     EXPECT_TRUE(EmpiezaCon(error.Texto(), TextoConexionPerdida())) << error.Texto();
 
     // The next command reconnects, as the same user, with the login's search path.
@@ -138,6 +139,7 @@ TEST_F(ConexionPerdida, UnCommitSinRespuestaEsIncierto)
         ASSERT_TRUE(red.Disparado());
         ASSERT_TRUE(error);
         EXPECT_EQ(error->Tipo(), TipoFalla::ConfirmacionIncierta);
+        EXPECT_EQ(error->Estado(), kEstadoConfirmacionIncierta);
         EXPECT_TRUE(EmpiezaCon(error->Texto(), TextoConexionPerdida())) << error->Texto();
         EXPECT_EQ(gNivelTransaccion, 0);
         // The relay closes the stalled server side only once the program has
@@ -186,6 +188,8 @@ TEST_F(ConexionPerdida, UnNumeroRehusadoMuestraLaRazonDelServidor)
         EXPECT_EQ(error.Texto(), wxString::FromUTF8("La sucursal 2 no corresponde al usuario " + demo::Usuario(1) +
                                                     "\nNo se registró nada."));
         EXPECT_EQ(error.Tipo(), TipoFalla::Rechazo);
+        // Told with more words, it is still the server's refusal.
+        EXPECT_EQ(error.Estado(), "P0001");
     }
 
     gSucursalId = 1;

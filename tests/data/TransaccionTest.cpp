@@ -241,8 +241,9 @@ protected:
                " " + SaldoCapital(vigente1) + " " + SaldoCapital(vigente2);
     }
 
-    // Registers and returns the server's refusal, if any, with the catch of the user actions.
-    std::optional<wxString> RegistraAtrapando(int* nivelAlFallar = nullptr)
+    // Registers and returns the server's refusal, if any, with the catch of
+    // the user actions; what the server had open when the catch began.
+    std::optional<wxString> RegistraAtrapando(PGTransactionStatusType* alFallar = nullptr)
     {
         testing::internal::CaptureStdout();
         std::optional<wxString> error;
@@ -250,8 +251,8 @@ protected:
             transaccion.Registra();
         } catch (const cExcepcion& e) {
             error = e.Texto();
-            if (nivelAlFallar)
-                *nivelAlFallar = gNivelTransaccion;
+            if (alFallar)
+                *alFallar = gNivelTransaccion == 0 ? PQtransactionStatus(gConexion) : PQTRANS_UNKNOWN;
             CapturaDialogos captura;
             AtrapaError(e);
         }
@@ -346,13 +347,14 @@ TEST_F(Transaccion, TodoONadaCualquieraQueSeaLaPartidaQueFalla)
     for (const auto& p : partidas) {
         const std::string donde = std::string(p.funcion) + " #" + std::to_string(p.n);
         InyectaFalla(p.funcion, p.n, "falla en " + donde);
-        int nivel = -1;
-        const auto error = RegistraAtrapando(&nivel);
+        PGTransactionStatusType alFallar = PQTRANS_UNKNOWN;
+        const auto error = RegistraAtrapando(&alFallar);
         Admin("delete from fallas_inyectadas where pid = $1::integer", {std::to_string(pid)});
         ASSERT_TRUE(error) << donde;
         EXPECT_EQ(*error, "falla en " + donde);
-        // The writer leaves the transaction open; the cash-count lines nest one deeper.
-        EXPECT_EQ(nivel, std::string(p.funcion) == "itabulacion" ? 2 : 1) << donde;
+        // Rolled back on the way out, the cash-count lines nested one deeper
+        // included: the catch finds nothing open.
+        EXPECT_EQ(alFallar, PQTRANS_IDLE) << donde;
         EXPECT_EQ(gNivelTransaccion, 0) << donde;
         EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE) << donde;
         EXPECT_EQ(Guardado(transaccion.transaccionid), "0") << donde;
@@ -446,7 +448,7 @@ TEST_F(Transaccion, UnaConexionCortadaEnMedioNoDejaNadaGuardado)
     const std::string pendientes = Pendientes();
 
     std::optional<cExcepcion> error;
-    int nivel = 0;
+    int nivel = -1;
     testing::internal::CaptureStdout();
     std::thread registro([&] {
         try {
@@ -472,7 +474,7 @@ TEST_F(Transaccion, UnaConexionCortadaEnMedioNoDejaNadaGuardado)
     ASSERT_TRUE(cortada);
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->Texto().empty());
-    EXPECT_EQ(nivel, 1);
+    EXPECT_EQ(nivel, 0);
     {
         CapturaDialogos captura;
         AtrapaError(*error);

@@ -150,7 +150,9 @@ protected:
             if (s.espera == "42501") {
                 EXPECT_EQ(r.estado, "42501") << s.nombre << ": " << (r.Bien() ? "allowed" : r.mensaje);
             } else {
+                // A refusal of the function itself, not of the cashier's right to call it.
                 EXPECT_FALSE(r.Bien()) << s.nombre << ": allowed";
+                EXPECT_NE(r.estado, "42501") << s.nombre << ": " << r.mensaje;
                 EXPECT_NE(r.mensaje.find(s.espera), std::string::npos) << s.nombre << ": " << r.mensaje;
             }
         }
