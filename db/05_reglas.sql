@@ -75,10 +75,11 @@ begin
     return v_sucursal;
 end $$;
 
--- The fault in the words a message ends with ("El importe de X tiene más de
--- dos decimales"), or 'falta' for no amount at all. Folded into the
--- expression that calls it (no setting of its own, names qualified): every
--- amount a writer is handed goes through it.
+-- What keeps an amount from being money, in the words a message ends with
+-- ("El importe de X tiene más de dos decimales"): 'falta' when there is no
+-- amount, null when it is money. Folded into the expression that calls it
+-- (no setting of its own, names qualified): every amount a writer is handed
+-- goes through it.
 create function kavro_falla_importe(p_importe numeric) returns text
 language sql immutable as $$
     select case when p_importe is null then 'falta'
