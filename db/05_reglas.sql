@@ -3,24 +3,27 @@
 -- of the function that calls them. Each one raises a Spanish message when
 -- the check fails:
 --
---   kavro_serie_sesion() -> varchar
---       the series of the session's own, active user.
---   kavro_sucursal_sesion() -> integer
---       the branch of the session's own, active user.
+--   kavro_usuario_sesion() -> (serie, sucursalid)
+--       the series and branch of the session's own user, who must be an
+--       active cashier: the one check of who is signed in, raising
+--       "El usuario <login> no es un cajero activo".
 --   kavro_serie_propia(p_serie text)
 --       p_serie is the session's series.
 --   kavro_sucursal_propia(p_sucursal integer)
 --       p_sucursal is the session's branch.
 --   kavro_transaccion_propia(p_transaccion integer) -> integer
 --       the transaction was taken by the session's user; returns its branch.
---   kavro_importe_valido(p_importe numeric) -> boolean
---       a money amount: not null, a finite number (not NaN), at most two
---       decimals and within the money columns (below 10^12).
+--   kavro_falla_importe(p_importe numeric) -> text
+--       what keeps an amount from being money, null when it is: not null, a
+--       finite number (not NaN), at most two decimals and within the money
+--       columns (below 10^12). Raises nothing.
 --   kavro_revisa_importe(p_importe numeric, p_que text) -> numeric
 --       the same, raising "El importe de <p_que> ..."; returns the amount.
 --   kavro_corto(p text) -> text
 --       a text as a message echoes it: its first 40 characters, "..." when
 --       it was longer, '' for NULL.
+--   kavro_renglones(p_texto text, p_ancho integer) -> setof text
+--       a text broken into the lines of a receipt printer (raises nothing).
 --
 -- The session's user is session_user: inside a SECURITY DEFINER function
 -- current_user is the owner, session_user stays the cashier who signed in.
@@ -30,34 +33,20 @@ language sql immutable set search_path = pg_catalog, public, pg_temp as $$
     select case when length(p) > 40 then left(p, 40) || '...' else coalesce(p, '') end
 $$;
 
-create function kavro_serie_sesion() returns varchar
+create function kavro_usuario_sesion(out serie varchar, out sucursalid integer)
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
-declare
-    v_serie varchar;
 begin
-    select u.serie into v_serie from usuario u where u.usuario = session_user and u.activo = 1;
-    if v_serie is null then
-        raise exception 'El usuario % no tiene una serie activa', session_user;
+    select x.serie, x.sucursalid into serie, sucursalid
+      from usuario x where x.usuario = session_user and x.activo = 1;
+    if not found then
+        raise exception 'El usuario % no es un cajero activo', session_user;
     end if;
-    return v_serie;
-end $$;
-
-create function kavro_sucursal_sesion() returns integer
-language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
-declare
-    v_sucursal integer;
-begin
-    select u.sucursalid into v_sucursal from usuario u where u.usuario = session_user and u.activo = 1;
-    if v_sucursal is null then
-        raise exception 'El usuario % no tiene una sucursal', session_user;
-    end if;
-    return v_sucursal;
 end $$;
 
 create function kavro_serie_propia(p_serie text) returns void
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
-    if not exists (select 1 from usuario u where u.serie = p_serie and u.usuario = session_user and u.activo = 1) then
+    if p_serie is distinct from (kavro_usuario_sesion()).serie then
         raise exception 'La serie % no corresponde al usuario %', kavro_corto(p_serie), session_user;
     end if;
 end $$;
@@ -65,7 +54,7 @@ end $$;
 create function kavro_sucursal_propia(p_sucursal integer) returns void
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
-    if p_sucursal is distinct from kavro_sucursal_sesion() then
+    if p_sucursal is distinct from (kavro_usuario_sesion()).sucursalid then
         raise exception 'La sucursal % no corresponde al usuario %', coalesce(p_sucursal::text, ''), session_user;
     end if;
 end $$;
@@ -86,27 +75,66 @@ begin
     return v_sucursal;
 end $$;
 
-create function kavro_importe_valido(p_importe numeric) returns boolean
-language sql immutable set search_path = pg_catalog, public, pg_temp as $$
-    select p_importe is not null
-       and p_importe not in ('NaN'::numeric, 'Infinity'::numeric, '-Infinity'::numeric)
-       and p_importe = round(p_importe, 2)
-       and abs(p_importe) < 1000000000000
+-- What keeps an amount from being money, in the words a message ends with
+-- ("El importe de X tiene más de dos decimales"): 'falta' when there is no
+-- amount, null when it is money. Folded into the expression that calls it
+-- (no setting of its own, names qualified): every amount a writer is handed
+-- goes through it.
+create function kavro_falla_importe(p_importe numeric) returns text
+language sql immutable as $$
+    select case when p_importe is null then 'falta'
+                when p_importe in ('NaN'::numeric, 'Infinity'::numeric, '-Infinity'::numeric)
+                    then 'no es un número válido'
+                when p_importe <> pg_catalog.round(p_importe, 2) then 'tiene más de dos decimales'
+                when pg_catalog.abs(p_importe) >= 1000000000000 then 'pasa del máximo' end
 $$;
+revoke execute on function kavro_falla_importe(numeric) from public;
 
 create function kavro_revisa_importe(p_importe numeric, p_que text) returns numeric
 language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    falla constant text := kavro_falla_importe(p_importe);
 begin
-    if p_importe is null then
+    if falla = 'falta' then
         raise exception 'Falta el importe de %', p_que;
-    elsif p_importe in ('NaN'::numeric, 'Infinity'::numeric, '-Infinity'::numeric) then
-        raise exception 'El importe de % no es un número válido', p_que;
-    elsif p_importe <> round(p_importe, 2) then
-        raise exception 'El importe de % tiene más de dos decimales', p_que;
-    elsif abs(p_importe) >= 1000000000000 then
-        raise exception 'El importe de % pasa del máximo', p_que;
+    elsif falla is not null then
+        raise exception 'El importe de % %', p_que, falla;
     end if;
     return p_importe;
+end $$;
+
+-- The lines of a text for a receipt printer: at most p_ancho characters
+-- each, broken at the blanks (any run of spaces, tabs or line ends counts as
+-- one); a word longer than a line is cut into pieces of p_ancho. No line is
+-- empty or has a blank at either end; an empty or blank text gives none.
+create function kavro_renglones(p_texto text, p_ancho integer) returns setof text
+language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    palabra text;
+    renglon text := '';
+begin
+    foreach palabra in array regexp_split_to_array(coalesce(p_texto, ''), '\s+') loop
+        continue when palabra = '';
+        while length(palabra) > p_ancho loop
+            if renglon <> '' then
+                return next renglon;
+                renglon := '';
+            end if;
+            return next left(palabra, p_ancho);
+            palabra := substr(palabra, p_ancho + 1);
+        end loop;
+        if renglon = '' then
+            renglon := palabra;
+        elsif length(renglon) + 1 + length(palabra) <= p_ancho then
+            renglon := renglon || ' ' || palabra;
+        else
+            return next renglon;
+            renglon := palabra;
+        end if;
+    end loop;
+    if renglon <> '' then
+        return next renglon;
+    end if;
 end $$;
 
 -- Money as the receipts, reports and messages show it: thousands separated

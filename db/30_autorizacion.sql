@@ -308,7 +308,8 @@ begin
     if not exists (select 1 from usuario where serie = p_serie) then
         raise exception 'La serie % no existe', kavro_corto(p_serie);
     end if;
-    if not exists (select 1 from usuario where serie = p_serie and sucursalid = kavro_sucursal_sesion()) then
+    if not exists (select 1 from usuario
+                    where serie = p_serie and sucursalid = (kavro_usuario_sesion()).sucursalid) then
         raise exception 'La serie % es de otra sucursal', p_serie;
     end if;
     if not exists (select 1 from prestamo where prestamoid = p_prestamo) then
@@ -356,8 +357,7 @@ begin
     if not found then
         raise exception 'La gestión % no existe', coalesce(p_gestion::text, '');
     end if;
-    if g.registradopor <> session_user
-       and not exists (select 1 from usuario u where u.serie = g.serie and u.usuario = session_user and u.activo = 1) then
+    if g.registradopor <> session_user and g.serie <> (kavro_usuario_sesion()).serie then
         raise exception 'La gestión % es de otro usuario', p_gestion;
     end if;
     perform kavro_revisa_gestion(p_evento, p_serie, p_prestamo, p_texto, p_resultado);

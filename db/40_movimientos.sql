@@ -148,7 +148,7 @@ end $$;
 -- table the cashier screen asks (fpermisomodulo), which grants it on exactly 1.
 create function kavro_tiene_modulo(p_modulo integer) returns boolean
 language sql stable set search_path = pg_catalog, public, pg_temp as $$
-    select exists (select 1 from permiso x where x.serie = kavro_serie_sesion() and x.modulo = p_modulo
+    select exists (select 1 from permiso x where x.serie = (kavro_usuario_sesion()).serie and x.modulo = p_modulo
                                               and x.permiso = 1)
 $$;
 
@@ -166,7 +166,7 @@ begin
             to_char(hoy, 'DD/MM/YYYY');
     elsif p_fecha <> hoy and not kavro_tiene_modulo(315) then
         raise exception 'La serie % no tiene permiso para registrar con fecha % (solo con la del día, %)',
-            kavro_serie_sesion(), to_char(p_fecha, 'DD/MM/YYYY'), to_char(hoy, 'DD/MM/YYYY');
+            (kavro_usuario_sesion()).serie, to_char(p_fecha, 'DD/MM/YYYY'), to_char(hoy, 'DD/MM/YYYY');
     end if;
 end $$;
 
@@ -229,7 +229,7 @@ declare
     p prestamo;
 begin
     select * into p from prestamo x where x.prestamoid = p_prestamo;
-    if found and p.sucursalid <> kavro_sucursal_sesion() then
+    if found and p.sucursalid <> (kavro_usuario_sesion()).sucursalid then
         raise exception 'El préstamo % es de otra sucursal', p.referencia;
     end if;
 end $$;
@@ -414,7 +414,7 @@ begin
     end if;
     perform kavro_revisa_importe(p_valor, 'la pieza');
     perform kavro_revisa_importe(p_importe, 'la línea del arqueo');
-    if not kavro_importe_valido(p_cantidad) or p_cantidad = 0 or p_cantidad <> trunc(p_cantidad) then
+    if kavro_falla_importe(p_cantidad) is not null or p_cantidad = 0 or p_cantidad <> trunc(p_cantidad) then
         raise exception 'La cantidad de piezas % no es un número entero distinto de cero', coalesce(p_cantidad::text, '');
     end if;
     -- Cash goes at its face value; a cheque or a transfer is one piece of

@@ -155,15 +155,10 @@ grant execute on function fbajarcartera(integer, text, text, text, text, text) t
 create function ucambiopasswordzumel(p_sucursalid integer, p_serie text, p_actual text, p_nueva text,
                                      p_confirmacion text)
 returns table(resultado integer) language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
-declare
-    v_serie varchar;
 begin
     -- The passwords themselves never reach the call log.
     perform kavro_llamada('ucambiopasswordzumel', kavro_txt(p_sucursalid), kavro_txt(p_serie), '***', '***', '***');
-    select serie into v_serie from usuario where usuario = session_user;
-    if v_serie is null or v_serie <> coalesce(p_serie, '') then
-        raise exception 'La serie "%" no corresponde al usuario %', kavro_corto(p_serie), session_user;
-    end if;
+    perform kavro_serie_propia(p_serie);
     perform kavro_sucursal_propia(p_sucursalid);
     if coalesce(p_nueva, '') = '' then
         raise exception 'La contraseña nueva no puede quedar vacía';

@@ -6,17 +6,19 @@
 -- The contracts of a client that are not closed, in the column order the
 -- capture dialogs read: 0 contratoid, 3 productopid, 5 estatuscontratoid,
 -- 8 numero (what the cashier chooses), 11 monto (what an investment takes).
--- Only a signed-in cashier of a branch may read them.
+-- Only a signed-in cashier of a branch that exists may read them.
 create function scontratoxcliente(p_cliente integer)
 returns table(contratoid integer, clienteid integer, sucursalid integer, productopid varchar, fechaapertura date,
               estatuscontratoid integer, tasa numeric, plazo integer, numero integer, saldo numeric,
               fechavencimiento date, monto numeric)
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+declare
+    s integer;
 begin
     perform kavro_llamada('scontratoxcliente', kavro_txt(p_cliente));
-    if not exists (select 1 from usuario u where u.usuario = session_user and u.activo = 1
-                      and exists (select 1 from sucursal s where s.sucursalid = u.sucursalid)) then
-        raise exception 'El usuario % no es cajero de ninguna sucursal', session_user;
+    s := (kavro_usuario_sesion()).sucursalid;
+    if not exists (select 1 from sucursal x where x.sucursalid = s) then
+        raise exception 'La sucursal % del usuario % no existe', s, session_user;
     end if;
     if p_cliente is null then
         raise exception 'No ha especificado el cliente';

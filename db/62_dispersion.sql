@@ -12,7 +12,7 @@ declare
     s integer;
 begin
     perform kavro_llamada('sprestamosxdispersar', kavro_txt(p_cliente));
-    s := kavro_sucursal_sesion();
+    s := (kavro_usuario_sesion()).sucursalid;
     return query
         select p.prestamoid, p.referencia,
                kavro_texto_moneda((select m.monto from ministracion m
@@ -38,7 +38,7 @@ declare
     s integer;
 begin
     perform kavro_llamada('sprestamosxdispersarg', kavro_txt(p_grupo));
-    s := kavro_sucursal_sesion();
+    s := (kavro_usuario_sesion()).sucursalid;
     return query
         select p.prestamoid, c.clienteid, c.clave, p.numero,
                (c.nombre || ' ' || c.paterno || ' ' || c.materno)::text,

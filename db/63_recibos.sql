@@ -7,34 +7,19 @@
 -- client's id), listing that client's movements in the order they were
 -- registered, with their total and the amount in words.
 
--- The session's own active user; refuses any other login.
-create function kavro_usuario_sesion() returns usuario
-language plpgsql set search_path = pg_catalog, public, pg_temp as $$
-declare
-    u usuario;
-begin
-    select * into u from usuario x where x.usuario = session_user and x.activo = 1;
-    if not found then
-        raise exception 'El usuario % no puede consultar folios', session_user;
-    end if;
-    return u;
-end $$;
-revoke execute on function kavro_usuario_sesion() from public;
-
 -- A folio of the session's branch, by its number and series; refuses a folio
 -- of another series or another branch.
 create function kavro_folio_de_sucursal(p_folio integer, p_serie text) returns folio
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
-    u usuario;
+    s integer := (kavro_usuario_sesion()).sucursalid;
     f folio;
 begin
-    u := kavro_usuario_sesion();
     select * into f from folio x where x.folio = p_folio;
     if not found or f.serie is distinct from p_serie then
         raise exception 'El folio % de la serie % no existe', coalesce(p_folio, 0), kavro_corto(p_serie);
     end if;
-    if not exists (select 1 from transaccion t where t.transaccionid = f.referenciaid and t.sucursalid = u.sucursalid) then
+    if not exists (select 1 from transaccion t where t.transaccionid = f.referenciaid and t.sucursalid = s) then
         raise exception 'El folio % no es de esta sucursal', p_folio;
     end if;
     return f;
@@ -49,14 +34,14 @@ create function ftipodefolio(p_folio integer, p_serie text, p_fecha date)
 returns table(tipo integer, referencia integer)
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
-    u usuario;
+    s integer;
 begin
     perform kavro_llamada('ftipodefolio', kavro_txt(p_folio), kavro_txt(p_serie), kavro_txt(p_fecha));
-    u := kavro_usuario_sesion();
+    s := (kavro_usuario_sesion()).sucursalid;
     return query
         select f.tipo, f.folio
           from folio f join transaccion t on t.transaccionid = f.referenciaid
-         where f.folio = p_folio and f.serie = p_serie and f.fecha = p_fecha and t.sucursalid = u.sucursalid;
+         where f.folio = p_folio and f.serie = p_serie and f.fecha = p_fecha and t.sucursalid = s;
 end $$;
 revoke execute on function ftipodefolio(integer, text, date) from public;
 grant execute on function ftipodefolio(integer, text, date) to kavro_cajero;
@@ -247,38 +232,6 @@ begin
 end $$;
 revoke execute on function kavro_datos_recibo(integer, text, integer, integer) from public;
 
--- Text of at most ancho characters per line, broken between words; a word
--- longer than a line is cut.
-create function kavro_parte_lineas(p_texto text, p_ancho integer) returns setof text
-language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
-declare
-    palabra text;
-    linea text := '';
-begin
-    foreach palabra in array regexp_split_to_array(btrim(coalesce(p_texto, '')), '\s+') loop
-        while length(palabra) > p_ancho loop
-            if linea <> '' then
-                return next linea;
-                linea := '';
-            end if;
-            return next left(palabra, p_ancho);
-            palabra := substr(palabra, p_ancho + 1);
-        end loop;
-        if linea = '' then
-            linea := palabra;
-        elsif length(linea) + 1 + length(palabra) <= p_ancho then
-            linea := linea || ' ' || palabra;
-        else
-            return next linea;
-            linea := palabra;
-        end if;
-    end loop;
-    if linea <> '' then
-        return next linea;
-    end if;
-end $$;
-revoke execute on function kavro_parte_lineas(text, integer) from public;
-
 -- A printed line with a text on the left and another right-aligned, at
 -- least one blank between them. Neither is ever cut: when both do not fit
 -- in ancho columns, the right one goes right-aligned on a line of its own.
@@ -338,14 +291,14 @@ begin
         return;
     end if;
     t := chr(27) || '@';
-    for l in select * from kavro_parte_lineas(d.institucion, ancho)
-             union all select * from kavro_parte_lineas(d.sucursal, ancho)
-             union all select * from kavro_parte_lineas(d.domicilio, ancho)
+    for l in select * from kavro_renglones(d.institucion, ancho)
+             union all select * from kavro_renglones(d.sucursal, ancho)
+             union all select * from kavro_renglones(d.domicilio, ancho)
              union all select 'RFC ' || d.rfc loop
         t := t || repeat(' ', (ancho - length(l)) / 2) || l || fin;
     end loop;
     t := t || raya || fin;
-    for l in select * from kavro_parte_lineas(d.titulo, ancho) loop
+    for l in select * from kavro_renglones(d.titulo, ancho) loop
         t := t || repeat(' ', (ancho - length(l)) / 2) || l || fin;
     end loop;
     if d.cancelado then
@@ -353,7 +306,7 @@ begin
     end if;
     t := t || kavro_a_los_lados('Folio: ' || d.folio, d.fecha, ancho) || fin;
     t := t || 'Cliente: ' || d.clave || fin;
-    for l in select * from kavro_parte_lineas(d.nombre, ancho) loop
+    for l in select * from kavro_renglones(d.nombre, ancho) loop
         t := t || l || fin;
     end loop;
     t := t || raya || fin;
@@ -375,7 +328,7 @@ begin
     derecha := kavro_texto_moneda(d.total);
     t := t || lpad('TOTAL: ', ancho - greatest(14, length(derecha))) || lpad(derecha, greatest(14, length(derecha)))
            || fin;
-    for l in select * from kavro_parte_lineas('(' || kavro_importe_letra(d.total) || ')', ancho) loop
+    for l in select * from kavro_renglones('(' || kavro_importe_letra(d.total) || ')', ancho) loop
         t := t || l || fin;
     end loop;
     t := t || fin || 'Cajero: ' || left(d.cajero, ancho - 8) || fin;

@@ -14,7 +14,7 @@ declare
     s integer;
 begin
     perform kavro_llamada('sprestamosvigentes', kavro_txt(p_cliente));
-    s := kavro_sucursal_sesion();
+    s := (kavro_usuario_sesion()).sucursalid;
     if not exists (select 1 from cliente c where c.clienteid = p_cliente) then
         raise exception 'El cliente % no existe', p_cliente;
     end if;
@@ -53,7 +53,7 @@ declare
     v_subtotal numeric;
 begin
     perform kavro_llamada('scalculopagogrupo', kavro_txt(p_cliente), kavro_txt(p_clave), kavro_txt(p_fecha));
-    s := kavro_sucursal_sesion();
+    s := (kavro_usuario_sesion()).sucursalid;
     if p_fecha is null then
         raise exception 'No ha especificado la fecha del abono';
     end if;
@@ -116,7 +116,7 @@ begin
     perform kavro_llamada('fdistribuirabono', kavro_txt(p_prestamo), kavro_txt(p_capital), kavro_txt(p_interes),
                           kavro_txt(p_moratorio), kavro_txt(p_gastos), kavro_txt(p_iva), kavro_txt(p_bonint),
                           kavro_txt(p_bonmor), kavro_txt(p_pago));
-    s := kavro_sucursal_sesion();
+    s := (kavro_usuario_sesion()).sucursalid;
     -- Every amount handed in: a number of at most two decimals, not below zero.
     for i in 1 .. 8 loop
         if kavro_revisa_importe((array[p_capital, p_interes, p_moratorio, p_gastos, p_iva, p_bonint, p_bonmor,

@@ -2,20 +2,6 @@
 -- text of one note for a 40-column receipt printer, the client's current
 -- loans that a note can be about, and demo notes for a few clients.
 
--- Helper: the session's own user, who must be an active cashier.
-create function kavro_gestor_sesion() returns usuario
-language plpgsql set search_path = pg_catalog, public, pg_temp as $$
-declare
-    u usuario;
-begin
-    select * into u from usuario where usuario.usuario = session_user and activo = 1;
-    if not found then
-        raise exception 'El usuario % no es un cajero activo', session_user;
-    end if;
-    return u;
-end $$;
-revoke execute on function kavro_gestor_sesion() from public;
-
 -- The notes of a client, on any of its loans, oldest first: the note id, the
 -- gestor's series, the date, the loan's reference, the validity date and
 -- the event's name.
@@ -24,7 +10,7 @@ returns table(gestionid integer, serie varchar, fechagestion date, prestamo varc
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('sgestioncliente', kavro_txt(p_cliente));
-    perform kavro_gestor_sesion();
+    perform kavro_usuario_sesion();
     if not exists (select 1 from cliente c where c.clienteid = p_cliente) then
         raise exception 'El cliente % no existe', p_cliente;
     end if;
@@ -39,38 +25,6 @@ end $$;
 revoke execute on function sgestioncliente(integer) from public;
 grant execute on function sgestioncliente(integer) to kavro_cajero;
 
--- Helper: a text cut into lines of at most p_ancho characters at the blanks;
--- a word longer than a line is split. The empty text gives no line.
-create function kavro_renglones(p_texto text, p_ancho integer) returns setof text
-language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
-declare
-    palabra text;
-    renglon text := '';
-begin
-    for palabra in select w from regexp_split_to_table(coalesce(p_texto, ''), '\s+') as w where w <> '' loop
-        while length(palabra) > p_ancho loop
-            if renglon <> '' then
-                return next renglon;
-                renglon := '';
-            end if;
-            return next left(palabra, p_ancho);
-            palabra := substr(palabra, p_ancho + 1);
-        end loop;
-        if renglon = '' then
-            renglon := palabra;
-        elsif length(renglon) + 1 + length(palabra) <= p_ancho then
-            renglon := renglon || ' ' || palabra;
-        else
-            return next renglon;
-            renglon := palabra;
-        end if;
-    end loop;
-    if renglon <> '' then
-        return next renglon;
-    end if;
-end $$;
-revoke execute on function kavro_renglones(text, integer) from public;
-
 -- The printable text of a note for a receipt printer of 40 columns: the
 -- client, the loan, the gestor, the dates, the event, what was done and its
 -- result, each line ended by CR LF, and blank lines for the cutter. An
@@ -84,7 +38,7 @@ declare
     t text;
 begin
     perform kavro_llamada('rgestiontexto', kavro_txt(p_gestion));
-    perform kavro_gestor_sesion();
+    perform kavro_usuario_sesion();
     select g.gestionid, g.serie, g.fechagestion, g.fechavigencia, g.texto, g.resultado, p.referencia,
            c.clave, trim(c.nombre || ' ' || c.paterno || ' ' || c.materno) as cliente,
            coalesce(u.nombre, '') as gestor, coalesce(e.nombre, '') as evento, coalesce(s.nombre, '') as sucursal

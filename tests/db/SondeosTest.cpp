@@ -319,6 +319,66 @@ TEST_F(Sondeos, LosPrestamosYLasNotasSonDeLaSucursalDeLaSesion)
     });
 }
 
+TEST_F(Sondeos, UnCajeroDadoDeBajaNoHaceNadaYSeLeDiceConUnaSolaFrase)
+{
+    // cajero2 (A02, branch 1) is deactivated for the test and put back after.
+    struct Reactiva
+    {
+        PGconn* admin;
+        ~Reactiva()
+        {
+            demo::Ejecuta(admin, "update usuario set activo = 1, sucursalid = 1 where serie = 'A02'", {}, false);
+        }
+    } reactiva{admin};
+    Admin("update usuario set activo = 0 where serie = 'A02'");
+    const std::string central = demo::Entorno("KAVRO_DB_CENTRAL", "kavro_central");
+    const std::string inactivo = "El usuario " + demo::Usuario(2) + " no es un cajero activo";
+    Intenta({
+        {"a transaction id", "select * from utransaccionid(1)", {}, inactivo, 2},
+        {"an invoice", "select * from ffacturasiguiente('A02')", {}, inactivo, 2},
+        {"a deposit", "select * from fdeposito($1::integer, 1, 0, $2::integer, 'A02', current_date, '01', 10, 0, '')",
+         {ajena, ahorro}, inactivo, 2},
+        {"a withdrawal",
+         "select * from fretiro($1::integer, 1, 0, $2::integer, 'A02', current_date, '01', 10, 0, '', 0)",
+         {ajena, ahorro}, inactivo, 2},
+        {"a payment",
+         "select * from fabonoprestamo($1::integer, 1, 0, 0, $2::integer, 'A02', current_date, 100, 0, 0, 0, 100, 100, "
+         "$3::integer, 0, 0, 0)", {ajena, prestamo, facturaAjena}, inactivo, 2},
+        {"a disbursement",
+         "select * from fdispersacredito($1::integer, 4, 0, 12, 'A02', current_date, 'AA', 0, 0, 2, 1000)", {ajena},
+         inactivo, 2},
+        {"a receipt cancelled", "select * from fcancelafolio(current_date, 'A02', 1, '', 'A02')", {}, inactivo, 2},
+        {"a disbursement cancelled", "select * from fcanceladispercion(current_date, 'A02', 1, '', 'A02')", {},
+         inactivo, 2},
+        {"a client's contracts", "select * from scontratoxcliente(1)", {}, inactivo, 2},
+        {"a client's current loans", "select * from sprestamosvigentes(1)", {}, inactivo, 2},
+        {"a client's loans to disburse", "select * from sprestamosxdispersar(4)", {}, inactivo, 2},
+        {"a group's loans to disburse", "select * from sprestamosxdispersarg('G0300')", {}, inactivo, 2},
+        {"a group's payment", "select * from scalculopagogrupo(7, 'G0102', current_date)", {}, inactivo, 2},
+        {"a payment's split", "select * from fdistribuirabono(1, 100, 0, 0, 0, 0, 0, 0, 100)", {}, inactivo, 2},
+        {"a client's notes", "select * from sgestioncliente(1)", {}, inactivo, 2},
+        {"a note's text", "select * from rgestiontexto(1)", {}, inactivo, 2},
+        {"a new note",
+         "select igestion(0, 1, 'A02', 1, current_date, 'sondeo', 'sondeo', current_date + 7, 1, 0)", {}, inactivo, 2},
+        {"its own note changed",
+         "select ugestion(3, 2, 'A02', 7, '2025-12-01', 'otro texto', 'otro resultado', '2025-12-08', 1, 0)", {},
+         inactivo, 2},
+        {"a folio's kind", "select * from ftipodefolio(1001, 'A02', current_date)", {}, inactivo, 2},
+        {"a folio's movements", "select * from smovimiento(1001, 'A02')", {}, inactivo, 2},
+        {"a receipt", "select * from rfoliot(1001, 'A02', 1)", {}, inactivo, 2},
+        {"the portfolio download", "select * from fbajarcartera(1, $1, $2, $3, 'suc01', 'A02')",
+         {central, demo::Servidor(), demo::Puerto()}, inactivo, 2},
+        {"its own password", "select * from ucambiopasswordzumel(1, 'A02', $1, 'Otra-2027', 'Otra-2027')",
+         {demo::Password(2)}, inactivo, 2},
+    });
+
+    // Active again, but of a branch that does not exist: the contract list
+    // still wants a cashier of a branch.
+    Admin("update usuario set activo = 1, sucursalid = 99 where serie = 'A02'");
+    Intenta({{"the contracts of a cashier of no branch", "select * from scontratoxcliente(1)", {},
+              "La sucursal 99 del usuario " + demo::Usuario(2) + " no existe", 2}});
+}
+
 TEST_F(Sondeos, LasFechasYLasCancelacionesPidenSuPermiso)
 {
     // cajero2 (A02) has neither module 311 nor 315; cajero1 (A01) both.
