@@ -2,6 +2,7 @@
 
 #include "cashier/wxPenStyleComboBox.h"
 
+#include "ui/Colores.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"
 
@@ -88,8 +89,8 @@ DialogoContrato::DialogoContrato(wxWindow* parent, const wxString& titulo, long 
         auto* campo = new wxTextCtrl(panel, ID_CAMPO_CAPTURA, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
         campo->SetFont(letra);
         campo->SetMaxLength(largo);
-        campo->SetBackgroundColour(wxColour(180, 180, 180));
-        campo->SetForegroundColour(wxColour(0, 0, 150));
+        campo->SetBackgroundColour(ColorDe(Color::GrisImporte));
+        campo->SetForegroundColour(ColorDe(Color::AzulImporte));
         fijo(campo, ancho * gAnchoCaracter);
         FueraDelTabulador(campo);
         return campo;

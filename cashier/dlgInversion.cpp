@@ -4,6 +4,7 @@
 #include "cashier/DialogoContrato.h"
 
 #include "data/Transaccion.h"
+#include "ui/Colores.h"
 #include "ui/Dialogos.h"
 
 #include <wx/odcombo.h>
@@ -41,8 +42,8 @@ dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* tran
     };
     etiqueta("Cantidad:");
     m_importe = new wxTextCtrl(panel, ID_CAMPO_CAPTURA, "", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT | wxTE_READONLY);
-    m_importe->SetBackgroundColour(wxColour(180, 180, 180));
-    m_importe->SetForegroundColour(wxColour(0, 0, 150));
+    m_importe->SetBackgroundColour(ColorDe(Color::GrisImporte));
+    m_importe->SetForegroundColour(ColorDe(Color::AzulImporte));
     m_importe->SetMaxLength(15);
     m_importe->SetMinSize(wxSize(16 * gAnchoCaracter, -1));
     m_importe->SetMaxSize(wxSize(16 * gAnchoCaracter, -1));

@@ -23,10 +23,12 @@ dlgAnalitico::dlgAnalitico(wxWindow* parent, const wxString& titulo, const cDefi
       definicion(definicion_), columnas(columnas_)
 {
     m_barra = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT | wxNO_BORDER);
-    m_barra->AddTool(ID_ANALITICO_PDF, " PDF", ImagenIncorporada(Imagen::Pdf), "PDF");
-    m_barra->AddSeparator();
-    m_barra->AddTool(ID_ANALITICO_CSV, " CSV", ImagenIncorporada(Imagen::Csv), "CSV");
-    m_barra->Realize();
+    AgregaHerramientas(m_barra,
+                       {
+                           {ID_ANALITICO_PDF, " PDF", "PDF", Imagen::Pdf},
+                           {ID_ANALITICO_CSV, " CSV", "CSV", Imagen::Csv},
+                       },
+                       Separacion::Entre);
 
     m_grid = CreaRejillaAnalitico(this, tamRejilla, columnas, filasCompletas);
     CierraConEscape(this);
