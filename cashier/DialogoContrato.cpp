@@ -1,5 +1,6 @@
 #include "cashier/DialogoContrato.h"
 
+#include "cashier/ListasCaptura.h"
 #include "cashier/wxPenStyleComboBox.h"
 
 #include "ui/Colores.h"
@@ -7,10 +8,8 @@
 #include "ui/Dialogos.h"
 
 #include <wx/accel.h>
-#include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -21,27 +20,9 @@ wxFlexGridSizer* CreaPaginaCaptura(wxDialog* dialogo, wxSizer* principal, int id
     wxAcceleratorEntry tecla(wxACCEL_NORMAL, WXK_F10, id);
     dialogo->SetAcceleratorTable(wxAcceleratorTable(1, &tecla));
 
-    auto* libro = new wxNotebook(dialogo, wxID_ANY);
-    panel = new wxPanel(libro, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    auto* caja = new wxStaticBoxSizer(wxVERTICAL, panel, "");
-    auto* rejilla = new wxFlexGridSizer(2, 0, 0);
-    caja->Add(rejilla, 1, wxEXPAND);
-    auto* hoja = new wxBoxSizer(wxVERTICAL);
-    hoja->Add(caja, 1, wxEXPAND | wxALL, 5);
-    panel->SetSizer(hoja);
-    libro->AddPage(panel, pagina, true);
-    principal->Add(libro, 1, wxEXPAND);
-
-    // The blank first row.
-    rejilla->Add(new wxStaticText(panel, ID_ETIQUETA_CAPTURA, "", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
-                 wxALIGN_RIGHT | wxALL, 5);
-    rejilla->AddSpacer(0);
-    return rejilla;
-}
-
-void OnSeleccion(wxCommandEvent& event)
-{
-    EscribeTraza(wxString::Format("%d", event.GetSelection()));
+    const cPaginaCaptura hoja(dialogo, principal, pagina);
+    panel = hoja.Panel();
+    return hoja.Rejilla();
 }
 
 wxBEGIN_EVENT_TABLE(DialogoContrato, wxDialog)
@@ -159,7 +140,7 @@ void DialogoContrato::OnContrato(wxCommandEvent& event)
 
 void DialogoContrato::OnSeleccion(wxCommandEvent& event)
 {
-    ::OnSeleccion(event);
+    TrazaSeleccion(event);
 }
 
 void DialogoContrato::OnNada(wxCommandEvent&)

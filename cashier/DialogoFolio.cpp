@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // A field of exactly ancho characters' width.
 void FijaAncho(wxWindow* control, int ancho)
 {

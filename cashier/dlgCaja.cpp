@@ -33,7 +33,6 @@
 
 namespace {
 
-
 constexpr int kFilasMovimientos = 16;
 
 const wxString kSinCliente = "Debe seleccionar primeramente al cliente !!!";

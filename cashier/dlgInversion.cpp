@@ -2,6 +2,7 @@
 
 #include "cashier/Contratos.h"
 #include "cashier/DialogoContrato.h"
+#include "cashier/ListasCaptura.h"
 
 #include "data/Transaccion.h"
 #include "ui/Colores.h"
@@ -68,7 +69,7 @@ dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* tran
 
 void dlgInversion::OnContrato(wxCommandEvent& event)
 {
-    OnSeleccion(event);
+    TrazaSeleccion(event);
     const int contratoid = ContratoElegido(*m_contratos, m_contratos->GetSelection());
     const std::vector<cFilaContrato> filas = LeeContratos(clienteid, FiltroContratos::Inversiones);
     if (const cFilaContrato* fila = BuscaContrato(filas, contratoid))

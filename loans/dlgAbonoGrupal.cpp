@@ -66,7 +66,6 @@ const cColumnaGrupo kColumnas[dlgAbonoGrupal::kColumnas] = {
     {"Prod2", 50, Contenido::Texto, Formato::Centrado, false, true},
 };
 
-
 } // namespace
 
 wxBEGIN_EVENT_TABLE(dlgAbonoGrupal, wxDialog)

@@ -39,7 +39,6 @@ enum
     ID_PAGO = 10011
 };
 
-
 } // namespace
 
 wxBEGIN_EVENT_TABLE(dlgAbonoIndividual, wxDialog)

@@ -21,11 +21,6 @@
 
 #include <algorithm>
 
-namespace {
-
-
-} // namespace
-
 wxBEGIN_EVENT_TABLE(dlgGGestion, wxDialog)
     EVT_MENU(ID_GGESTION_BUSCAR, dlgGGestion::OnBuscar)
     EVT_MENU(ID_GGESTION_NUEVO, dlgGGestion::OnNuevo)

@@ -1,5 +1,6 @@
 #include "reports/dlgAnalitico.h"
 
+#include "data/Clientes.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
 #include "ui/Dialogos.h"
@@ -56,6 +57,19 @@ void dlgAnalitico::Dato(const wxString& etiqueta, const wxString& valor)
 void dlgAnalitico::Vacio()
 {
     Dato(wxEmptyString, wxEmptyString);
+}
+
+void dlgAnalitico::DatosCliente(int clienteid)
+{
+    cCliente cliente;
+    cliente.Limpia();
+    cliente.clienteid = clienteid;
+    cliente.Lee();
+    Vacio();
+    Dato("CLAVE:", DeLatin1(cliente.clave));
+    Vacio();
+    Dato("NOMBRE:", NombreCompleto(cliente));
+    Vacio();
 }
 
 void dlgAnalitico::OnGenerarPdf(wxCommandEvent&)

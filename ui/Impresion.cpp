@@ -6,7 +6,6 @@
 #include "platform/Impresoras.h"
 #include "platform/dlgSeleccionImpresora.h"
 
-
 wxString EligeImpresora(wxWindow* parent)
 {
     std::string motivo;
