@@ -84,7 +84,7 @@ void LlenaCampo(cFilaCarga& fila, int campo, const wxString& texto, int linea, l
         EscribeTraza("EL DEPOSI ES " + texto);
         double importe = 0;
         LeeMoneda(importe, texto);
-        const wxString formateado = cMoneda(importe).Formatea();
+        const wxString formateado = cMoneda(importe).Texto();
         EscribeTraza(formateado);
         fila.Fija(kCargaImporte, formateado);
         break;

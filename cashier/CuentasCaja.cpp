@@ -177,11 +177,6 @@ cLineasConteo ArmaLineasConteo(const cConteo& recibido, const cConteo& entregado
 
 namespace {
 
-wxString Importe(double importe)
-{
-    return cMoneda(RedondeaCentavos(importe)).Texto();
-}
-
 // The name of the savings product of a code; not found leaves the cell unwritten.
 wxString NombreProducto(const char* producto)
 {
@@ -200,24 +195,25 @@ cMovimientosCaja ArmaMovimientos()
     cMovimientosCaja m;
     for (const auto& d : gDepositos) {
         m.filas.push_back({DeLatin1(d.second.clave), DeLatin1(d.second.producto), NombreProducto(d.second.producto),
-                           Importe(d.second.importe), ""});
+                           cMoneda(d.second.importe).Texto(), ""});
         m.depositos += RedondeaCentavos(d.second.importe);
     }
     for (const auto& r : gRetiros) {
         m.filas.push_back({DeLatin1(r.second.clave), DeLatin1(r.second.producto), NombreProducto(r.second.producto), "",
-                           Importe(r.second.importe)});
+                           cMoneda(r.second.importe).Texto()});
         m.retiros += RedondeaCentavos(r.second.importe);
     }
     for (const auto& s : gDispersiones)
         m.filas.push_back({DeLatin1(s.second.clave), DeLatin1(s.second.producto), wxString::FromUTF8("Disperción"),
-                           Importe(s.second.monto), ""});
+                           cMoneda(s.second.monto).Texto(), ""});
     EscribeTraza(wxString::Format("Elementos %d", static_cast<int>(gAbonos.size())));
     for (const auto& a : gAbonos) {
-        m.filas.push_back({DeLatin1(a.second.clave), "00", "Abono a Prestamo", Importe(a.second.total), ""});
+        m.filas.push_back({DeLatin1(a.second.clave), "00", "Abono a Prestamo", cMoneda(a.second.total).Texto(), ""});
         m.depositos += RedondeaCentavos(a.second.total);
     }
     for (const auto& i : gInversiones) {
-        m.filas.push_back({DeLatin1(i.second.clave), "IN", wxString::FromUTF8("Inversión "), Importe(i.second.importe), ""});
+        m.filas.push_back({DeLatin1(i.second.clave), "IN", wxString::FromUTF8("Inversión "),
+                           cMoneda(i.second.importe).Texto(), ""});
         m.depositos += RedondeaCentavos(i.second.importe);
     }
     m.depositos = RedondeaCentavos(m.depositos);

@@ -1,15 +1,15 @@
 #include "cashier/DialogoContrato.h"
 
+#include "cashier/ListasCaptura.h"
 #include "cashier/wxPenStyleComboBox.h"
 
+#include "ui/Colores.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"
 
 #include <wx/accel.h>
-#include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -20,27 +20,9 @@ wxFlexGridSizer* CreaPaginaCaptura(wxDialog* dialogo, wxSizer* principal, int id
     wxAcceleratorEntry tecla(wxACCEL_NORMAL, WXK_F10, id);
     dialogo->SetAcceleratorTable(wxAcceleratorTable(1, &tecla));
 
-    auto* libro = new wxNotebook(dialogo, wxID_ANY);
-    panel = new wxPanel(libro, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    auto* caja = new wxStaticBoxSizer(wxVERTICAL, panel, "");
-    auto* rejilla = new wxFlexGridSizer(2, 0, 0);
-    caja->Add(rejilla, 1, wxEXPAND);
-    auto* hoja = new wxBoxSizer(wxVERTICAL);
-    hoja->Add(caja, 1, wxEXPAND | wxALL, 5);
-    panel->SetSizer(hoja);
-    libro->AddPage(panel, pagina, true);
-    principal->Add(libro, 1, wxEXPAND);
-
-    // The blank first row.
-    rejilla->Add(new wxStaticText(panel, ID_ETIQUETA_CAPTURA, "", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
-                 wxALIGN_RIGHT | wxALL, 5);
-    rejilla->AddSpacer(0);
-    return rejilla;
-}
-
-void OnSeleccion(wxCommandEvent& event)
-{
-    EscribeTraza(wxString::Format("%d", event.GetSelection()));
+    const cPaginaCaptura hoja(dialogo, principal, pagina);
+    panel = hoja.Panel();
+    return hoja.Rejilla();
 }
 
 wxBEGIN_EVENT_TABLE(DialogoContrato, wxDialog)
@@ -88,8 +70,8 @@ DialogoContrato::DialogoContrato(wxWindow* parent, const wxString& titulo, long 
         auto* campo = new wxTextCtrl(panel, ID_CAMPO_CAPTURA, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
         campo->SetFont(letra);
         campo->SetMaxLength(largo);
-        campo->SetBackgroundColour(wxColour(180, 180, 180));
-        campo->SetForegroundColour(wxColour(0, 0, 150));
+        campo->SetBackgroundColour(ColorDe(Color::GrisImporte));
+        campo->SetForegroundColour(ColorDe(Color::AzulImporte));
         fijo(campo, ancho * gAnchoCaracter);
         FueraDelTabulador(campo);
         return campo;
@@ -158,7 +140,7 @@ void DialogoContrato::OnContrato(wxCommandEvent& event)
 
 void DialogoContrato::OnSeleccion(wxCommandEvent& event)
 {
-    ::OnSeleccion(event);
+    TrazaSeleccion(event);
 }
 
 void DialogoContrato::OnNada(wxCommandEvent&)

@@ -36,9 +36,6 @@ constexpr size_t kLargoConcepto = 120;
 wxFlexGridSizer* CreaPaginaCaptura(wxDialog* dialogo, wxSizer* principal, int id, const wxString& pagina,
                                    wxPanel*& panel);
 
-// Writes the selection index of a list event to the trace.
-void OnSeleccion(wxCommandEvent& event);
-
 class DialogoContrato : public wxDialog
 {
 public:

@@ -3,6 +3,7 @@
 #include "cashier/Recibos.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
+#include "ui/Colores.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"
 
@@ -13,9 +14,6 @@
 #include <wx/toolbar.h>
 
 namespace {
-
-const wxColour kFondoFijo(237, 236, 235);
-const wxColour kTextoFijo(0, 0, 255);
 
 // A field of exactly ancho characters' width.
 void FijaAncho(wxWindow* control, int ancho)
@@ -41,10 +39,12 @@ DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const w
 
     wxToolBar* barra = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT | diseno.estiloBarra);
     barra->SetToolBitmapSize(wxSize(27, 27));
-    barra->AddTool(ID_IMPRIMIR_TEXTO, " Texto", ImagenIncorporada(Imagen::Reimprimir), " Imprimir en texto");
-    barra->AddSeparator();
-    barra->AddTool(ID_IMPRIMIR_PDF, " PDF", ImagenIncorporada(Imagen::Pdf), " Imprimir en pdf");
-    barra->Realize();
+    AgregaHerramientas(barra,
+                       {
+                           {ID_IMPRIMIR_TEXTO, " Texto", " Imprimir en texto", Imagen::Reimprimir},
+                           {ID_IMPRIMIR_PDF, " PDF", " Imprimir en pdf", Imagen::Pdf},
+                       },
+                       Separacion::Entre);
     principal->Add(barra, 0, wxEXPAND);
 
     m_fecha = new wxDatePickerCtrl(this, wxID_ANY, fecha, wxDefaultPosition, wxDefaultSize,
@@ -64,8 +64,8 @@ DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const w
         if (diseno.editable) {
             campo->SetFont(LetraDialogo());
         } else {
-            campo->SetBackgroundColour(kFondoFijo);
-            campo->SetForegroundColour(kTextoFijo);
+            campo->SetBackgroundColour(ColorDe(Color::Gris));
+            campo->SetForegroundColour(ColorDe(Color::Azul));
         }
     }
 

@@ -25,6 +25,7 @@ public:
     cPaginaCaptura(wxDialog* dialogo, wxSizer* principal, const wxString& titulo);
 
     wxPanel* Panel() const { return m_panel; }
+    wxFlexGridSizer* Rejilla() const { return m_rejilla; }
     void Fila(const wxString& etiqueta, wxWindow* control);
 
 private:

@@ -5,13 +5,13 @@
 #include "platform/Archivos.h"
 #include "platform/Escritorio.h"
 #include "platform/Programas.h"
+#include "ui/Dialogos.h"
 #include "ui/Impresion.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 
 #include <cerrno>
 #include <climits>
@@ -396,9 +396,7 @@ bool ImprimeRecibosPdf(wxWindow* padre, const wxDateTime& fecha, const wxString&
     if (!motivo.empty()) {
         LimpiaResultado();
         EscribeTraza(motivo);
-        wxMessageDialog caja(padre, "Error al generar formato, Verifique !!!\n\n" + motivo, "Error",
-                             wxOK | wxCANCEL | wxICON_ERROR);
-        caja.ShowModal();
+        CajaError("Error al generar formato, Verifique !!!\n\n" + motivo, wxOK | wxCANCEL, padre);
         return false;
     }
     return MuestraEnEscritorio(EnTrabajo(kUnion));

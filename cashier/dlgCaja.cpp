@@ -14,6 +14,7 @@
 #include "reports/dlgConsultaPR.h"
 #include "resources/Imagenes.h"
 #include "ui/Ayuda.h"
+#include "ui/Colores.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"
 #include "ui/dlgBusqueda.h"
@@ -22,7 +23,6 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/grid.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -33,13 +33,6 @@
 
 namespace {
 
-const wxColour kAmarilloClaro(255, 255, 200);
-const wxColour kGrisClaro(237, 236, 235);
-const wxColour kAzul(0, 0, 255);
-const wxColour kRojo(255, 0, 0);
-const wxColour kAmarillo(255, 255, 0);
-const wxColour kBlanco(255, 255, 255);
-
 constexpr int kFilasMovimientos = 16;
 
 const wxString kSinCliente = "Debe seleccionar primeramente al cliente !!!";
@@ -47,17 +40,6 @@ const wxString kSinCliente = "Debe seleccionar primeramente al cliente !!!";
 wxString SinAcceso()
 {
     return wxString::FromUTF8("No tiene acceso a la opción !!!");
-}
-
-void Caja(const wxString& texto, const wxString& titulo, long estilo)
-{
-    cCaja caja(nullptr, texto, titulo, estilo);
-    caja.ShowModal();
-}
-
-void Error(const wxString& texto)
-{
-    Caja(texto, "Error", wxOK | wxICON_ERROR);
 }
 
 // A grid with its column titles left-aligned and vertically centred and no
@@ -78,7 +60,8 @@ wxGrid* CreaRejilla(wxWindow* padre, int filas, const std::vector<std::pair<wxSt
 
 // A total field: right-aligned, read-only, twelve characters at most and
 // thirteen character widths wide.
-wxTextCtrl* CampoTotal(wxWindow* padre, const wxColour& fondo = kGrisClaro, const wxColour& letra = kAzul)
+wxTextCtrl* CampoTotal(wxWindow* padre, const wxColour& fondo = ColorDe(Color::Gris),
+                       const wxColour& letra = ColorDe(Color::Azul))
 {
     auto* campo = new wxTextCtrl(padre, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT | wxTE_READONLY);
     campo->SetMaxLength(12);
@@ -138,8 +121,8 @@ dlgCaja::dlgCaja(wxWindow* parent)
     banda->Add(m_clave, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_nombre = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, -1), wxTE_READONLY);
     m_nombre->SetFont(letra);
-    m_nombre->SetBackgroundColour(kGrisClaro);
-    m_nombre->SetForegroundColour(kAzul);
+    m_nombre->SetBackgroundColour(ColorDe(Color::Gris));
+    m_nombre->SetForegroundColour(ColorDe(Color::Azul));
     // A client's whole name (given names and two surnames) is read whole.
     AnchoDeTexto(m_nombre, std::max(420, AnchoConHolgura(m_nombre, wxString::FromUTF8(kMuestraNombre))));
     banda->Add(m_nombre, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -170,8 +153,7 @@ dlgCaja::dlgCaja(wxWindow* parent)
                            {ID_CAJA_FOTO, "Foto", "Ver Foto", Imagen::Foto},
                            {ID_CAJA_REGISTRAR, "F10-Registrar", "Realizar el registro de la transacción",
                             Imagen::Registrar},
-                       },
-                       false);
+                       });
     principal->Add(barra, 0, wxEXPAND);
 
     // Grid band: the movements, the cash received and the cash handed out.
@@ -190,15 +172,15 @@ dlgCaja::dlgCaja(wxWindow* parent)
     // Totals band.
     auto* totales = new wxStaticBoxSizer(wxVERTICAL, this, "");
     auto* tabla = new wxFlexGridSizer(2, 11, 0, 0);
-    m_depositosMes = CampoTotal(this, kRojo, kAmarillo);
-    m_ide = CampoTotal(this, kRojo, kAmarillo);
+    m_depositosMes = CampoTotal(this, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
+    m_ide = CampoTotal(this, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
     m_depositos = CampoTotal(this);
     m_retiros = CampoTotal(this);
     m_neto = CampoTotal(this);
     m_totalRecibido = CampoTotal(this);
     m_diferencia = CampoTotal(this);
     m_totalEntregado = CampoTotal(this);
-    m_cambio = CampoTotal(this, kAzul, kBlanco);
+    m_cambio = CampoTotal(this, ColorDe(Color::Azul), ColorDe(Color::Blanco));
     wxWindow* fila1[] = {
         Etiqueta(this, "Deps. Efectivo:", 100, wxALIGN_RIGHT), m_depositosMes, Etiqueta(this, " ", 120, wxALIGN_LEFT),
         m_depositos, m_retiros, Etiqueta(this, " ", 45, wxALIGN_LEFT), Etiqueta(this, " ", 45, wxALIGN_LEFT),
@@ -272,7 +254,7 @@ bool dlgCaja::Autoriza(int modulo, bool distintoDeCero)
         AvisaSinConexion(TextoConexionPerdida() +
                          wxString::FromUTF8("\nIntente de nuevo: el programa volverá a conectarse."));
     else
-        Error(SinAcceso());
+        CajaError(SinAcceso());
     return false;
 }
 
@@ -284,7 +266,7 @@ bool dlgCaja::HayPendientes() const
 
 void dlgCaja::AvisaSinConexion(const wxString& texto)
 {
-    Error(texto + (HayPendientes() ? wxString::FromUTF8("\nLos movimientos capturados siguen pendientes.")
+    CajaError(texto + (HayPendientes() ? wxString::FromUTF8("\nLos movimientos capturados siguen pendientes.")
                                    : wxString()));
 }
 
@@ -328,7 +310,7 @@ bool dlgCaja::ResuelveDudosa()
     try {
         AseguraConexion();
     } catch (const cExcepcion& error) {
-        Error(error.Texto() + enDuda);
+        CajaError(error.Texto() + enDuda);
         return false;
     }
     const int id = m_dudosa;
@@ -338,14 +320,14 @@ bool dlgCaja::ResuelveDudosa()
     const cExcepcion falla = respondio ? cExcepcion(wxString()) : ErrorDe(gResultado);
     LimpiaResultado();
     if (!respondio) {
-        Error(falla.Texto() + enDuda);
+        CajaError(falla.Texto() + enDuda);
         return false;
     }
     m_dudosa = 0;
     if (guardada) {
         Registrada(id, wxString::FromUTF8("La transacción sí quedó registrada.\n"));
     } else {
-        Error(wxString::FromUTF8("La transacción no quedó registrada: el servidor no la guardó.\n"
+        CajaError(wxString::FromUTF8("La transacción no quedó registrada: el servidor no la guardó.\n"
                                  "Los movimientos siguen pendientes; presione F10 para registrarlos.") +
               AvisoAutorizacion());
     }
@@ -368,7 +350,7 @@ void dlgCaja::Registrada(int id, const wxString& encabezado)
             }
         }
         if (folio.empty() || inicial < 1) {
-            Caja(encabezado +
+            MuestraCaja(encabezado +
                      wxString::Format(wxString::FromUTF8(
                                           "La transacción quedó registrada (número %d), pero no se pudo leer su "
                                           "folio%s.\nImprima el recibo con «Reimprimir» cuando lo tenga "
@@ -378,14 +360,14 @@ void dlgCaja::Registrada(int id, const wxString& encabezado)
                                                       : wxString()),
                  "Mensaje", wxOK | wxICON_WARNING);
         } else {
-            Caja(encabezado + folio, "Mensaje", wxOK);
+            MuestraCaja(encabezado + folio, "Mensaje", wxOK);
             AbreRecibo(inicial, FechaElegida());
 
             Llama("select * from fbuscaalertapld($1::integer)", cParametros().Entero(id));
             const bool alerta = Filas(gResultado) >= 1;
             LimpiaResultado();
             if (alerta && Permite(kModuloAlertaPld))
-                Caja("Registro de operacion en PLD, Verifique !!!", "*** Alerta ***", wxOK);
+                MuestraCaja("Registro de operacion en PLD, Verifique !!!", "*** Alerta ***", wxOK);
         }
     } catch (const cExcepcion& error) {
         LimpiaResultado();
@@ -425,9 +407,9 @@ void dlgCaja::LlenaConteo(wxGrid* g)
         g->SetReadOnly(r, kColCantidad, !importe);
         g->SetReadOnly(r, kColInstrumento, true);
         if (instrumento)
-            g->SetCellBackgroundColour(r, kColPiezas, kAmarilloClaro);
+            g->SetCellBackgroundColour(r, kColPiezas, ColorDe(Color::AmarilloClaro));
         if (importe)
-            g->SetCellBackgroundColour(r, kColCantidad, kAmarilloClaro);
+            g->SetCellBackgroundColour(r, kColCantidad, ColorDe(Color::AmarilloClaro));
         if (f.tipo != TipoFilaConteo::Vacia) {
             g->SetCellAlignment(r, kColValor, importe ? wxALIGN_LEFT : wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
             g->SetCellAlignment(r, kColCantidad, wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
@@ -534,7 +516,7 @@ void dlgCaja::OnCambiandoCelda(wxGridEvent& event)
     // The cell keeps what it held; the box comes once the grid has closed its editor.
     event.Veto();
     m_celdaRechazada = true;
-    CallAfter([rechazo] { Error(rechazo); });
+    CallAfter([rechazo] { CajaError(rechazo); });
 }
 
 void dlgCaja::OnDejaPasar(wxGridEvent& event)
@@ -558,22 +540,7 @@ std::string dlgCaja::ClaveTecleada() const
 
 cFecha dlgCaja::FechaElegida() const
 {
-    const wxDateTime f = m_fecha->GetValue();
-    return cFecha(f.GetYear(), static_cast<int>(f.GetMonth()) + 1, f.GetDay());
-}
-
-bool dlgCaja::BuscaClave(const std::string& clave, int& id, wxString& nombre, std::string& claveEncontrada)
-{
-    Llama("select * from fclientexclave($1::text)", cParametros().Texto(clave.c_str()));
-    const bool encontrado = Filas(gResultado) >= 1;
-    const cLectorFila fila(gResultado, 0);
-    id = EnteroDe(fila.Valor(0));
-    nombre = DeLatin1(fila.Valor(1));
-    claveEncontrada = fila.Valor(2);
-    if (claveEncontrada.empty() && encontrado)
-        claveEncontrada = clave;
-    LimpiaResultado();
-    return encontrado;
+    return FechaDelSelector(m_fecha);
 }
 
 void dlgCaja::MuestraCliente(bool avisos)
@@ -594,7 +561,7 @@ void dlgCaja::MuestraCliente(bool avisos)
     LimpiaResultado();
     for (const wxString& texto : textos) {
         EscribeTraza("Encontro aviso Mostrarlo");
-        Caja(texto, "AVISO", wxOK | wxICON_INFORMATION);
+        MuestraCaja(texto, "AVISO", wxOK | wxICON_INFORMATION);
     }
 }
 
@@ -614,14 +581,12 @@ void dlgCaja::OnBuscar(wxCommandEvent&)
     EscribeTraza(DeLatin1(clave.c_str()));
     m_nombre->Clear();
 
-    int id = 0;
-    wxString nombre;
-    std::string encontrada;
-    if (!clave.empty() && BuscaClave(clave, id, nombre, encontrada)) {
+    cClienteDeClave cliente;
+    if (!clave.empty() && BuscaClientePorClave(clave, cliente)) {
         EscribeTraza("Encontro cliente");
-        clienteid = id;
-        m_claveCliente = encontrada;
-        m_nombre->ChangeValue(nombre);
+        clienteid = cliente.id;
+        m_claveCliente = cliente.clave;
+        m_nombre->ChangeValue(cliente.nombre);
         MuestraCliente(true);
         return;
     }
@@ -632,24 +597,16 @@ void dlgCaja::OnBuscar(wxCommandEvent&)
         return;
     }
 
-    EscribeTraza("Presentar dialogo y seleccionar ");
-    {
-        dlgBusqueda busqueda(this);
-        busqueda.ShowModal();
-    }
-    m_clave->ChangeValue(gBusquedaClave);
-    clave = ClaveTecleada();
+    clave = ClaveDeLaBusqueda(this, m_clave);
     if (!clave.empty()) {
-        BuscaClave(clave, id, nombre, encontrada);
+        BuscaClientePorClave(clave, cliente);
         EscribeTraza("Encontro cliente");
-        clienteid = id;
-        m_claveCliente = id >= 1 ? encontrada : std::string();
-        m_nombre->ChangeValue(nombre);
+        clienteid = cliente.id;
+        m_claveCliente = cliente.id >= 1 ? cliente.clave : std::string();
+        m_nombre->ChangeValue(cliente.nombre);
         MuestraCliente(true);
     } else {
         clienteid = 0;
-        m_clave->ChangeValue(gClaveInicial);
-        m_clave->SetInsertionPointEnd();
         m_nombre->Clear();
         MuestraCliente(false);
     }
@@ -659,7 +616,7 @@ void dlgCaja::OnDeposito(wxCommandEvent&)
 {
     EscribeTraza("Deposito");
     if (clienteid < 1)
-        Error(kSinCliente);
+        CajaError(kSinCliente);
     else if (EnLinea())
         AbreDepositos(RecortaDerecha(m_claveCliente.c_str()).c_str(), FechaElegida());
     LlenaMovimientos();
@@ -669,7 +626,7 @@ void dlgCaja::OnRetiro(wxCommandEvent&)
 {
     EscribeTraza("Retiro");
     if (clienteid < 1)
-        Error(kSinCliente);
+        CajaError(kSinCliente);
     else if (EnLinea())
         AbreRetiro(RecortaDerecha(m_claveCliente.c_str()).c_str());
     LlenaMovimientos();
@@ -693,7 +650,7 @@ void dlgCaja::OnVerPrestamos(wxCommandEvent&)
     if (!EnLinea() || !Autoriza(kModuloPrestamos))
         return;
     if (clienteid < 1)
-        Error(kSinCliente);
+        CajaError(kSinCliente);
     else
         AbreConsultaPrestamos();
 }
@@ -703,7 +660,7 @@ void dlgCaja::OnVerHaberes(wxCommandEvent&)
     if (!EnLinea() || !Autoriza(kModuloHaberes))
         return;
     if (clienteid < 1)
-        Error(kSinCliente);
+        CajaError(kSinCliente);
     else
         AbreConsultaHaberes();
 }
@@ -716,13 +673,11 @@ void dlgCaja::OnVerFoto(wxCommandEvent&)
         return;
     EscribeTraza("Ver foto");
     // The photo's own client: the screen's client and its items stay as they are.
-    int id = 0;
-    wxString nombre;
-    std::string encontrada;
-    BuscaClave(clave, id, nombre, encontrada);
+    cClienteDeClave cliente;
+    BuscaClientePorClave(clave, cliente);
     EscribeTraza("Encontro cliente");
-    if (id >= 1)
-        AbreFoto(id);
+    if (cliente.id >= 1)
+        AbreFoto(cliente.id);
 }
 
 void dlgCaja::OnVerFirma(wxCommandEvent&)

@@ -114,8 +114,6 @@ private:
     void AbreRecibo(int folio, const cFecha& fecha);
     void AbreReimpresion();
 
-    // The client of a key: its id, name and stored key; false when none.
-    bool BuscaClave(const std::string& clave, int& id, wxString& nombre, std::string& claveEncontrada);
     // The month's cash figures of clienteid and, with avisos, its notices.
     void MuestraCliente(bool avisos);
     // The amounts and totals of the count grids against the net total.

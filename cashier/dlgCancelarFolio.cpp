@@ -66,8 +66,7 @@ dlgCancelarFolio::dlgCancelarFolio(wxWindow* parent)
 
     wxToolBar* barra = BarraDialogo(this);
     barra->SetToolBitmapSize(wxSize(27, 27));
-    barra->AddTool(ID_CANCELAR, " Cancelar", ImagenIncorporada(Imagen::Cancelar), " Cancelar");
-    barra->Realize();
+    AgregaHerramientas(barra, {{ID_CANCELAR, " Cancelar", " Cancelar", Imagen::Cancelar}});
     principal->Add(barra, 0, wxEXPAND);
 
     auto* rejilla = new wxFlexGridSizer(2, 0, 0);
@@ -129,8 +128,7 @@ void dlgCancelarFolio::OnConcepto(wxCommandEvent& event)
 void dlgCancelarFolio::OnCancelar(wxCommandEvent&)
 {
     EscribeTraza("Cancelando folio");
-    m_fechaElegida = m_fecha->GetValue();
-    const cFecha fecha(m_fechaElegida.GetYear(), m_fechaElegida.GetMonth() + 1, m_fechaElegida.GetDay());
+    const cFecha fecha = FechaDelSelector(m_fecha);
     const std::string serie = ALatin1(m_serie->GetValue());
     const long long folio = FolioDeTexto(m_folio->GetValue());
     if (folio < 0) {

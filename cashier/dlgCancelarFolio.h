@@ -38,7 +38,6 @@ private:
     void OnCancelar(wxCommandEvent& event);
     void OnConcepto(wxCommandEvent& event);
 
-    wxDateTime m_fechaElegida;
     wxDatePickerCtrl* m_fecha;
     wxTextCtrl* m_folio;
     wxTextCtrl* m_serie;

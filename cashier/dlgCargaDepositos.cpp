@@ -132,9 +132,7 @@ dlgCargaDepositos::dlgCargaDepositos(wxWindow* parent, long clienteid, const cha
     caja->Add(rejilla, 0, wxALIGN_CENTER_VERTICAL);
     wxToolBar* seleccion = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT | wxNO_BORDER);
     seleccion->SetToolBitmapSize(wxSize(27, 27));
-    seleccion->AddTool(ID_SELECCIONAR, " F5-Seleccionar", ImagenIncorporada(Imagen::Seleccionar),
-                       " Seleccionar Archivo");
-    seleccion->Realize();
+    AgregaHerramientas(seleccion, {{ID_SELECCIONAR, " F5-Seleccionar", " Seleccionar Archivo", Imagen::Seleccionar}});
     caja->Add(seleccion, 0, wxALIGN_CENTER_VERTICAL);
     principal->Add(caja, 0, wxEXPAND);
 

@@ -32,7 +32,7 @@ wxToolBar* BarraElecciones(wxDialog* dialogo, std::initializer_list<cHerramienta
 {
     wxToolBar* barra = BarraDialogo(dialogo, wxTB_HORIZONTAL | wxTB_TEXT | wxNO_BORDER);
     barra->SetToolBitmapSize(wxSize(27, 27));
-    AgregaHerramientas(barra, herramientas, true);
+    AgregaHerramientas(barra, herramientas, Separacion::TrasCada);
     return barra;
 }
 

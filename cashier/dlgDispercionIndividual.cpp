@@ -5,6 +5,7 @@
 
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
+#include "ui/Colores.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"
 
@@ -49,8 +50,8 @@ dlgDispercionIndividual::dlgDispercionIndividual(wxWindow* parent, long clientei
 
     m_cantidad = new wxTextCtrl(pagina.Panel(), ID_CANTIDAD, "", wxDefaultPosition, wxDefaultSize,
                                 wxTE_RIGHT | wxTE_READONLY);
-    m_cantidad->SetBackgroundColour(wxColour(180, 180, 180));
-    m_cantidad->SetForegroundColour(wxColour(0, 0, 150));
+    m_cantidad->SetBackgroundColour(ColorDe(Color::GrisImporte));
+    m_cantidad->SetForegroundColour(ColorDe(Color::AzulImporte));
     m_cantidad->SetMaxLength(30);
     const int ancho = 16 * gAnchoCaracter;
     m_cantidad->SetMinSize(wxSize(ancho, -1));

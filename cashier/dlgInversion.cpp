@@ -2,8 +2,10 @@
 
 #include "cashier/Contratos.h"
 #include "cashier/DialogoContrato.h"
+#include "cashier/ListasCaptura.h"
 
 #include "data/Transaccion.h"
+#include "ui/Colores.h"
 #include "ui/Dialogos.h"
 
 #include <wx/odcombo.h>
@@ -41,8 +43,8 @@ dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* tran
     };
     etiqueta("Cantidad:");
     m_importe = new wxTextCtrl(panel, ID_CAMPO_CAPTURA, "", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT | wxTE_READONLY);
-    m_importe->SetBackgroundColour(wxColour(180, 180, 180));
-    m_importe->SetForegroundColour(wxColour(0, 0, 150));
+    m_importe->SetBackgroundColour(ColorDe(Color::GrisImporte));
+    m_importe->SetForegroundColour(ColorDe(Color::AzulImporte));
     m_importe->SetMaxLength(15);
     m_importe->SetMinSize(wxSize(16 * gAnchoCaracter, -1));
     m_importe->SetMaxSize(wxSize(16 * gAnchoCaracter, -1));
@@ -67,7 +69,7 @@ dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* tran
 
 void dlgInversion::OnContrato(wxCommandEvent& event)
 {
-    OnSeleccion(event);
+    TrazaSeleccion(event);
     const int contratoid = ContratoElegido(*m_contratos, m_contratos->GetSelection());
     const std::vector<cFilaContrato> filas = LeeContratos(clienteid, FiltroContratos::Inversiones);
     if (const cFilaContrato* fila = BuscaContrato(filas, contratoid))

@@ -6,7 +6,6 @@
 #include "data/Catalogos.h"
 #include "data/Transaccion.h"
 
-#include <wx/msgdlg.h>
 #include "cashier/wxPenStyleComboBox.h"
 
 wxBEGIN_EVENT_TABLE(dlgRetiroi, DialogoContrato)
@@ -42,10 +41,8 @@ void dlgRetiroi::OnGuardar(wxCommandEvent&)
             pide.ShowModal();
         }
         if (gAutorizacionId <= 0) {
-            wxMessageDialog caja(nullptr,
-                                 wxString::FromUTF8("No existe la clave de autorización o ya ha sido utilizada, Verifique !!!"),
-                                 "Error", wxICON_ERROR | wxCANCEL);
-            caja.ShowModal();
+            CajaError(wxString::FromUTF8("No existe la clave de autorización o ya ha sido utilizada, Verifique !!!"),
+                      wxCANCEL);
             return;
         }
         autorizacionid = gAutorizacionId;

@@ -5,6 +5,8 @@
 // second one tinted in the open list, and a closed control that shows no
 // text (the chosen contract shows in the product fields beside it).
 
+#include "ui/Colores.h"
+
 #include <wx/odcombo.h>
 
 class wxPenStyleComboBox : public wxOwnerDrawnComboBox
@@ -13,7 +15,7 @@ public:
     wxPenStyleComboBox() = default;
 
     // The background of the items at index 1, 3, 5 ... of the open list.
-    static wxColour ColorFilaImpar() { return wxColour(255, 255, 200); }
+    static wxColour ColorFilaImpar() { return ColorDe(Color::AmarilloClaro); }
 
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
     wxCoord OnMeasureItem(size_t item) const override;

@@ -14,6 +14,21 @@ std::string ClaveEnviada(const wxString& tecleada)
     return clave;
 }
 
+bool BuscaClientePorClave(const std::string& clave, cClienteDeClave& cliente, bool conTraza)
+{
+    Llama("select * from fclientexclave($1::text)", cParametros().Texto(clave.c_str()),
+          conTraza ? Traza::Simple : Traza::Ninguna);
+    const bool encontrado = Filas(gResultado) >= 1;
+    const cLectorFila fila(gResultado, 0);
+    cliente.id = EnteroDe(fila.Valor(0));
+    cliente.nombre = DeLatin1(fila.Valor(1));
+    cliente.clave = fila.Valor(2);
+    if (cliente.clave.empty() && encontrado)
+        cliente.clave = clave;
+    LimpiaResultado();
+    return encontrado;
+}
+
 std::map<int, cAval> gAvales;
 std::map<int, cGarantia> gGarantias;
 std::map<int, cMinistracion> gMinistraciones;

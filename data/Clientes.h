@@ -20,6 +20,21 @@ constexpr size_t kLargoClaveCliente = 20;
 // length of a client key; not trimmed.
 std::string ClaveEnviada(const wxString& tecleada);
 
+// The client a key finds (fclientexclave): its id, its name and its key as
+// the server holds it.
+struct cClienteDeClave
+{
+    int id = 0;
+    wxString nombre;
+    std::string clave;
+};
+
+// Looks the client of a key up (the key as sent, ClaveEnviada). Not found
+// gives false, the id 0 and the empty name. The key found is the server's,
+// or the one asked for when the server returns none. conTraza: the call
+// goes to the trace.
+bool BuscaClientePorClave(const std::string& clave, cClienteDeClave& cliente, bool conTraza = true);
+
 // One client (scliente, 65 columns).
 class cCliente
 {

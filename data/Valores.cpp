@@ -114,11 +114,6 @@ double RedondeaCentavos(double x)
 
 cMoneda::cMoneda(double importe) : valor(RedondeaCentavos(importe)) {}
 
-wxString cMoneda::Texto() const
-{
-    return Formatea();
-}
-
 std::string TextoDecimal(double valor, int decimales)
 {
     char buffer[400];
@@ -128,7 +123,7 @@ std::string TextoDecimal(double valor, int decimales)
     return std::string(buffer, r.ptr);
 }
 
-wxString cMoneda::Formatea() const
+wxString cMoneda::Texto() const
 {
     const std::string plano = TextoDecimal(valor, 2);
     const size_t inicio = (!plano.empty() && plano[0] == '-') ? 1 : 0;

@@ -51,10 +51,10 @@ public:
     cMoneda() : valor(0.0) {}
     cMoneda(double importe);
 
+    // The amount as every screen shows it, whatever the locale: two decimals
+    // with a point and a comma before every group of three digits left of
+    // it: 1234567.891 -> "1,234,567.89".
     wxString Texto() const;
-    // Two decimals with a point and a comma before every group of three
-    // digits left of it: 1234567.891 -> "1,234,567.89".
-    wxString Formatea() const;
 };
 
 // Reads an amount from a text after dropping its commas; the leading number

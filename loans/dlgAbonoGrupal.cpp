@@ -7,11 +7,11 @@
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "resources/Imagenes.h"
+#include "ui/Colores.h"
 #include "ui/Dialogos.h"
 
 #include <wx/accel.h>
 #include <wx/grid.h>
-#include <wx/msgdlg.h>
 #include <wx/odcombo.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -66,22 +66,6 @@ const cColumnaGrupo kColumnas[dlgAbonoGrupal::kColumnas] = {
     {"Prod2", 50, Contenido::Texto, Formato::Centrado, false, true},
 };
 
-const wxColour kAmarilloClaro(255, 255, 200);
-const wxColour kRojo(255, 0, 0);
-const wxColour kGris(237, 236, 235);
-const wxColour kAzul(0, 0, 255);
-
-wxString Dinero(double valor)
-{
-    return cMoneda(valor).Texto();
-}
-
-void CajaError(const wxString& texto)
-{
-    wxMessageDialog caja(nullptr, texto, "Error", wxOK | wxICON_ERROR);
-    caja.ShowModal();
-}
-
 } // namespace
 
 wxBEGIN_EVENT_TABLE(dlgAbonoGrupal, wxDialog)
@@ -105,7 +89,8 @@ dlgAbonoGrupal::dlgAbonoGrupal(wxWindow* parent, long clienteid, const char* cla
 
     wxToolBar* barra = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT);
     barra->SetToolBitmapSize(wxSize(27, 27));
-    barra->AddTool(ID_GUARDAR, " F10-Guardar", ImagenIncorporada(Imagen::Guardar), " Guardar");
+    AgregaHerramientas(barra, {{ID_GUARDAR, " F10-Guardar", " Guardar", Imagen::Guardar}});
+    // The loan list stands beside the save tool; the bar is realised again with it.
     m_prestamos = CreaListaPrestamos(barra, ID_PRESTAMO, 300, LeePrestamosVigentes(m_clienteid));
     barra->AddControl(m_prestamos);
     barra->AddSeparator();
@@ -120,8 +105,7 @@ dlgAbonoGrupal::dlgAbonoGrupal(wxWindow* parent, long clienteid, const char* cla
     caja->Add(m_monto, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     wxToolBar* barra2 = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT);
     barra2->SetToolBitmapSize(wxSize(27, 27));
-    barra2->AddTool(ID_DISTRIBUIR, " F5-Distribuir", ImagenIncorporada(Imagen::RegistroAbonos), " Distribuir");
-    barra2->Realize();
+    AgregaHerramientas(barra2, {{ID_DISTRIBUIR, " F5-Distribuir", " Distribuir", Imagen::RegistroAbonos}});
     caja->Add(barra2, 0, wxEXPAND);
     principal->Add(caja, 0, wxEXPAND);
 
@@ -150,8 +134,8 @@ dlgAbonoGrupal::dlgAbonoGrupal(wxWindow* parent, long clienteid, const char* cla
     for (int i = 0; i < 4; ++i) {
         m_totales[i] = new wxTextCtrl(this, ID_ETIQUETA, "", wxDefaultPosition, wxSize(anchos[i], -1),
                                       wxTE_RIGHT | wxTE_READONLY);
-        m_totales[i]->SetBackgroundColour(kGris);
-        m_totales[i]->SetForegroundColour(kAzul);
+        m_totales[i]->SetBackgroundColour(ColorDe(Color::Gris));
+        m_totales[i]->SetForegroundColour(ColorDe(Color::Azul));
         FueraDelTabulador(m_totales[i]);
         rejilla->Add(m_totales[i], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     }
@@ -213,7 +197,7 @@ void dlgAbonoGrupal::LlenaGrid()
             const cColumnaGrupo& col = ::kColumnas[c];
             if (col.contenido == Contenido::Moneda) {
                 const double valor = LeeMonedaTexto(fila.Valor(c));
-                m_grid->SetCellValue(i, c, Dinero(valor));
+                m_grid->SetCellValue(i, c, cMoneda(valor).Texto());
                 if (c >= colPago && c <= colTotal)
                     sumas[c - colPago] += valor;
             } else {
@@ -224,9 +208,9 @@ void dlgAbonoGrupal::LlenaGrid()
             else if (col.formato == Formato::Centrado)
                 m_grid->SetCellAlignment(i, c, wxALIGN_CENTRE, wxALIGN_CENTRE);
             if (col.captura)
-                m_grid->SetCellBackgroundColour(i, c, kAmarilloClaro);
+                m_grid->SetCellBackgroundColour(i, c, ColorDe(Color::AmarilloClaro));
             if (c == colSaldo)
-                m_grid->SetCellBackgroundColour(i, c, kRojo);
+                m_grid->SetCellBackgroundColour(i, c, ColorDe(Color::Rojo));
             m_grid->SetReadOnly(i, c, col.soloLectura);
         }
     }
@@ -234,7 +218,7 @@ void dlgAbonoGrupal::LlenaGrid()
     m_totalDebido = sumas[0];
     m_cargado = n > 0;
     for (int k = 0; k < 4; ++k)
-        m_totales[k]->SetValue(Dinero(sumas[k]));
+        m_totales[k]->SetValue(cMoneda(sumas[k]).Texto());
     // The members' names and figures are read whole.
     AnchoDeColumnas(m_grid);
     m_grid->ForceRefresh();
@@ -249,18 +233,18 @@ void dlgAbonoGrupal::Recalcula()
     for (size_t i = 0; i < filas.size(); ++i) {
         const int f = static_cast<int>(i);
         if (t.totales[i] > 0) {
-            m_grid->SetCellValue(f, colPago, Dinero(filas[i].pago));
-            m_grid->SetCellValue(f, colGarantia, Dinero(filas[i].garantia));
-            m_grid->SetCellValue(f, colMulta, Dinero(filas[i].multa));
-            m_grid->SetCellValue(f, colTotal, Dinero(t.totales[i]));
+            m_grid->SetCellValue(f, colPago, cMoneda(filas[i].pago).Texto());
+            m_grid->SetCellValue(f, colGarantia, cMoneda(filas[i].garantia).Texto());
+            m_grid->SetCellValue(f, colMulta, cMoneda(filas[i].multa).Texto());
+            m_grid->SetCellValue(f, colTotal, cMoneda(t.totales[i]).Texto());
         } else {
             m_grid->SetCellValue(f, colTotal, "");
         }
     }
-    m_totales[0]->SetValue(Dinero(t.pago));
-    m_totales[1]->SetValue(Dinero(t.garantia));
-    m_totales[2]->SetValue(Dinero(t.multa));
-    m_totales[3]->SetValue(Dinero(t.total));
+    m_totales[0]->SetValue(cMoneda(t.pago).Texto());
+    m_totales[1]->SetValue(cMoneda(t.garantia).Texto());
+    m_totales[2]->SetValue(cMoneda(t.multa).Texto());
+    m_totales[3]->SetValue(cMoneda(t.total).Texto());
     m_grid->ForceRefresh();
 }
 
@@ -316,7 +300,7 @@ void dlgAbonoGrupal::OnDistribuir(wxCommandEvent&)
         return;
     }
     for (size_t i = 0; i < pagos.size(); ++i)
-        m_grid->SetCellValue(static_cast<int>(i), colPago, pagos[i] > 0 ? Dinero(pagos[i]) : wxString());
+        m_grid->SetCellValue(static_cast<int>(i), colPago, pagos[i] > 0 ? cMoneda(pagos[i]).Texto() : wxString());
     Recalcula();
 }
 

@@ -8,6 +8,7 @@
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "resources/Imagenes.h"
+#include "ui/Colores.h"
 #include "ui/Dialogos.h"
 #include "ui/dlgPideAutorizacion.h"
 
@@ -15,7 +16,6 @@
 
 #include <wx/accel.h>
 #include <wx/button.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/odcombo.h>
 #include <wx/panel.h>
@@ -38,18 +38,6 @@ enum
     ID_LIQUIDAR = 10010,
     ID_PAGO = 10011
 };
-
-const wxColour kRojo(255, 0, 0);
-const wxColour kAmarillo(255, 255, 0);
-const wxColour kAmarilloClaro(255, 255, 200);
-const wxColour kGris(237, 236, 235);
-const wxColour kAzul(0, 0, 255);
-
-void CajaError(const wxString& texto)
-{
-    wxMessageDialog caja(nullptr, texto, "Error", wxOK | wxICON_ERROR);
-    caja.ShowModal();
-}
 
 } // namespace
 
@@ -75,8 +63,7 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long clienteid, const c
     auto* principal = new wxBoxSizer(wxVERTICAL);
     wxToolBar* barra = BarraDialogo(this);
     barra->SetToolBitmapSize(wxSize(27, 27));
-    barra->AddTool(ID_GUARDAR, " F10-Guardar", ImagenIncorporada(Imagen::Guardar), " Guardar");
-    barra->Realize();
+    AgregaHerramientas(barra, {{ID_GUARDAR, " F10-Guardar", " Guardar", Imagen::Guardar}});
     principal->Add(barra, 0, wxEXPAND);
 
     auto* libro = new wxNotebook(this, wxID_ANY);
@@ -128,12 +115,12 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long clienteid, const c
     AnchoDeElementos(m_prestamos, m_prestamos->GetStrings());
     rejilla->Add(m_prestamos, 0, normal, 2);
     etiqueta("Saldo Capital:");
-    campo(SaldoCapital, kRojo, kAmarillo);
+    campo(SaldoCapital, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
 
     etiqueta("Ult.Abono:");
-    campo(UltimoAbono, kGris, kRojo);
+    campo(UltimoAbono, ColorDe(Color::Gris), ColorDe(Color::Rojo));
     etiqueta("Dias:");
-    campo(Dias, kGris, kRojo);
+    campo(Dias, ColorDe(Color::Gris), ColorDe(Color::Rojo));
 
     const struct
     {
@@ -148,23 +135,23 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long clienteid, const c
     };
     for (const auto& f : filas) {
         etiqueta(f.texto);
-        campo(f.debido, kGris, kRojo);
+        campo(f.debido, ColorDe(Color::Gris), ColorDe(Color::Rojo));
         vacio();
-        campo(f.distribuido, kGris, kAzul, true);
+        campo(f.distribuido, ColorDe(Color::Gris), ColorDe(Color::Azul), true);
     }
 
     etiqueta("Bon. Int. Normal:");
-    campo(BonoInteres, kGris, kAzul);
+    campo(BonoInteres, ColorDe(Color::Gris), ColorDe(Color::Azul));
     etiqueta("Total a pagar:");
-    campo(TotalD, kGris, kAzul);
+    campo(TotalD, ColorDe(Color::Gris), ColorDe(Color::Azul));
 
     etiqueta("Bon. Int. Morat.:");
-    campo(BonoMoratorio, kGris, kAzul);
+    campo(BonoMoratorio, ColorDe(Color::Gris), ColorDe(Color::Azul));
     vacio();
     vacio();
 
     etiqueta("Pago:", true, true);
-    campo(Pago, kAmarilloClaro, porDefecto);
+    campo(Pago, ColorDe(Color::AmarilloClaro), porDefecto);
     m_bonificar = new wxButton(pagina, ID_BONIFICAR, "Bonificar");
     rejilla->Add(m_bonificar, 0, normal, 2);
     m_liquidar = new wxButton(pagina, ID_LIQUIDAR, "Liquidar");

@@ -1,17 +1,18 @@
 #include "loans/dlgGGestion.h"
 
+#include "data/Clientes.h"
 #include "data/Conexion.h"
 #include "loans/Gestiones.h"
 #include "loans/dlgGestion.h"
 #include "resources/Imagenes.h"
 #include "ui/Ayuda.h"
+#include "ui/Colores.h"
 #include "ui/Dialogos.h"
 #include "ui/Impresion.h"
 #include "ui/dlgBusqueda.h"
 
 #include <wx/accel.h>
 #include <wx/grid.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -19,19 +20,6 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
-
-namespace {
-
-const wxColour kGrisClaro(237, 236, 235);
-const wxColour kAzul(0, 0, 255);
-
-void Error(const wxString& texto, long botones = wxOK)
-{
-    wxMessageDialog caja(nullptr, texto, "Error", botones | wxICON_ERROR);
-    caja.ShowModal();
-}
-
-} // namespace
 
 wxBEGIN_EVENT_TABLE(dlgGGestion, wxDialog)
     EVT_MENU(ID_GGESTION_BUSCAR, dlgGGestion::OnBuscar)
@@ -66,8 +54,8 @@ dlgGGestion::dlgGGestion(wxWindow* parent)
     banda->Add(m_clave, 0, wxALIGN_CENTER | wxALL, 5);
     m_nombre = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, -1), wxTE_READONLY);
     m_nombre->SetFont(letra);
-    m_nombre->SetBackgroundColour(kGrisClaro);
-    m_nombre->SetForegroundColour(kAzul);
+    m_nombre->SetBackgroundColour(ColorDe(Color::Gris));
+    m_nombre->SetForegroundColour(ColorDe(Color::Azul));
     AnchoDeTexto(m_nombre, std::max(420, AnchoConHolgura(m_nombre, wxString::FromUTF8(kMuestraNombre))));
     banda->Add(m_nombre, 0, wxALIGN_CENTER | wxALL, 5);
     caja->Add(banda, 1, wxEXPAND);
@@ -83,7 +71,7 @@ dlgGGestion::dlgGGestion(wxWindow* parent)
                            {ID_GGESTION_EDITAR, "Editar", "Editar", Imagen::CambiarPassword},
                            {ID_GGESTION_IMPRIMIR, "Imprimir", "Imprimir gestion", Imagen::Reimprimir},
                        },
-                       true);
+                       Separacion::TrasCada);
     principal->Add(m_barra, 0, wxEXPAND);
 
     // Notes grid.
@@ -119,15 +107,13 @@ dlgGGestion::dlgGGestion(wxWindow* parent)
 
 bool dlgGGestion::BuscaCliente(const std::string& clave, bool traza)
 {
-    Llama("select * from fclientexclave($1::text)", cParametros().Texto(clave.c_str()),
-          traza ? Traza::Simple : Traza::Ninguna);
-    const bool encontrado = Filas(gResultado) >= 1;
+    cClienteDeClave cliente;
+    const bool encontrado = BuscaClientePorClave(clave, cliente, traza);
+    // A key nobody has keeps the client shown before.
     if (encontrado) {
-        const cLectorFila fila(gResultado, 0);
-        clienteid = EnteroDe(fila.Valor(0));
-        m_nombre->ChangeValue(DeLatin1(fila.Valor(1)));
+        clienteid = cliente.id;
+        m_nombre->ChangeValue(cliente.nombre);
     }
-    LimpiaResultado();
     return encontrado;
 }
 
@@ -165,20 +151,12 @@ void dlgGGestion::OnBuscar(wxCommandEvent&)
     if (!clave.empty() && BuscaCliente(clave, true)) {
         LlenaNotas();
     } else {
-        EscribeTraza("Presentar dialogo y seleccionar ");
-        {
-            dlgBusqueda busqueda(this);
-            busqueda.ShowModal();
-        }
-        m_clave->ChangeValue(gBusquedaClave);
-        clave = ClaveEnviada(m_clave->GetValue());
+        clave = ClaveDeLaBusqueda(this, m_clave);
         if (!clave.empty()) {
             if (BuscaCliente(clave, true))
                 LlenaNotas();
         } else {
             clienteid = 0;
-            m_clave->ChangeValue(gClaveInicial);
-            m_clave->SetInsertionPointEnd();
             m_nombre->Clear();
         }
     }
@@ -217,7 +195,7 @@ void dlgGGestion::OnNuevo(wxCommandEvent&)
 {
     EscribeTraza("Nuevo");
     if (clienteid < 1) {
-        Error("Debe seleccionar primeramente al cliente !!!");
+        CajaError("Debe seleccionar primeramente al cliente !!!");
         return;
     }
     EscribeTraza(wxString::Format("ClienteID ---> %ld", clienteid));
@@ -238,7 +216,7 @@ void dlgGGestion::OnEditar(wxCommandEvent&)
     nota.gestionid = static_cast<int>(gestionid);
     nota.Lee();
     if (gestionid < 1) {
-        Error("Seleccione el registro a Editar", wxOK | wxCANCEL);
+        CajaError("Seleccione el registro a Editar", wxOK | wxCANCEL);
         return;
     }
     {
@@ -252,7 +230,7 @@ void dlgGGestion::OnImprimir(wxCommandEvent&)
 {
     EscribeTraza("Imprimir");
     if (gestionid < 1) {
-        Error("Seleccione el registro a imprimir", wxOK | wxCANCEL);
+        CajaError("Seleccione el registro a imprimir", wxOK | wxCANCEL);
         return;
     }
     Llama("select * from rgestiontexto($1::integer)", cParametros().Entero(gestionid));

@@ -65,12 +65,6 @@ void MuestraFecha(wxDatePickerCtrl* picker, const cFecha& fecha)
         picker->SetValue(wxDateTime(fecha.dia, static_cast<wxDateTime::Month>(fecha.mes - 1), fecha.anio));
 }
 
-cFecha FechaDe(const wxDatePickerCtrl* picker)
-{
-    const wxDateTime f = picker->GetValue();
-    return cFecha(f.GetYear(), static_cast<int>(f.GetMonth()) + 1, f.GetDay());
-}
-
 } // namespace
 
 wxBEGIN_EVENT_TABLE(dlgGestion, wxDialog)
@@ -257,12 +251,12 @@ void dlgGestion::OnGuardar(wxCommandEvent&)
     try {
         cCapturaGestion captura;
         captura.prestamoid = static_cast<int>(prestamoid);
-        captura.fechagestion = FechaDe(m_fechaGestion);
+        captura.fechagestion = FechaDelSelector(m_fechaGestion);
         captura.texto = m_texto->GetValue();
         captura.resultado = m_resultado->GetValue();
         ExigeLatin1(captura.texto, "El texto");
         ExigeLatin1(captura.resultado, "El resultado");
-        captura.fechavigencia = FechaDe(m_fechaVigencia);
+        captura.fechavigencia = FechaDelSelector(m_fechaVigencia);
         AplicaCaptura(gestion, captura);
         gestion.Valida();
     } catch (const cExcepcion& error) {

@@ -18,7 +18,7 @@ wxString TextoColumna(const char* valor, Forma forma)
     case Forma::Fecha:
         return FechaVisible(cFecha(valor).textoDma);
     case Forma::Moneda:
-        return cMoneda(LeeMonedaTexto(valor)).Formatea();
+        return cMoneda(LeeMonedaTexto(valor)).Texto();
     case Forma::Texto:
         break;
     }

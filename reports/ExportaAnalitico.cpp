@@ -3,10 +3,10 @@
 #include "data/Conexion.h"
 #include "platform/Archivos.h"
 #include "platform/Escritorio.h"
+#include "ui/Dialogos.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -100,12 +100,6 @@ bool QuitaAnterior(const wxString& ruta, wxString& error)
     return false;
 }
 
-void Reporta(const wxString& error)
-{
-    wxMessageDialog caja(nullptr, error, "Error", wxOK | wxICON_ERROR);
-    caja.ShowModal();
-}
-
 } // namespace
 
 bool EscribeArchivo(const wxString& ruta, const std::string& bytes, wxString& error)
@@ -149,7 +143,7 @@ void ExportaPdf(const cDefinicionAnalitico& definicion, const cFilasReporte& blo
     if (EscribePdf(definicion, bloque, tabla, ruta, error))
         MuestraEnEscritorio(ruta);
     else
-        Reporta(error);
+        CajaError(error);
 }
 
 void ExportaCsv(const cDefinicionAnalitico& definicion, const cFilasReporte& tabla)
@@ -160,5 +154,5 @@ void ExportaCsv(const cDefinicionAnalitico& definicion, const cFilasReporte& tab
     if (EscribeArchivo(ruta, TextoCsv(definicion, tabla), error))
         MuestraEnEscritorio(ruta);
     else
-        Reporta(error);
+        CajaError(error);
 }

@@ -1,5 +1,6 @@
 #include "reports/dlgAnalitico.h"
 
+#include "data/Clientes.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
 #include "ui/Dialogos.h"
@@ -23,10 +24,12 @@ dlgAnalitico::dlgAnalitico(wxWindow* parent, const wxString& titulo, const cDefi
       definicion(definicion_), columnas(columnas_)
 {
     m_barra = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT | wxNO_BORDER);
-    m_barra->AddTool(ID_ANALITICO_PDF, " PDF", ImagenIncorporada(Imagen::Pdf), "PDF");
-    m_barra->AddSeparator();
-    m_barra->AddTool(ID_ANALITICO_CSV, " CSV", ImagenIncorporada(Imagen::Csv), "CSV");
-    m_barra->Realize();
+    AgregaHerramientas(m_barra,
+                       {
+                           {ID_ANALITICO_PDF, " PDF", "PDF", Imagen::Pdf},
+                           {ID_ANALITICO_CSV, " CSV", "CSV", Imagen::Csv},
+                       },
+                       Separacion::Entre);
 
     m_grid = CreaRejillaAnalitico(this, tamRejilla, columnas, filasCompletas);
     CierraConEscape(this);
@@ -54,6 +57,19 @@ void dlgAnalitico::Dato(const wxString& etiqueta, const wxString& valor)
 void dlgAnalitico::Vacio()
 {
     Dato(wxEmptyString, wxEmptyString);
+}
+
+void dlgAnalitico::DatosCliente(int clienteid)
+{
+    cCliente cliente;
+    cliente.Limpia();
+    cliente.clienteid = clienteid;
+    cliente.Lee();
+    Vacio();
+    Dato("CLAVE:", DeLatin1(cliente.clave));
+    Vacio();
+    Dato("NOMBRE:", NombreCompleto(cliente));
+    Vacio();
 }
 
 void dlgAnalitico::OnGenerarPdf(wxCommandEvent&)

@@ -44,6 +44,9 @@ protected:
     // The block's row of a label and its value, and its empty row.
     void Dato(const wxString& etiqueta, const wxString& valor);
     void Vacio();
+    // Reads the client and opens the block with its key and its whole name,
+    // each between empty rows.
+    void DatosCliente(int clienteid);
 
     wxGrid* m_grid;
     wxToolBar* m_barra;

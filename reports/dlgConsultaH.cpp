@@ -4,6 +4,7 @@
 #include "data/Valores.h"
 #include "reports/Consultas.h"
 #include "reports/dlgConsultaHD.h"
+#include "ui/Colores.h"
 #include "ui/Dialogos.h"
 
 #include <wx/grid.h>
@@ -44,7 +45,7 @@ void dlgConsultaH::LlenaGrid()
     EscribeTraza("Llena Grid");
     Llama("select * from sconsultasaldo($1::integer, $2::text)",
           cParametros().Entero(clienteid).Texto(FechaVisible(cFecha::Hoy().textoDma)));
-    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, wxColour(0, 0, 255), wxColour(255, 255, 255));
+    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, ColorDe(Color::Azul), ColorDe(Color::Blanco));
 }
 
 void dlgConsultaH::OnDetalle(wxGridEvent& event)

@@ -28,20 +28,12 @@ void dlgConsultaHD::LlenaGrid()
     tabla = std::make_shared<const cFilasReporte>();
     bloque.clear();
 
-    cCliente cliente;
-    cliente.Limpia();
-    cliente.clienteid = static_cast<int>(clienteid);
-    cliente.Lee();
+    DatosCliente(static_cast<int>(clienteid));
 
     cProductoP producto;
     producto.FijaClave(ALatin1(tp).c_str());
     producto.Lee();
 
-    Vacio();
-    Dato("CLAVE:", DeLatin1(cliente.clave));
-    Vacio();
-    Dato("NOMBRE:", NombreCompleto(cliente));
-    Vacio();
     Dato("PRODUCTO:", DeLatin1(producto.nombre));
     Vacio();
 

@@ -4,6 +4,7 @@
 #include "data/Valores.h"
 #include "reports/Consultas.h"
 #include "reports/dlgConsultaPRD.h"
+#include "ui/Colores.h"
 #include "ui/Dialogos.h"
 
 #include <wx/grid.h>
@@ -52,7 +53,7 @@ void dlgConsultaPR::LlenaGrid()
     EscribeTraza("Llena Grid");
     Llama("select * from sconsultasaldoprestamos($1::integer, $2::text)",
           cParametros().Entero(clienteid).Texto(FechaVisible(cFecha::Hoy().textoDma)));
-    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, wxColour(255, 0, 0), wxColour(255, 255, 0));
+    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
 }
 
 void dlgConsultaPR::OnDetalle(wxGridEvent& event)

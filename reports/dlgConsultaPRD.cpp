@@ -36,20 +36,12 @@ void dlgConsultaPRD::LlenaGrid()
     }
     prestamo.Carga();
 
-    cCliente cliente;
-    cliente.Limpia();
-    cliente.clienteid = prestamo.clienteid;
-    cliente.Lee();
+    DatosCliente(prestamo.clienteid);
 
     cProductoA producto;
     producto.FijaClave(prestamo.productoaid);
     producto.Lee();
 
-    Vacio();
-    Dato("CLAVE:", DeLatin1(cliente.clave));
-    Vacio();
-    Dato("NOMBRE:", NombreCompleto(cliente));
-    Vacio();
     Dato("PRESTAMO:", DeLatin1(prestamo.referencia));
     Vacio();
     Dato("PRODUCTO:", DeLatin1(producto.nombre));

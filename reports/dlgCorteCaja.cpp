@@ -13,7 +13,6 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/grid.h>
-#include <wx/msgdlg.h>
 #include <wx/odcombo.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -103,7 +102,7 @@ void LlenaRejilla(wxGrid* rejilla, const PGresult* resultado, const Columna (&co
         const cLectorFila lector(resultado, f);
         for (size_t c = 0; c < N; ++c) {
             const char* valor = lector.Valor(static_cast<int>(c));
-            textos[c] = columnas[c].forma == Forma::Moneda ? cMoneda(LeeMonedaTexto(valor)).Formatea()
+            textos[c] = columnas[c].forma == Forma::Moneda ? cMoneda(LeeMonedaTexto(valor)).Texto()
                                                            : DeLatin1(valor);
             rejilla->SetCellValue(f, static_cast<int>(c), textos[c]);
         }
@@ -112,11 +111,6 @@ void LlenaRejilla(wxGrid* rejilla, const PGresult* resultado, const Columna (&co
     rejilla->EnableEditing(false);
     rejilla->EndBatch();
     rejilla->ForceRefresh();
-}
-
-void MuestraError(const wxString& texto)
-{
-    AtrapaError(cExcepcion(texto));
 }
 
 } // namespace
@@ -186,12 +180,13 @@ dlgCorteCaja::dlgCorteCaja(wxWindow* parent)
     principal->Add(cajaFiltro, 0, wxALIGN_CENTER | wxALL, 5);
 
     wxToolBar* barra = BarraDialogo(this, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT);
-    barra->AddTool(ID_ACTUALIZAR, " F2-Actualizar", ImagenIncorporada(Imagen::Actualizar), "Actualizar");
-    barra->AddSeparator();
-    barra->AddTool(ID_PDF, " PDF", ImagenIncorporada(Imagen::Pdf), "PDF");
-    barra->AddSeparator();
-    barra->AddTool(ID_CSV, " CSV", ImagenIncorporada(Imagen::Csv), "CSV");
-    barra->Realize();
+    AgregaHerramientas(barra,
+                       {
+                           {ID_ACTUALIZAR, " F2-Actualizar", "Actualizar", Imagen::Actualizar},
+                           {ID_PDF, " PDF", "PDF", Imagen::Pdf},
+                           {ID_CSV, " CSV", "CSV", Imagen::Csv},
+                       },
+                       Separacion::Entre);
     principal->Add(barra, 0, wxEXPAND);
 
     m_resumen = CreaRejilla(this, wxSize(795, 200), kResumen, "resumen");
@@ -232,10 +227,7 @@ int dlgCorteCaja::SucursalElegida() const
 
 wxString dlgCorteCaja::FechaElegida() const
 {
-    const wxDateTime dia = m_fecha->GetValue();
-    cFecha fecha;
-    fecha.Fija(dia.GetYear(), static_cast<int>(dia.GetMonth()) + 1, dia.GetDay());
-    return fecha.textoAmd;
+    return FechaDelSelector(m_fecha).textoAmd;
 }
 
 void dlgCorteCaja::LlenaGrid()
@@ -274,7 +266,7 @@ void dlgCorteCaja::LlenaGrid()
                  });
 
     if (!error.empty())
-        MuestraError(error);
+        AtrapaError(cExcepcion(error));
 }
 
 void dlgCorteCaja::OnActualizar(wxCommandEvent&)
@@ -306,7 +298,7 @@ void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
     // The last report goes first, so that an old cut is never opened for a
     // new one.
     if (!QuitaArchivo(kArchivoPdf, error)) {
-        MuestraError(error);
+        AtrapaError(cExcepcion(error));
         return;
     }
 
@@ -316,7 +308,7 @@ void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
     PGresult* r = Llama("select * from fcortecajaxml($1::integer, $2::text, $3::text)",
                         cParametros().Entero(sucursalid).Texto(FechaElegida()).Texto(m_serie->GetValue()));
     if (!ResultadoCorrecto(r)) {
-        MuestraError(ErrorDe(r).Texto());
+        AtrapaError(ErrorDe(r));
         return;
     }
     // The layout of a busy day runs to megabytes: converted at once, not
@@ -325,7 +317,7 @@ void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
     if (Filas(r) >= 1)
         xml = wxString(cLectorFila(r, 0).Valor(3), wxConvISO8859_1);
     if (xml.find_first_not_of(" \t\r\n") == wxString::npos) {
-        MuestraError(wxString::FromUTF8("El servidor no devolvió el corte de caja; no se generó el PDF"));
+        AtrapaError(cExcepcion(wxString::FromUTF8("El servidor no devolvió el corte de caja; no se generó el PDF")));
         return;
     }
 
@@ -334,11 +326,11 @@ void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
     documento.SetFont("Arial", "", 6);
     documento.SetTopMargin(10);
     if (!documento.WriteXml(xml)) {
-        MuestraError(wxString::FromUTF8("El corte de caja que devolvió el servidor no se puede leer; no se generó el PDF"));
+        AtrapaError(cExcepcion(wxString::FromUTF8("El corte de caja que devolvió el servidor no se puede leer; no se generó el PDF")));
         return;
     }
     if (!documento.SaveAsFile(kArchivoPdf)) {
-        MuestraError(documento.SaveError());
+        AtrapaError(cExcepcion(documento.SaveError()));
         return;
     }
     MuestraEnEscritorio(kArchivoPdf);
@@ -349,7 +341,7 @@ void dlgCorteCaja::OnGenerarCsv(wxCommandEvent&)
     // The rows of the last refresh, as the grids show them.
     wxString error;
     if (!ReemplazaArchivo(kArchivoCsv, TextoCsvCorte(m_filasResumen, m_filasDetalle), error)) {
-        MuestraError(error);
+        AtrapaError(cExcepcion(error));
         return;
     }
     MuestraEnEscritorio(kArchivoCsv);

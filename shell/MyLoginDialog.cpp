@@ -119,11 +119,12 @@ void MyLoginDialog::Completa()
     wxBoxSizer* vertical = new wxBoxSizer(wxVERTICAL);
 
     wxToolBar* barra = BarraDialogo(this);
-    barra->AddTool(ID_INICIAR_SESION, L" Iniciar Sesión", ImagenIncorporada(Imagen::IniciarSesion),
-                   L" Iniciar Sesión");
-    barra->AddSeparator();
-    barra->AddTool(ID_PREFERENCIAS, " Preferencias", ImagenIncorporada(Imagen::Preferencias), " Preferencias");
-    barra->Realize();
+    AgregaHerramientas(barra,
+                       {
+                           {ID_INICIAR_SESION, " Iniciar Sesión", " Iniciar Sesión", Imagen::IniciarSesion},
+                           {ID_PREFERENCIAS, " Preferencias", " Preferencias", Imagen::Preferencias},
+                       },
+                       Separacion::Entre);
     // Made after the fields, it still comes before them, as on the screen.
     barra->MoveBeforeInTabOrder(m_caja);
     vertical->Add(barra, 0, wxEXPAND, 0);

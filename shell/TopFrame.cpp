@@ -11,6 +11,7 @@
 #include "shell/dlgCambioPassword.h"
 #include "shell/dlgSincronizacion.h"
 #include "shell/wxImagePanel.h"
+#include "ui/Colores.h"
 #include "ui/Dialogos.h"
 
 #include <wx/config.h>
@@ -71,7 +72,7 @@ TopFrame::TopFrame()
     m_reloj.Start(1000, wxTIMER_CONTINUOUS);
 
     // No window icon is compiled in: the toolkit's default one shows.
-    SetBackgroundColour(wxColour(255, 255, 255));
+    SetBackgroundColour(ColorDe(Color::Blanco));
 
     ActualizaBarraEstado();
 
@@ -114,7 +115,7 @@ void TopFrame::CreaHerramientas()
                            {ID_GESTION_COBRANZA, " Gestion", " Gestion de cobranza", Imagen::Gestion},
                            {ID_CAMBIAR_PASSWORD, " Cambiar Password", " Cambiar Password", Imagen::CambiarPassword},
                        },
-                       true);
+                       Separacion::TrasCada);
     SetToolBar(barra);
 
     // The labels of the six tools can be wider than the window with the

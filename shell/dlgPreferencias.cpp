@@ -51,8 +51,7 @@ dlgPreferencias::dlgPreferencias(wxWindow* parent)
     wxBoxSizer* vertical = new wxBoxSizer(wxVERTICAL);
 
     wxToolBar* barra = BarraDialogo(this);
-    barra->AddTool(ID_GUARDAR, " Guardar", ImagenIncorporada(Imagen::Guardar), " Guardar Preferencias");
-    barra->Realize();
+    AgregaHerramientas(barra, {{ID_GUARDAR, " Guardar", " Guardar Preferencias", Imagen::Guardar}});
     vertical->Add(barra, 0, wxEXPAND, 0);
 
     wxStaticBoxSizer* marco = new wxStaticBoxSizer(wxVERTICAL, this, wxString());

@@ -10,19 +10,12 @@
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
 #include <wx/memconf.h>
-#include <wx/msgdlg.h>
 
 wxHtmlHelpController* gAyuda = nullptr;
 
 namespace {
 
 wxConfigBase* gAjustesAyuda = nullptr;
-
-void CajaError(const wxString& texto)
-{
-    wxMessageDialog caja(nullptr, texto, "Error", wxOK | wxICON_ERROR);
-    caja.ShowModal();
-}
 
 } // namespace
 

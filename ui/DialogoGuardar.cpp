@@ -8,7 +8,6 @@
 #include <wx/accel.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/toolbar.h>
@@ -17,8 +16,7 @@ wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo, int id)
 {
     wxToolBar* barra = BarraDialogo(dialogo, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_HORZ_LAYOUT | estilo);
     barra->SetToolBitmapSize(wxSize(27, 27));
-    barra->AddTool(id, " F10-Guardar", ImagenIncorporada(Imagen::Guardar), " Guardar");
-    barra->Realize();
+    AgregaHerramientas(barra, {{id, " F10-Guardar", " Guardar", Imagen::Guardar}});
     return barra;
 }
 
@@ -31,16 +29,9 @@ void FijaTeclasGuardarAyuda(wxDialog* dialogo)
     CierraConEscape(dialogo);
 }
 
-bool Pregunta(const wxString& texto)
-{
-    cCaja pregunta(nullptr, texto, "Pregunta", wxYES_NO | wxICON_QUESTION);
-    return pregunta.ShowModal() == wxID_YES;
-}
-
 void AvisaExito()
 {
-    cCaja aviso(nullptr, "Registro Exitoso", wxString::FromUTF8("Información"), wxOK | wxICON_NONE);
-    aviso.ShowModal();
+    MuestraCaja("Registro Exitoso", wxString::FromUTF8("Información"), wxOK | wxICON_NONE);
 }
 
 void AgregaCaja(wxDialog* dialogo, wxSizer* principal, wxSizer* contenido)

@@ -28,9 +28,6 @@ wxToolBar* CreaBarraGuardar(wxDialog* dialogo, long estilo, int id = ID_GUARDAR)
 // F10 saves, F1 opens the help, Esc closes the dialog.
 void FijaTeclasGuardarAyuda(wxDialog* dialogo);
 
-// "Pregunta" with Yes and No; true only for Yes.
-bool Pregunta(const wxString& texto);
-
 // "Registro Exitoso" titled "Información", OK only and no icon.
 void AvisaExito();
 

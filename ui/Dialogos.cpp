@@ -1,7 +1,11 @@
 #include "ui/Dialogos.h"
 
+#include "data/Valores.h"
+
 #include <wx/combo.h>
+#include <wx/datectrl.h>
 #include <wx/dialog.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
@@ -108,14 +112,46 @@ int AnchoDelTitulo(const wxString& titulo)
     return dc.GetTextExtent(titulo).GetWidth() + 120;
 }
 
-cCaja::cCaja(wxWindow* padre, const wxString& texto, const wxString& titulo, long estilo)
-    : wxGenericMessageDialog(padre, texto, titulo, estilo)
+namespace {
+
+// The toolkit's generic box, whose sizer the program can reach: a blank
+// as wide as the title goes under the text, and the text's lines are
+// wrapped at about 60 characters.
+class cCaja : public wxGenericMessageDialog
 {
+public:
+    cCaja(wxWindow* padre, const wxString& texto, const wxString& titulo, long estilo)
+        : wxGenericMessageDialog(padre, texto, titulo, estilo)
+    {
+    }
+
+protected:
+    void AddMessageDialogDetails(wxSizer* sizer) override
+    {
+        constexpr int kCaracteresLinea = 60;
+        for (wxWindow* hijo : GetChildren())
+            if (auto* texto = dynamic_cast<wxStaticText*>(hijo))
+                texto->Wrap(kCaracteresLinea * texto->GetCharWidth());
+        sizer->Add(AnchoDelTitulo(GetTitle()), 0);
+    }
+};
+
+} // namespace
+
+int MuestraCaja(const wxString& texto, const wxString& titulo, long estilo, wxWindow* padre)
+{
+    cCaja caja(padre, texto, titulo, estilo);
+    return caja.ShowModal();
 }
 
-void cCaja::AddMessageDialogDetails(wxSizer* sizer)
+int CajaError(const wxString& texto, long botones, wxWindow* padre)
 {
-    sizer->Add(AnchoDelTitulo(GetTitle()), 0);
+    return MuestraCaja(texto, "Error", botones | wxICON_ERROR, padre);
+}
+
+bool Pregunta(const wxString& texto)
+{
+    return MuestraCaja(texto, "Pregunta", wxYES_NO | wxICON_QUESTION) == wxID_YES;
 }
 
 void AjustaDialogo(wxDialog* dialogo, wxSizer* sizer)
@@ -126,6 +162,15 @@ void AjustaDialogo(wxDialog* dialogo, wxSizer* sizer)
         dialogo->SetSize(wxSize(titulo, dialogo->GetSize().GetHeight()));
     dialogo->SetMinSize(dialogo->GetSize());
     dialogo->Centre(wxBOTH);
+}
+
+cFecha FechaDelSelector(const wxDatePickerCtrl* selector)
+{
+    // The picker's year is the whole year: no two-digit rule.
+    const wxDateTime dia = selector->GetValue();
+    cFecha fecha;
+    fecha.Fija(dia.GetYear(), static_cast<int>(dia.GetMonth()) + 1, dia.GetDay());
+    return fecha;
 }
 
 void AnchoDeTexto(wxTextCtrl* campo, int pixeles)
@@ -157,12 +202,14 @@ int AnchoConHolgura(wxTextCtrl* campo, const wxString& texto)
     return campo->GetTextExtent(texto).GetWidth() + 2 * campo->GetCharWidth();
 }
 
-void AgregaHerramientas(wxToolBar* barra, std::initializer_list<cHerramienta> herramientas, bool separadas)
+void AgregaHerramientas(wxToolBar* barra, std::initializer_list<cHerramienta> herramientas, Separacion separacion)
 {
+    size_t quedan = herramientas.size();
     for (const cHerramienta& h : herramientas) {
         barra->AddTool(h.id, wxString::FromUTF8(h.etiqueta), ImagenIncorporada(h.imagen),
                        wxString::FromUTF8(h.ayuda));
-        if (separadas)
+        --quedan;
+        if (separacion == Separacion::TrasCada || (separacion == Separacion::Entre && quedan > 0))
             barra->AddSeparator();
     }
     barra->Realize();
@@ -272,6 +319,5 @@ void cFocoTrasModal::Recupera()
 void AtrapaError(const cExcepcion& error, const wxString& titulo)
 {
     AbandonaTransaccion();
-    wxMessageDialog caja(nullptr, TextoDeCaja(error.Texto()), titulo, wxOK | wxICON_ERROR);
-    caja.ShowModal();
+    MuestraCaja(TextoDeCaja(error.Texto()), titulo, wxOK | wxICON_ERROR);
 }

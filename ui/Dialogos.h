@@ -10,7 +10,6 @@
 
 #include <wx/font.h>
 #include <wx/msgdlg.h>
-#include <wx/generic/msgdlgg.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -20,6 +19,7 @@
 
 class wxComboCtrl;
 class wxGrid;
+class wxDatePickerCtrl;
 class wxDialog;
 class wxSizer;
 class wxStaticText;
@@ -47,9 +47,18 @@ struct cHerramienta
     Imagen imagen;
 };
 
-// Adds the tools in order, each followed by a separator when asked, and
-// realises the bar.
-void AgregaHerramientas(wxToolBar* barra, std::initializer_list<cHerramienta> herramientas, bool separadas);
+// Where a tool bar's separators go.
+enum class Separacion
+{
+    Ninguna,   // none
+    Entre,     // between two tools
+    TrasCada   // after every tool, the last one too
+};
+
+// Adds the tools in order, with the separators asked for, and realises the
+// bar.
+void AgregaHerramientas(wxToolBar* barra, std::initializer_list<cHerramienta> herramientas,
+                        Separacion separacion = Separacion::Ninguna);
 
 // The built-in pictures of a drop-down list's button (normal, pressed,
 // hover) on a push-button background.
@@ -138,21 +147,28 @@ void AnchoDeColumnas(wxGrid* rejilla);
 // beside its icon and buttons.
 int AnchoDelTitulo(const wxString& titulo);
 
-// A message box at least as wide as its title needs: the toolkit's own box
-// fits its text only, and a short question ("Registrar ?") left the window
-// manager room for "Pr...a" of "Pregunta".
-class cCaja : public wxGenericMessageDialog
-{
-public:
-    cCaja(wxWindow* padre, const wxString& texto, const wxString& titulo, long estilo);
+// The program's message boxes. Each is at least as wide as its title needs
+// (the toolkit's own box fits its text only, and a short question
+// ("Registrar ?") left the window manager room for "Pr...a" of "Pregunta"),
+// and its long lines are wrapped at blanks, so that no text makes it wider
+// than the screen. padre: the window it is modal to, none when null.
 
-protected:
-    void AddMessageDialogDetails(wxSizer* sizer) override;
-};
+// A box with this text, title and style (buttons, icon, default button);
+// returns the button pressed (wxID_OK, wxID_YES, ...).
+int MuestraCaja(const wxString& texto, const wxString& titulo, long estilo, wxWindow* padre = nullptr);
+
+// An "Error" box with the error icon and these buttons.
+int CajaError(const wxString& texto, long botones = wxOK, wxWindow* padre = nullptr);
+
+// "Pregunta" with Yes and No; true only for Yes.
+bool Pregunta(const wxString& texto);
 
 // The catch convention: ends any open transaction and shows the server's
 // text in an error box with no parent.
 void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");
+
+// The date a date picker shows, as the program keeps dates.
+cFecha FechaDelSelector(const wxDatePickerCtrl* selector);
 
 // Sets the sizer, fits the dialog to its contents, takes that size as its
 // minimum and centres it on its parent.

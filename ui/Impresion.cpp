@@ -1,10 +1,10 @@
 #include "ui/Impresion.h"
 
+#include "ui/Dialogos.h"
+
 #include "data/Conexion.h"
 #include "platform/Impresoras.h"
 #include "platform/dlgSeleccionImpresora.h"
-
-#include <wx/msgdlg.h>
 
 wxString EligeImpresora(wxWindow* parent)
 {
@@ -56,9 +56,7 @@ bool EligeEImprime(wxWindow* parent, const wxString& texto)
         return true;
     if (!impresora.empty()) {
         EscribeTraza(motivo);
-        wxMessageDialog caja(parent, wxString::FromUTF8("No se imprimió el texto en ") + impresora + "\n\n" + motivo,
-                             "Error", wxOK | wxICON_ERROR);
-        caja.ShowModal();
+        CajaError(wxString::FromUTF8("No se imprimió el texto en ") + impresora + "\n\n" + motivo, wxOK, parent);
     }
     return false;
 }

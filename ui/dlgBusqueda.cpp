@@ -1,5 +1,6 @@
 #include "ui/dlgBusqueda.h"
 
+#include "data/Clientes.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
 #include "ui/Dialogos.h"
@@ -18,6 +19,22 @@ constexpr int kColumnas = 6;
 constexpr int kAltoFila = 40;
 
 } // namespace
+
+std::string ClaveDeLaBusqueda(wxWindow* padre, wxTextCtrl* campoClave)
+{
+    EscribeTraza("Presentar dialogo y seleccionar ");
+    {
+        dlgBusqueda busqueda(padre);
+        busqueda.ShowModal();
+    }
+    campoClave->ChangeValue(gBusquedaClave);
+    const std::string clave = ClaveEnviada(campoClave->GetValue());
+    if (clave.empty()) {
+        campoClave->ChangeValue(gClaveInicial);
+        campoClave->SetInsertionPointEnd();
+    }
+    return clave;
+}
 
 wxBEGIN_EVENT_TABLE(dlgBusqueda, wxDialog)
     EVT_MENU(ID_BUSQUEDA_ACTUALIZAR, dlgBusqueda::OnActualizar)
@@ -55,9 +72,8 @@ dlgBusqueda::dlgBusqueda(wxWindow* parent)
     // Tool bar.
     wxToolBar* barra = BarraDialogo(this);
     barra->SetToolBitmapSize(wxSize(27, 27));
-    barra->AddTool(ID_BUSQUEDA_ACTUALIZAR, " F2 Actualizar", ImagenIncorporada(Imagen::Actualizar), "Actualizar");
-    barra->AddSeparator();
-    barra->Realize();
+    AgregaHerramientas(barra, {{ID_BUSQUEDA_ACTUALIZAR, " F2 Actualizar", "Actualizar", Imagen::Actualizar}},
+                       Separacion::TrasCada);
     principal->Add(barra, 0, wxEXPAND);
 
     // Results.

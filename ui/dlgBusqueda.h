@@ -7,6 +7,8 @@
 
 #include <wx/dialog.h>
 
+#include <string>
+
 class wxGrid;
 class wxGridEvent;
 class wxTextCtrl;
@@ -45,5 +47,11 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// F3 on a client key the server does not know: opens the client search over
+// padre and writes the key chosen into the key field. Returns that key as
+// sent (ClaveEnviada); when nothing was chosen the field gets the branch's
+// key prefix back, the caret at its end, and the key returned is empty.
+std::string ClaveDeLaBusqueda(wxWindow* padre, wxTextCtrl* campoClave);
 
 #endif

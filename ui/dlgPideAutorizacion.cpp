@@ -5,7 +5,6 @@
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"
 
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -57,9 +56,8 @@ void dlgPideAutorizacion::OnGuardar(wxCommandEvent&)
     Llama(sentencia, cParametros().Texto(m_clave->GetValue()), Traza::Ninguna);
     if (Filas(gResultado) < 1 || EnteroDe(cLectorFila(gResultado, 0).Valor(8)) != 0) {
         LimpiaResultado();
-        wxMessageDialog caja(nullptr, wxString::FromUTF8("No existe clave de autorización o ya fue utilizada, Verifique !!!"),
-                             "Error", wxICON_ERROR | wxOK | wxCANCEL);
-        caja.ShowModal();
+        CajaError(wxString::FromUTF8("No existe clave de autorización o ya fue utilizada, Verifique !!!"),
+                  wxOK | wxCANCEL);
         return;
     }
     autorizacion.autorizacionid = EnteroDe(cLectorFila(gResultado, 0).Valor(0));

@@ -109,9 +109,9 @@ TEST_F(PruebaCajaConsultas, UnDepositoRegistradoEnLaPantallaSeVeEnF9YEnElAnaliti
     });
     teclado::Pulsa(d, WXK_F9);
     ASSERT_EQ(consulta.titulos, std::vector<wxString>{"Consulta de Haberes"});
-    EXPECT_EQ(saldoVisto, cMoneda(saldo).Formatea());
+    EXPECT_EQ(saldoVisto, cMoneda(saldo).Texto());
     EXPECT_EQ(ultimo, "1,500.00");
-    EXPECT_EQ(ultimoSaldo, cMoneda(saldo).Formatea());
+    EXPECT_EQ(ultimoSaldo, cMoneda(saldo).Texto());
 }
 
 TEST_F(PruebaCajaConsultas, F8YFotoAbrenLosPrestamosYLaFotoDelCliente)

@@ -95,7 +95,7 @@ TEST(cMoneda, RedondeoYFormato)
         {2.5, "2.50"},                {1.004, "1.00"},        {0.005, "0.01"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(cMoneda(c.valor).Formatea(), c.texto) << c.valor;
+        EXPECT_EQ(cMoneda(c.valor).Texto(), c.texto) << c.valor;
     EXPECT_EQ(cMoneda(2.5).valor, 2.5);
     EXPECT_EQ(cMoneda(1.004).valor, 1.0);
     EXPECT_EQ(cMoneda(-0.125).Texto(), "-0.12");   // halves go up, towards +infinity

@@ -1,0 +1,125 @@
+#include "CapturaDialogos.h"
+#include "data/Valores.h"
+#include "ui/Dialogos.h"
+
+#include <gtest/gtest.h>
+#include <wx/datectrl.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/toolbar.h>
+
+#include <string>
+
+namespace {
+
+// The size each box had when it was shown, beside what the hook keeps.
+struct CajaMedida
+{
+    wxSize tam;
+    int anchoCaracter;
+};
+
+} // namespace
+
+TEST(Cajas, CadaCajaLlevaSuTituloTextoYBotonesYDevuelveElBotonPulsado)
+{
+    {
+        CapturaDialogos captura(wxID_CANCEL);
+        EXPECT_EQ(CajaError("uno", wxOK | wxCANCEL), wxID_CANCEL);
+        EXPECT_EQ(MuestraCaja("dos", "Mensaje", wxOK), wxID_CANCEL);
+        EXPECT_FALSE(Pregunta("Registrar ?"));
+        ASSERT_EQ(captura.cajas.size(), 3u);
+        EXPECT_EQ(captura.cajas[0].titulo, "Error");
+        EXPECT_EQ(captura.cajas[0].mensaje, "uno");
+        EXPECT_EQ(captura.cajas[0].estilo, wxOK | wxCANCEL | wxICON_ERROR);
+        EXPECT_EQ(captura.cajas[1].titulo, "Mensaje");
+        EXPECT_EQ(captura.cajas[1].estilo, wxOK);
+        EXPECT_EQ(captura.cajas[2].titulo, "Pregunta");
+        EXPECT_EQ(captura.cajas[2].estilo, wxYES_NO | wxICON_QUESTION);
+    }
+    CapturaDialogos si(wxID_YES);
+    EXPECT_TRUE(Pregunta("Registrar ?"));
+}
+
+TEST(Cajas, UnaCajaCortaTieneElAnchoDeSuTituloYUnTextoLargoSeParteEnRenglones)
+{
+    // The boxes are really shown: they are laid out only then, and closed
+    // once measured. A box let through meets the hook twice, before it is
+    // laid out and as its modal loop starts.
+    std::vector<CajaMedida> medidas;
+    bool abierta = false;
+    CapturaDialogos captura(wxID_NONE, [&](wxDialog* d) {
+        if (!abierta) {
+            abierta = true;
+            d->CallAfter([d, &medidas, &abierta] {
+                medidas.push_back({d->GetSize(), d->GetCharWidth()});
+                abierta = false;
+                d->EndModal(wxID_OK);
+            });
+        }
+        return wxID_NONE;
+    });
+    wxString largo;
+    for (int i = 0; i < 40; ++i)
+        largo += wxString::Format("palabra%02d ", i);
+    MuestraCaja("?", "Un titulo bastante largo para una caja", wxOK);
+    CajaError(largo);
+    ASSERT_EQ(medidas.size(), 2u);
+    EXPECT_GE(medidas[0].tam.GetWidth(), AnchoDelTitulo("Un titulo bastante largo para una caja"));
+    // About 60 characters a line, the icon and the margins beside them.
+    EXPECT_LT(medidas[1].tam.GetWidth(), 90 * medidas[1].anchoCaracter);
+    EXPECT_LT(medidas[1].tam.GetWidth(), wxDisplay().GetClientArea().GetWidth());
+    // The text itself is whole: only its lines are broken.
+    ASSERT_FALSE(captura.cajas.empty());
+    EXPECT_EQ(captura.cajas.back().mensaje, largo);
+}
+
+TEST(BarraDeHerramientas, LosSeparadoresVanDondeSePiden)
+{
+    wxFrame marco(nullptr, wxID_ANY, "barra");
+    const struct
+    {
+        Separacion separacion;
+        std::string forma;   // H a tool, | a separator
+    } casos[] = {
+        {Separacion::Ninguna, "HHH"},
+        {Separacion::Entre, "H|H|H"},
+        {Separacion::TrasCada, "H|H|H|"},
+    };
+    for (const auto& c : casos) {
+        wxToolBar* barra = BarraDialogo(&marco);
+        AgregaHerramientas(barra,
+                           {{1, "F2-Uno", "Uno", Imagen::Guardar},
+                            {2, "F3-Dos", "Dos", Imagen::Pdf},
+                            {3, "Tres", "Tres", Imagen::Csv}},
+                           c.separacion);
+        std::string forma;
+        for (size_t i = 0; i < barra->GetToolsCount(); ++i)
+            forma += barra->GetToolByPos(static_cast<int>(i))->IsSeparator() ? '|' : 'H';
+        EXPECT_EQ(forma, c.forma);
+        const wxToolBarToolBase* dos = barra->FindById(2);
+        ASSERT_NE(dos, nullptr);
+        EXPECT_EQ(dos->GetLabel(), "F3-Dos");
+        EXPECT_EQ(dos->GetShortHelp(), "Dos");
+        barra->Destroy();
+    }
+}
+
+TEST(FechaDelSelector, EsElDiaQueMuestraElSelector)
+{
+    wxFrame marco(nullptr, wxID_ANY, "fecha");
+    auto* selector = new wxDatePickerCtrl(&marco, wxID_ANY);
+    const struct
+    {
+        int anio, mes, dia;
+        const char* amd;
+    } casos[] = {{2026, 1, 1, "2026-01-01"}, {2026, 12, 31, "2026-12-31"}, {2024, 2, 29, "2024-02-29"}};
+    for (const auto& c : casos) {
+        selector->SetValue(wxDateTime(c.dia, static_cast<wxDateTime::Month>(c.mes - 1), c.anio));
+        const cFecha fecha = FechaDelSelector(selector);
+        EXPECT_EQ(fecha.anio, c.anio);
+        EXPECT_EQ(fecha.mes, c.mes);
+        EXPECT_EQ(fecha.dia, c.dia);
+        EXPECT_STREQ(fecha.textoAmd, c.amd);
+    }
+}
