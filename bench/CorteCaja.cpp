@@ -388,7 +388,11 @@ public:
         for (const auto& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration)
                 tiempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        Informe::ReportRuns(runs);
+        // Only the shared rounds go into the summary of medians.
+        if (!runs.empty() && runs.front().counters.count("razon") > 0)
+            Informe::ReportRuns(runs);
+        else
+            ConsoleReporter::ReportRuns(runs);
     }
     double Media(const std::string& nombre)
     {
