@@ -1,10 +1,12 @@
 // The cash cut of a 10,000-movement day: the refresh into the three grids,
 // the CSV export and the PDF export of dlgCorteCaja, each beside a bare loop
-// that does the same work with libpq, the toolkit's grid, stdio and libharu
-// directly. Needs the demo database (KAVRO_DB_* settings, from
-// scripts/demo-db env) and a display; prints the three ratios.
+// that does the same work with libpq, the toolkit's grid, plain appends and
+// system calls, and libharu directly. Needs the demo database (KAVRO_DB_*
+// settings, from scripts/demo-db env) and a display; prints the ratios (the
+// CSV's as the median of alternating rounds).
 
 #include "BancoBD.h"
+#include "Comparacion.h"
 #include "CorteLibharu.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
@@ -21,12 +23,18 @@
 #include <wx/grid.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 extern int gAnchoCaracter;
@@ -122,6 +130,11 @@ std::string Importe(const char* texto)
     return (negativo ? "-" : "") + resultado + decimales;
 }
 
+// The three reads of the refresh: summary, cash count, detail.
+const char* const kSentenciasCorte[3] = {"select * from rcortecajaresumen($1::integer, $2::text, $3::text)",
+                                         "select * from rcortecajatabulacion($1::integer, $2::text, $3::text)",
+                                         "select * from rcortecajadetalle($1::integer, $2::text, $3::text)"};
+
 // Three grids of the same columns, filled straight from libpq.
 struct RejillasDesnudas
 {
@@ -133,12 +146,9 @@ RejillasDesnudas* gDesnudas = nullptr;
 
 void BM_BucleRefresco(benchmark::State& state)
 {
-    const char* sentencias[3] = {"select * from rcortecajaresumen($1::integer, $2::text, $3::text)",
-                                 "select * from rcortecajatabulacion($1::integer, $2::text, $3::text)",
-                                 "select * from rcortecajadetalle($1::integer, $2::text, $3::text)"};
     for (auto _ : state) {
         for (int k = 0; k < 3; ++k) {
-            PGresult* r = Envia(gConexion, sentencias[k], {"1", gFecha, "A01"});
+            PGresult* r = Envia(gConexion, kSentenciasCorte[k], {"1", gFecha, "A01"});
             wxGrid* g = gDesnudas->rejillas[k];
             g->BeginBatch();
             if (g->GetNumberRows() > 0)
@@ -158,26 +168,186 @@ void BM_BucleRefresco(benchmark::State& state)
     }
 }
 
-void BM_Csv(benchmark::State& state)
+void Falla(const char* que)
 {
-    for (auto _ : state)
-        Comando(dlgCorteCaja::ID_CSV);
+    std::fprintf(stderr, "%s\n", que);
+    std::exit(2);
 }
 
-// The same bytes the program writes, written whole with stdio: the text is
-// taken from the program's own file once, before the rounds.
-std::string gTextoCsv;
-
-void BM_BucleCsv(benchmark::State& state)
+// The CSV export's bare loop starts where the program's click does, from the
+// rows of the last refresh, here kept as plain bytes: ISO-8859-1 texts as the
+// grids show them, made by hand from the server's rows once, before the
+// rounds. It joins them in one buffer of the line's exact length and writes
+// them the way the program writes every file, with the bare system calls:
+// the old file removed, the bytes written to a temporary name, flushed to
+// the disk, then renamed.
+using cFilaPlana = std::array<std::string, 14>;
+struct CsvPlano
 {
-    for (auto _ : state) {
-        std::remove("desnudo.csv");
-        std::FILE* f = std::fopen("desnudo.csv", "wb");
-        if (f == nullptr || std::fwrite(gTextoCsv.data(), 1, gTextoCsv.size(), f) != gTextoCsv.size() ||
-            std::fclose(f) != 0) {
-            std::fprintf(stderr, "desnudo.csv could not be written\n");
-            std::exit(2);
+    std::vector<cFilaPlana> resumen, detalle;
+};
+CsvPlano gCsvPlano;
+// The bytes the bare rows make; the program's file must hold them too.
+std::string gBytesCsv;
+mode_t gPermisos = 0644;
+
+cFilaPlana FilaPlana(std::initializer_list<std::pair<int, const char*>> campos)
+{
+    cFilaPlana fila;
+    for (const auto& c : campos)
+        fila[static_cast<size_t>(c.first)] = c.second;
+    return fila;
+}
+
+// The rows of one of the refresh's reads, each column the grid shows in its
+// place of the CSV line, the amounts formatted as the grids show them.
+void AgregaFilasPlanas(std::vector<cFilaPlana>& filas, int k, const std::vector<size_t>& lugares)
+{
+    PGresult* r = Envia(gConexion, kSentenciasCorte[k], {"1", gFecha, "A01"});
+    if (PQnfields(r) < static_cast<int>(lugares.size()))
+        Falla("a cut's read lacks columns of the CSV");
+    for (int f = 0; f < PQntuples(r); ++f) {
+        cFilaPlana fila;
+        for (size_t c = 0; c < lugares.size(); ++c) {
+            const char* v = PQgetvalue(r, f, static_cast<int>(c));
+            fila[lugares[c]] = static_cast<int>(c) >= gDesnudas->primeraMoneda[k] ? Importe(v) : v;
         }
+        filas.push_back(std::move(fila));
+    }
+    PQclear(r);
+}
+
+CsvPlano FilasPlanas()
+{
+    CsvPlano p;
+    p.resumen.push_back(FilaPlana({{0, "TP"}, {1, "DESCRIPCI\xD3N"}, {6, "DEPOSITO"}, {7, "RETIRO"}, {8, "SALDO"}}));
+    AgregaFilasPlanas(p.resumen, 0, {0, 1, 6, 7, 8});
+    p.resumen.emplace_back();
+    p.resumen.push_back(FilaPlana({{0, "INSTRUMENTO"}, {6, "CANTIDAD"}, {7, "TOTAL"}}));
+    AgregaFilasPlanas(p.resumen, 1, {0, 6, 7});
+    p.resumen.emplace_back();
+    AgregaFilasPlanas(p.detalle, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    return p;
+}
+
+// One line of the bare rows, written through a pointer: each text copied
+// whole, a "|" of its own blanked on the way, so the line keeps its fields.
+char* LineaPlana(char* p, const cFilaPlana& fila)
+{
+    for (size_t i = 0; i < fila.size(); ++i) {
+        if (i > 0)
+            *p++ = '|';
+        const char* c = fila[i].data();
+        const size_t n = fila[i].size();
+        for (size_t k = 0; k < n; ++k)
+            p[k] = c[k] == '|' ? ' ' : c[k];
+        p += n;
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
+}
+
+size_t LargoPlano(const std::vector<cFilaPlana>& filas)
+{
+    size_t largo = 0;
+    for (const cFilaPlana& fila : filas) {
+        largo += fila.size() + 1;
+        for (const std::string& campo : fila)
+            largo += campo.size();
+    }
+    return largo;
+}
+
+std::string TextoPlano(const CsvPlano& p)
+{
+    static const char titulos[] = "TP|CLAVE|SERIE|FOLIO|FACTURA|POLIZA|DEPOSITO|RETIRO|INTERES|MORATORIO|IVA|ISR|IDE|TOTAL\r\n";
+    std::string texto(LargoPlano(p.resumen) + sizeof titulos - 1 + LargoPlano(p.detalle), '\0');
+    char* q = texto.data();
+    for (const cFilaPlana& fila : p.resumen)
+        q = LineaPlana(q, fila);
+    q = std::copy(titulos, titulos + sizeof titulos - 1, q);
+    for (const cFilaPlana& fila : p.detalle)
+        q = LineaPlana(q, fila);
+    if (q != texto.data() + texto.size())
+        Falla("the bare CSV text is not the length it was given");
+    return texto;
+}
+
+void EscribePlano(const char* ruta, const std::string& bytes)
+{
+    if (unlink(ruta) != 0 && errno != ENOENT)
+        Falla("the bare CSV's old file could not be removed");
+    char temporal[] = ".desnudo.csv.XXXXXX";
+    const int fd = mkstemp(temporal);
+    bool escrito = fd >= 0;
+    for (size_t hecho = 0; escrito && hecho < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + hecho, bytes.size() - hecho);
+        if (n > 0)
+            hecho += static_cast<size_t>(n);
+        else
+            escrito = n < 0 && errno == EINTR;
+    }
+    escrito = escrito && fsync(fd) == 0 && fchmod(fd, gPermisos) == 0;
+    escrito = fd >= 0 && close(fd) == 0 && escrito;
+    if (!escrito || std::rename(temporal, ruta) != 0)
+        Falla("the bare CSV could not be written");
+}
+
+// Between the sides, untimed: the file a side wrote (escrito, set before
+// each of its units) is there and holds the cut's bytes, and goes, so that
+// every side starts from a folder without either file.
+void CompruebaYQuita(const char* ruta, bool& escrito)
+{
+    std::FILE* f = std::fopen(ruta, "rb");
+    if (f == nullptr) {
+        if (escrito) {
+            std::fprintf(stderr, "%s: ", ruta);
+            Falla("the side did not write its file");
+        }
+        return;
+    }
+    std::string contenido;
+    char bloque[65536];
+    for (size_t n; (n = std::fread(bloque, 1, sizeof bloque, f)) > 0;)
+        contenido.append(bloque, n);
+    std::fclose(f);
+    if (contenido != gBytesCsv) {
+        std::fprintf(stderr, "%s: ", ruta);
+        Falla("the file does not hold the cut's CSV bytes");
+    }
+    std::remove(ruta);
+    escrito = false;
+}
+bool gCsvDelPrograma = false, gCsvDesnudo = false;
+
+void RegistraCsv(bool rondasPropias)
+{
+    const auto restaura = [] {
+        CompruebaYQuita("cortecaja.csv", gCsvDelPrograma);
+        CompruebaYQuita("desnudo.csv", gCsvDesnudo);
+    };
+    // The click on " CSV": the text and the file.
+    banco::Comparacion archivo("Csv_archivo", restaura, [] { Comando(dlgCorteCaja::ID_CSV); },
+                               [] { EscribePlano("desnudo.csv", TextoPlano(gCsvPlano)); }, 5, "archivo");
+    archivo.preparaProyecto = [] { gCsvDelPrograma = true; };
+    archivo.preparaBucle = [] { gCsvDesnudo = true; };
+    // The text alone, without the disk's share.
+    banco::Comparacion texto(
+        "Csv_texto", nullptr,
+        [] {
+            if (TextoCsvCorte(gDialogo->FilasResumen(), gDialogo->FilasDetalle()).size() != gBytesCsv.size())
+                Falla("the program's CSV text changed size");
+        },
+        [] {
+            if (TextoPlano(gCsvPlano).size() != gBytesCsv.size())
+                Falla("the bare CSV text changed size");
+        },
+        20, "texto");
+    for (banco::Comparacion* c : {&archivo, &texto}) {
+        benchmark::internal::Benchmark* b = banco::Registra(*c);
+        if (rondasPropias)
+            b->Repetitions(30);
     }
 }
 
@@ -210,7 +380,7 @@ void BM_BuclePdf(benchmark::State& state)
     }
 }
 
-class Reportero : public benchmark::ConsoleReporter
+class Reportero : public banco::Informe
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -218,7 +388,11 @@ public:
         for (const auto& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration)
                 tiempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
+        // Only the shared rounds go into the summary of medians.
+        if (!runs.empty() && runs.front().counters.count("razon") > 0)
+            Informe::ReportRuns(runs);
+        else
+            ConsoleReporter::ReportRuns(runs);
     }
     double Media(const std::string& nombre)
     {
@@ -234,13 +408,15 @@ public:
 
 BENCHMARK(BM_Refresco)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BucleRefresco)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Csv)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BucleCsv)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(BM_BuclePdf)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 int main(int argc, char** argv)
 {
+    // The CSV's comparisons run 30 rounds unless the command line says how many.
+    bool rondasDadas = false;
+    for (int i = 1; i < argc; ++i)
+        rondasDadas = rondasDadas || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
     benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
@@ -282,32 +458,39 @@ int main(int argc, char** argv)
         gDesnudas->rejillas[k]->CreateGrid(0, gDesnudas->columnas[k], wxGrid::wxGridSelectRows);
     }
 
-    // What the bare loops write: the program's CSV text, and the tables of the
-    // server's layout text.
-    Comando(dlgCorteCaja::ID_CSV);
+    // What the bare loops start from: the cut's rows as plain bytes (their
+    // CSV checked against the program's file), and the tables of the server's
+    // layout text.
+    gCsvPlano = FilasPlanas();
+    gBytesCsv = TextoPlano(gCsvPlano);
     {
-        std::FILE* f = std::fopen("cortecaja.csv", "rb");
-        if (f == nullptr)
-            return 2;
-        char bloque[65536];
-        for (size_t n; (n = std::fread(bloque, 1, sizeof bloque, f)) > 0;)
-            gTextoCsv.append(bloque, n);
-        std::fclose(f);
+        const mode_t mascara = umask(0);
+        umask(mascara);
+        gPermisos = 0666 & ~mascara;
+    }
+    Comando(dlgCorteCaja::ID_CSV);
+    if (gCsvPlano.detalle.size() < 10000 || gDialogo->FilasDetalle().size() != gCsvPlano.detalle.size())
+        Falla("the cut's rows are not the day's movements");
+    gCsvDelPrograma = true;
+    CompruebaYQuita("cortecaja.csv", gCsvDelPrograma);
+    RegistraCsv(!rondasDadas);
+    {
         PGresult* r = Envia(gConexion, "select * from fcortecajaxml($1::integer, $2::text, $3::text)",
                             {"1", gFecha, "A01"});
         gTablas = banco::TablasDelMarcado(wxString(PQgetvalue(r, 0, 3), wxConvISO8859_1).ToStdWstring());
         PQclear(r);
     }
-    if (gTextoCsv.empty() || banco::CeldasConTexto(gTablas) < 10000)
+    if (banco::CeldasConTexto(gTablas) < 10000)
         return 2;
     benchmark::RunSpecifiedBenchmarks(&reportero);
     const std::pair<const char*, const char*> pares[] = {
-        {"BM_Refresco", "BM_BucleRefresco"}, {"BM_Csv", "BM_BucleCsv"}, {"BM_Pdf", "BM_BuclePdf"}};
+        {"BM_Refresco", "BM_BucleRefresco"}, {"BM_Pdf", "BM_BuclePdf"}};
     for (const auto& par : pares) {
         const double a = reportero.Media(par.first), b = reportero.Media(par.second);
         if (a > 0 && b > 0)
             std::fprintf(stderr, "ratio %s / %s: %.2f\n", par.first, par.second, a / b);
     }
+    reportero.Resume();
     gDialogo->Destroy();
     gMarco->Destroy();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,11 +16,11 @@ const char* const kTitulosDetalleCsv = "TP|CLAVE|SERIE|FOLIO|FACTURA|POLIZA|DEPO
 
 cFilaCorte FilaTitulosResumen()
 {
-    return FilaResumen("TP", wxString::FromUTF8("DESCRIPCIÓN"), "DEPOSITO", "RETIRO", "SALDO");
+    return FilaResumen("TP", "DESCRIPCI\xD3N", "DEPOSITO", "RETIRO", "SALDO");
 }
 
-cFilaCorte FilaResumen(const wxString& tp, const wxString& descripcion, const wxString& deposito,
-                       const wxString& retiro, const wxString& saldo)
+cFilaCorte FilaResumen(const std::string& tp, const std::string& descripcion, const std::string& deposito,
+                       const std::string& retiro, const std::string& saldo)
 {
     cFilaCorte fila;
     fila[0] = tp;
@@ -40,7 +41,7 @@ cFilaCorte FilaTitulosTabulacion()
     return FilaTabulacion("INSTRUMENTO", "CANTIDAD", "TOTAL");
 }
 
-cFilaCorte FilaTabulacion(const wxString& instrumento, const wxString& cantidad, const wxString& total)
+cFilaCorte FilaTabulacion(const std::string& instrumento, const std::string& cantidad, const std::string& total)
 {
     cFilaCorte fila;
     fila[0] = instrumento;
@@ -51,35 +52,53 @@ cFilaCorte FilaTabulacion(const wxString& instrumento, const wxString& cantidad,
 
 namespace {
 
-// The row's texts in ISO-8859-1, in one pass over their characters: '?'
-// for one outside it (as ALatin1 does), a blank for "|".
-void AgregaLinea(std::string& texto, const cFilaCorte& fila)
+// The length of the row's line: its texts, 13 separators and CR LF.
+size_t LargoLinea(const cFilaCorte& fila)
+{
+    size_t largo = fila.size() + 1;
+    for (const std::string& campo : fila)
+        largo += campo.size();
+    return largo;
+}
+
+// The row's line written at p, each text copied whole with a blank for a
+// "|" of its own. Returns where the line ends.
+char* EscribeLinea(char* p, const cFilaCorte& fila)
 {
     for (size_t i = 0; i < fila.size(); ++i) {
         if (i > 0)
-            texto += '|';
-        const wxString& campo = fila[i];
-        const wchar_t* c = campo.wc_str();
-        for (size_t k = 0, n = campo.length(); k < n; ++k) {
-            const wchar_t v = c[k];
-            texto += v == L'|' ? ' ' : (v >= 1 && v <= 0xFF) ? static_cast<char>(v) : '?';
-        }
+            *p++ = '|';
+        const char* c = fila[i].data();
+        const size_t n = fila[i].size();
+        for (size_t k = 0; k < n; ++k)
+            p[k] = c[k] == '|' ? ' ' : c[k];
+        p += n;
     }
-    texto += "\r\n";
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
 }
 
 } // namespace
 
 std::string TextoCsvCorte(const std::vector<cFilaCorte>& resumen, const std::vector<cFilaCorte>& detalle)
 {
-    std::string texto;
-    texto.reserve((resumen.size() + detalle.size() + 1) * 120);
+    const size_t titulos = std::strlen(kTitulosDetalleCsv);
+    size_t largo = titulos + 2;
     for (const cFilaCorte& fila : resumen)
-        AgregaLinea(texto, fila);
-    texto += kTitulosDetalleCsv;
-    texto += "\r\n";
+        largo += LargoLinea(fila);
     for (const cFilaCorte& fila : detalle)
-        AgregaLinea(texto, fila);
+        largo += LargoLinea(fila);
+    // Sized once and written in place: a busy day's file is most of a megabyte.
+    std::string texto(largo, '\0');
+    char* p = texto.data();
+    for (const cFilaCorte& fila : resumen)
+        p = EscribeLinea(p, fila);
+    p = std::copy(kTitulosDetalleCsv, kTitulosDetalleCsv + titulos, p);
+    *p++ = '\r';
+    *p++ = '\n';
+    for (const cFilaCorte& fila : detalle)
+        p = EscribeLinea(p, fila);
     return texto;
 }
 

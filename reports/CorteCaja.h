@@ -12,24 +12,24 @@
 #include <string>
 #include <vector>
 
-// One export row of the cash cut: 14 texts, empty where nothing goes.
-using cFilaCorte = std::array<wxString, 14>;
+// One export row of the cash cut: 14 texts as the file holds them, in
+// ISO-8859-1 (the server's own bytes), empty where nothing goes.
+using cFilaCorte = std::array<std::string, 14>;
 
 // The rows of the summary and cash-count part of the CSV file.
 cFilaCorte FilaTitulosResumen();                       // TP, DESCRIPCIÓN, DEPOSITO, RETIRO, SALDO
-cFilaCorte FilaResumen(const wxString& tp, const wxString& descripcion, const wxString& deposito,
-                       const wxString& retiro, const wxString& saldo);
+cFilaCorte FilaResumen(const std::string& tp, const std::string& descripcion, const std::string& deposito,
+                       const std::string& retiro, const std::string& saldo);
 cFilaCorte FilaSeparador();                            // 14 empty texts
 cFilaCorte FilaTitulosTabulacion();                    // INSTRUMENTO, CANTIDAD, TOTAL
-cFilaCorte FilaTabulacion(const wxString& instrumento, const wxString& cantidad, const wxString& total);
+cFilaCorte FilaTabulacion(const std::string& instrumento, const std::string& cantidad, const std::string& total);
 
 // The title line between the two groups of the CSV file.
 extern const char* const kTitulosDetalleCsv;
 
-// The file's bytes in ISO-8859-1: the summary rows, the detail title line
-// and the detail rows, each row's texts joined with "|" and every line
-// ended by CR LF. A "|" inside a text becomes a blank so every line keeps
-// its 14 fields; a character outside ISO-8859-1 becomes '?'.
+// The file's bytes: the summary rows, the detail title line and the detail
+// rows, each row's texts joined with "|" and every line ended by CR LF. A
+// "|" inside a text becomes a blank so every line keeps its 14 fields.
 std::string TextoCsvCorte(const std::vector<cFilaCorte>& resumen, const std::vector<cFilaCorte>& detalle);
 
 // Writes bytes as the file nombre of the working folder, in place of the one

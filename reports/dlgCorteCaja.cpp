@@ -86,8 +86,19 @@ wxGrid* CreaRejilla(wxWindow* padre, const wxSize& tam, const Columna (&columnas
     return rejilla;
 }
 
+// The amount's text as bytes: its digits, commas, point and sign are all
+// ASCII.
+void AsciiDe(std::string& bytes, const wxString& texto)
+{
+    const wchar_t* c = texto.wc_str();
+    bytes.resize(texto.length());
+    for (size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = static_cast<char>(c[k]);
+}
+
 // Puts every row of a result into the grid, in its columns' forms, and
-// hands each row's texts to exporta.
+// hands each row's texts to exporta as the CSV file holds them (the
+// server's ISO-8859-1 bytes, the amounts as shown); exporta may take them.
 template <size_t N, class Exporta>
 void LlenaRejilla(wxGrid* rejilla, const PGresult* resultado, const Columna (&columnas)[N], Exporta exporta)
 {
@@ -97,16 +108,22 @@ void LlenaRejilla(wxGrid* rejilla, const PGresult* resultado, const Columna (&co
     const int filas = Filas(resultado);
     if (filas > 0)
         rejilla->AppendRows(filas);
-    std::array<wxString, N> textos;
+    wxString texto;
+    std::array<std::string, N> bytes;
     for (int f = 0; f < filas; ++f) {
         const cLectorFila lector(resultado, f);
         for (size_t c = 0; c < N; ++c) {
             const char* valor = lector.Valor(static_cast<int>(c));
-            textos[c] = columnas[c].forma == Forma::Moneda ? cMoneda(LeeMonedaTexto(valor)).Texto()
-                                                           : DeLatin1(valor);
-            rejilla->SetCellValue(f, static_cast<int>(c), textos[c]);
+            if (columnas[c].forma == Forma::Moneda) {
+                texto = cMoneda(LeeMonedaTexto(valor)).Texto();
+                AsciiDe(bytes[c], texto);
+            } else {
+                texto = DeLatin1(valor);
+                bytes[c] = valor;
+            }
+            rejilla->SetCellValue(f, static_cast<int>(c), texto);
         }
-        exporta(textos);
+        exporta(bytes);
     }
     rejilla->EnableEditing(false);
     rejilla->EndBatch();
@@ -258,12 +275,9 @@ void dlgCorteCaja::LlenaGrid()
                  kTabulacion, [&](const auto& t) { m_filasResumen.push_back(FilaTabulacion(t[0], t[1], t[2])); });
     m_filasResumen.push_back(FilaSeparador());
 
-    LlenaRejilla(m_detalle, lee("select * from rcortecajadetalle($1::integer, $2::text, $3::text)"), kDetalle,
-                 [&](const auto& t) {
-                     cFilaCorte fila;
-                     std::copy(t.begin(), t.end(), fila.begin());
-                     m_filasDetalle.push_back(fila);
-                 });
+    PGresult* detalle = lee("select * from rcortecajadetalle($1::integer, $2::text, $3::text)");
+    m_filasDetalle.reserve(static_cast<size_t>(Filas(detalle)));
+    LlenaRejilla(m_detalle, detalle, kDetalle, [&](cFilaCorte& t) { m_filasDetalle.push_back(std::move(t)); });
 
     if (!error.empty())
         AtrapaError(cExcepcion(error));

@@ -65,7 +65,7 @@ double Maximo(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_e
 
 } // namespace
 
-void Registra(const Comparacion& c)
+benchmark::internal::Benchmark* Registra(const Comparacion& c)
 {
     Unidades()[c.nombre] = c.unidad;
     auto ronda = std::make_shared<int>(0);
@@ -97,6 +97,7 @@ void Registra(const Comparacion& c)
         ->ComputeStatistics("max", Maximo);
     if (c.rondas > 0)
         RondasPropias().emplace_back(b, c.rondas);
+    return b;
 }
 
 void Informe::ReportRuns(const std::vector<Run>& runs)

@@ -53,8 +53,9 @@ struct Comparacion
 };
 
 // Registers the comparison as one benchmark of manual time (the project's
-// side per unit) whose counters carry both sides.
-void Registra(const Comparacion& c);
+// side per unit) whose counters carry both sides; returns it, for a program
+// that runs it beside benchmarks of its own.
+benchmark::internal::Benchmark* Registra(const Comparacion& c);
 
 // Keeps the aggregates of the rounds while printing them as usual.
 class Informe : public benchmark::ConsoleReporter

@@ -54,7 +54,7 @@ TEST(CorteCajaCsv, DiaSinMovimientosDaCincoLineas)
 TEST(CorteCajaCsv, FilasDelResumenYDelDetalleEnSuLugar)
 {
     std::vector<cFilaCorte> resumen = {FilaTitulosResumen(),
-                                       FilaResumen("D", wxString::FromUTF8("DEPÓSITOS DE AHORRO"), "1,750.50", "0.00", "1,750.50"),
+                                       FilaResumen("D", "DEP\xD3SITOS DE AHORRO", "1,750.50", "0.00", "1,750.50"),
                                        FilaSeparador(), FilaTitulosTabulacion(),
                                        FilaTabulacion("Billete de 500", "3", "1,500.00"), FilaSeparador()};
     cFilaCorte detalle;
@@ -62,9 +62,11 @@ TEST(CorteCajaCsv, FilasDelResumenYDelDetalleEnSuLugar)
                             "0.00", "0.00", "0.00", "0.00", "0.00", "1,500.00"};
     for (size_t i = 0; i < detalle.size(); ++i)
         detalle[i] = textos[i];
-    // A character ISO-8859-1 has no place for becomes '?'.
+    // The texts are the server's ISO-8859-1 bytes: a letter of it stays its
+    // one byte, a "|" at either end of a text is a blank too.
     cFilaCorte otra = detalle;
-    otra[1] = wxString::FromUTF8("Ω7");
+    otra[1] = "\xD1" "7|";
+    otra[4] = "|";
 
     const auto lineas = Lineas(TextoCsvCorte(resumen, {detalle, otra}));
     ASSERT_EQ(lineas.size(), 9u);
@@ -72,7 +74,7 @@ TEST(CorteCajaCsv, FilasDelResumenYDelDetalleEnSuLugar)
     EXPECT_EQ(lineas[4], "Billete de 500||||||3|1,500.00||||||");
     // The "|" inside a key is a blank: the line keeps its 14 fields.
     EXPECT_EQ(lineas[7], "D|01 0042|A01|001001|||1,500.00|0.00|0.00|0.00|0.00|0.00|0.00|1,500.00");
-    EXPECT_EQ(lineas[8], "D|?7|A01|001001|||1,500.00|0.00|0.00|0.00|0.00|0.00|0.00|1,500.00");
+    EXPECT_EQ(lineas[8], "D|\xD1" "7 |A01|001001| ||1,500.00|0.00|0.00|0.00|0.00|0.00|0.00|1,500.00");
     for (const auto& l : lineas)
         EXPECT_EQ(std::count(l.begin(), l.end(), '|'), 13) << l;
 }
