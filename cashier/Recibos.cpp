@@ -3,7 +3,6 @@
 #include "data/Conexion.h"
 #include "data/Valores.h"
 #include "platform/Archivos.h"
-#include "platform/Escritorio.h"
 #include "platform/Programas.h"
 #include "ui/Dialogos.h"
 #include "ui/Impresion.h"

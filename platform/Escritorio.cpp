@@ -2,7 +2,6 @@
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 namespace {
@@ -34,17 +33,6 @@ bool AbreEnEscritorio(const wxString& ruta)
     if (wxGetEnv("KAVRO_APERTURAS", &registro) && !registro.empty())
         return AnotaApertura(registro, absoluta);
     return wxLaunchDefaultApplication(absoluta);
-}
-
-bool MuestraEnEscritorio(const wxString& ruta)
-{
-    if (AbreEnEscritorio(ruta))
-        return true;
-    wxMessageBox(wxString::Format(wxString::FromUTF8("El archivo %s quedó en la carpeta de trabajo, pero no hay "
-                                                     "un programa que lo abra"),
-                                  wxFileName(ruta).GetFullName()),
-                 wxString::FromUTF8("Información"), wxOK | wxICON_INFORMATION);
-    return false;
 }
 
 cAperturaEscritorio FijaAperturaEscritorio(cAperturaEscritorio apertura)

@@ -16,11 +16,6 @@
 // first. False when the desktop could not start one.
 bool AbreEnEscritorio(const wxString& ruta);
 
-// AbreEnEscritorio, and when the desktop has nothing to open the file with,
-// a notice saying that the file stayed in the working folder: a click on
-// " PDF" or " CSV" never ends in silence.
-bool MuestraEnEscritorio(const wxString& ruta);
-
 // What AbreEnEscritorio does with the absolute path: the desktop's launcher
 // unless replaced. Returns the one it replaces; an empty function puts the
 // desktop's own back.

@@ -2,7 +2,6 @@
 
 #include "data/Conexion.h"
 #include "platform/Archivos.h"
-#include "platform/Escritorio.h"
 #include "ui/Dialogos.h"
 
 #include <wx/filefn.h>

@@ -3,7 +3,6 @@
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Valores.h"
-#include "platform/Escritorio.h"
 #include "reports/pdfxmll.h"
 #include "resources/Imagenes.h"
 #include "ui/Ayuda.h"

@@ -1,6 +1,7 @@
 #include "ui/Dialogos.h"
 
 #include "data/Valores.h"
+#include "platform/Escritorio.h"
 
 #include <wx/combo.h>
 #include <wx/datectrl.h>
@@ -9,6 +10,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -320,4 +322,15 @@ void AtrapaError(const cExcepcion& error, const wxString& titulo)
 {
     AbandonaTransaccion();
     MuestraCaja(TextoDeCaja(error.Texto()), titulo, wxOK | wxICON_ERROR);
+}
+
+bool MuestraEnEscritorio(const wxString& ruta)
+{
+    if (AbreEnEscritorio(ruta))
+        return true;
+    MuestraCaja(wxString::Format(wxString::FromUTF8("El archivo %s quedó en la carpeta de trabajo, pero no hay "
+                                                    "un programa que lo abra"),
+                                 wxFileName(ruta).GetFullName()),
+                wxString::FromUTF8("Información"), wxOK | wxICON_INFORMATION);
+    return false;
 }

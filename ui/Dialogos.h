@@ -163,6 +163,11 @@ int CajaError(const wxString& texto, long botones = wxOK, wxWindow* padre = null
 // "Pregunta" with Yes and No; true only for Yes.
 bool Pregunta(const wxString& texto);
 
+// Opens the file on the desktop, and when the desktop has nothing to open it
+// with, an "Información" box saying that the file stayed in the working
+// folder: a click on " PDF" or " CSV" never ends in silence.
+bool MuestraEnEscritorio(const wxString& ruta);
+
 // The catch convention: ends any open transaction and shows the server's
 // text in an error box with no parent.
 void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");

@@ -130,9 +130,22 @@ size_t cColaDePrueba::Recibidos() const
 
 std::vector<cTrabajoVisto> TrabajosDelPlanificador()
 {
+    // A failed query is not "no jobs": the scheduler may have closed the
+    // connection the library keeps open while the test was busy, and the
+    // first request on it then fails. It is asked again a few times, and a
+    // query that keeps failing fails the test instead of reading as empty.
     cups_job_t* trabajos = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &trabajos, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    int n = -1;
+    for (int intento = 0; intento < 20 && n < 0; ++intento) {
+        if (intento > 0)
+            usleep(100 * 1000);
+        n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &trabajos, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    }
     std::vector<cTrabajoVisto> vistos;
+    if (n < 0) {
+        ADD_FAILURE() << "the print scheduler did not list its jobs: " << cupsLastErrorString();
+        return vistos;
+    }
     for (int i = 0; i < n; ++i)
         vistos.push_back({trabajos[i].id, trabajos[i].dest ? trabajos[i].dest : "",
                           trabajos[i].title ? trabajos[i].title : "", trabajos[i].format ? trabajos[i].format : "",
