@@ -101,7 +101,18 @@ private:
     void Bloque(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
     void Lista(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
     void Regla(const cNodoXml& nodo, cRenglones& renglones);
+    // A table, in steps: its rows, columns and cells read, then, for each
+    // group of rows that row spans bind together, its cells measured, its
+    // rows' heights set and its band drawn.
+    struct cTabla;
     void Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
+    void FilasDeTabla(const cNodoXml& nodo, cTabla& t) const;
+    bool Columnas(const cNodoXml& nodo, double x0, double ancho, cTabla& t) const;
+    void MideCeldas(cTabla& t, const cEstiloXml& estilo);
+    void AltosDeFilas(cTabla& t) const;
+    void DibujaGrupo(const cTabla& t, cLienzo& salida);
+    void FondoDeCelda(const cTabla& t, size_t celda, std::vector<cPrimitiva>& prims) const;
+    void BordesDeCelda(const cTabla& t, size_t celda, std::vector<cPrimitiva>& prims) const;
     // A cell whose content is plain text that fits on one line of its box
     // (most cells of a report): its line laid out straight onto contenido,
     // as the box's lines would lay it; alto is its height. False, with
