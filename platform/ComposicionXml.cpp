@@ -1,6 +1,7 @@
 #include "ComposicionXml.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -445,12 +446,121 @@ private:
     double m_separacionMarcador = 0;
 };
 
+// A table being laid out: its rows by section, its columns, its cells in
+// row order, and the group of rows being laid out (the rows that row spans
+// bind together, placed as one band).
+struct cComposicionXml::cTabla
+{
+    struct cFila
+    {
+        const cNodoXml* tr;
+        bool cabecera;
+        int finSeccion;            // index of the last row of its thead or tbody
+        int enSeccion;             // 1 for the first row of its section
+        std::wstring_view impar, par;
+    };
+    struct cCelda
+    {
+        const cNodoXml* td;
+        int fila, columna, colspan, rowspan;
+        double altoContenido;
+        uint32_t desde, hasta;   // its content, laid out from the top of its box
+    };
+
+    int indice = 0;
+    bool borde = false;        // the table's border around every cell
+    double relleno = 0;        // between a cell's edge and its content
+    int valign = 1;            // the cells' vertical alignment, unless their own
+    std::vector<double> anchos;     // by column; < 0: not given
+    std::vector<double> xColumna;   // each column's left edge from the table's; the table's width last
+    double x0 = 0;                  // the table's left edge
+    std::vector<cFila> filas;
+    std::vector<cCelda> celdas;
+
+    // The group: its rows inicio to fin, its cells desde up to hasta.
+    size_t inicio = 0, fin = 0, desde = 0, hasta = 0;
+    std::vector<cPrimitiva> contenido;   // its cells' content, each from the top of its box
+    std::vector<double> yFila;           // the top of each of its rows from its top; its height last
+
+    // Ready for a new table; the room of the last one is kept.
+    void Empieza()
+    {
+        anchos.clear();
+        xColumna.clear();
+        filas.clear();
+        celdas.clear();
+        contenido.clear();
+        yFila.clear();
+    }
+
+    double Arriba(const cCelda& c) const { return yFila[c.fila - inicio]; }
+    double Abajo(const cCelda& c) const { return yFila[c.fila - inicio + c.rowspan]; }
+
+    // Marks the rows from primera on as one section.
+    void CierraSeccion(size_t primera, bool cabecera, std::wstring_view imparSeccion, std::wstring_view parSeccion)
+    {
+        for (size_t i = primera; i < filas.size(); ++i) {
+            filas[i].cabecera = cabecera;
+            filas[i].finSeccion = static_cast<int>(filas.size()) - 1;
+            filas[i].enSeccion = static_cast<int>(i - primera) + 1;
+            filas[i].impar = imparSeccion;
+            filas[i].par = parSeccion;
+        }
+    }
+
+    // Places the cells left to right in the first column not taken by a row
+    // span from above; spans are held inside the table and its sections.
+    // Gives the number of columns the cells take.
+    int Celdas(const cDocumentoXml& xml, int columnas)
+    {
+        std::vector<int> libreDesde;   // by column: the first row a span from above leaves free
+        int usadas = 0;
+        for (size_t f = 0; f < filas.size(); ++f) {
+            const int fila = static_cast<int>(f);
+            int c = 0;
+            for (int32_t h = filas[f].tr->primerHijo; h >= 0; h = xml.Nodo(h).siguiente) {
+                const cNodoXml& td = xml.Nodo(h);
+                if (td.etiqueta != cEtiqueta::Td)
+                    continue;
+                while (c < static_cast<int>(libreDesde.size()) && libreDesde[c] > fila)
+                    ++c;
+                if (c >= columnas)
+                    break;
+                const int colspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Colspan), 1, 1, 1000), columnas - c);
+                const int rowspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Rowspan), 1, 1, 100000),
+                                             filas[f].finSeccion - fila + 1);
+                if (static_cast<int>(libreDesde.size()) < c + colspan)
+                    libreDesde.resize(c + colspan, 0);
+                for (int i = c; i < c + colspan; ++i)
+                    libreDesde[i] = fila + rowspan;
+                celdas.push_back(cCelda{&td, fila, c, colspan, rowspan, 0, 0, 0});
+                c += colspan;
+                usadas = std::max(usadas, c);
+            }
+        }
+        return usadas;
+    }
+
+    // The group that starts at row inicio and cell desde: the rows its row
+    // spans reach, and their cells.
+    void Agrupa()
+    {
+        fin = inicio;
+        hasta = desde;
+        while (hasta < celdas.size() && static_cast<size_t>(celdas[hasta].fila) <= fin) {
+            fin = std::max(fin, static_cast<size_t>(celdas[hasta].fila + celdas[hasta].rowspan - 1));
+            ++hasta;
+        }
+    }
+};
+
 struct cComposicionXml::cReserva
 {
     bool enUso = false;
     std::string textos;
     std::vector<std::unique_ptr<cBorrador>> borradores;
     std::vector<std::unique_ptr<cLienzo>> lienzos;
+    std::vector<std::unique_ptr<cTabla>> tablas;
     cLienzo principal, cabeceras;
 };
 
@@ -465,6 +575,7 @@ void cComposicionXml::Intercambia(cReserva& reserva)
     m_textos.swap(reserva.textos);
     m_borradores.swap(reserva.borradores);
     m_lienzos.swap(reserva.lienzos);
+    m_tablasAbiertas.swap(reserva.tablas);
     std::swap(m_principal, reserva.principal);
     std::swap(m_cabeceras, reserva.cabeceras);
 }
@@ -492,6 +603,8 @@ cComposicionXml::~cComposicionXml()
     m_cabeceras.prims.clear();
     m_cabeceras.bandas.clear();
     m_cabeceras.cortes.clear();
+    for (const std::unique_ptr<cTabla>& t : m_tablasAbiertas)
+        t->Empieza();
     cReserva& reserva = Reserva();
     Intercambia(reserva);
     reserva.enUso = false;
@@ -665,135 +778,54 @@ void cComposicionXml::Lista(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
     }
 }
 
-// A table being laid out: its rows by section, its columns, its cells in
-// row order, and the group of rows being laid out (the rows that row spans
-// bind together, placed as one band).
-struct cComposicionXml::cTabla
-{
-    struct cFila
-    {
-        const cNodoXml* tr;
-        bool cabecera;
-        int finSeccion;            // index of the last row of its thead or tbody
-        int enSeccion;             // 1 for the first row of its section
-        std::wstring_view impar, par;
-    };
-    struct cCelda
-    {
-        const cNodoXml* td;
-        int fila, columna, colspan, rowspan;
-        double altoContenido;
-        uint32_t desde, hasta;   // its content, laid out from the top of its box
-    };
-
-    int indice = 0;
-    bool borde = false;        // the table's border around every cell
-    double relleno = 0;        // between a cell's edge and its content
-    int valign = 1;            // the cells' vertical alignment, unless their own
-    std::vector<double> anchos;     // by column; < 0: not given
-    std::vector<double> xColumna;   // each column's left edge from the table's; the table's width last
-    double x0 = 0;                  // the table's left edge
-    std::vector<cFila> filas;
-    std::vector<cCelda> celdas;
-
-    // The group: its rows inicio to fin, its cells desde up to hasta.
-    size_t inicio = 0, fin = 0, desde = 0, hasta = 0;
-    std::vector<cPrimitiva> contenido;   // its cells' content, each from the top of its box
-    std::vector<double> yFila;           // the top of each of its rows from its top; its height last
-
-    double Arriba(const cCelda& c) const { return yFila[c.fila - inicio]; }
-    double Abajo(const cCelda& c) const { return yFila[c.fila - inicio + c.rowspan]; }
-
-    // Marks the rows from primera on as one section.
-    void CierraSeccion(size_t primera, bool cabecera, std::wstring_view imparSeccion, std::wstring_view parSeccion)
-    {
-        for (size_t i = primera; i < filas.size(); ++i) {
-            filas[i].cabecera = cabecera;
-            filas[i].finSeccion = static_cast<int>(filas.size()) - 1;
-            filas[i].enSeccion = static_cast<int>(i - primera) + 1;
-            filas[i].impar = imparSeccion;
-            filas[i].par = parSeccion;
-        }
-    }
-
-    // Places the cells left to right in the first column not taken by a row
-    // span from above; spans are held inside the table and its sections.
-    // Gives the number of columns the cells take.
-    int Celdas(const cDocumentoXml& xml, int columnas)
-    {
-        std::vector<int> libreDesde;   // by column: the first row a span from above leaves free
-        int usadas = 0;
-        for (size_t f = 0; f < filas.size(); ++f) {
-            const int fila = static_cast<int>(f);
-            int c = 0;
-            for (int32_t h = filas[f].tr->primerHijo; h >= 0; h = xml.Nodo(h).siguiente) {
-                const cNodoXml& td = xml.Nodo(h);
-                if (td.etiqueta != cEtiqueta::Td)
-                    continue;
-                while (c < static_cast<int>(libreDesde.size()) && libreDesde[c] > fila)
-                    ++c;
-                if (c >= columnas)
-                    break;
-                const int colspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Colspan), 1, 1, 1000), columnas - c);
-                const int rowspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Rowspan), 1, 1, 100000),
-                                             filas[f].finSeccion - fila + 1);
-                if (static_cast<int>(libreDesde.size()) < c + colspan)
-                    libreDesde.resize(c + colspan, 0);
-                for (int i = c; i < c + colspan; ++i)
-                    libreDesde[i] = fila + rowspan;
-                celdas.push_back(cCelda{&td, fila, c, colspan, rowspan, 0, 0, 0});
-                c += colspan;
-                usadas = std::max(usadas, c);
-            }
-        }
-        return usadas;
-    }
-
-    // The group that starts at row inicio and cell desde: the rows its row
-    // spans reach, and their cells.
-    void Agrupa()
-    {
-        fin = inicio;
-        hasta = desde;
-        while (hasta < celdas.size() && static_cast<size_t>(celdas[hasta].fila) <= fin) {
-            fin = std::max(fin, static_cast<size_t>(celdas[hasta].fila + celdas[hasta].rowspan - 1));
-            ++hasta;
-        }
-    }
-};
-
 bool cComposicionXml::CeldaDeUnaLinea(const cNodoXml& td, const cEstiloXml& estilo, double x, double ancho,
                                       std::vector<cPrimitiva>& contenido, double& alto)
 {
     if (estilo.subrayado)
         return false;
-    std::string& bytes = m_bytesCelda;
-    bytes.clear();
-    if (td.primerHijo >= 0) {
-        const cNodoXml& hijo = m_xml->Nodo(td.primerHijo);
-        if (hijo.etiqueta != cEtiqueta::Texto || hijo.siguiente >= 0)
-            return false;
-        // The words one blank apart, as the box's lines join them.
-        bool blanco = false;
-        for (wchar_t c : m_xml->Texto(hijo)) {
-            if (EsBlanco(c)) {
-                blanco = !bytes.empty();
-                continue;
-            }
-            if (blanco)
-                bytes += ' ';
-            blanco = false;
-            bytes += wxPdfDocument::CaracterWinAnsi(c);
-        }
-    }
     alto = 0;
-    if (bytes.empty())
+    if (td.primerHijo < 0)
         return true;   // an empty box: no line
+    const cNodoXml& hijo = m_xml->Nodo(td.primerHijo);
+    if (hijo.etiqueta != cEtiqueta::Texto || hijo.siguiente >= 0)
+        return false;
+    // The words one blank apart, as the box's lines join them, written
+    // straight into the layout's text buffer and measured on the way; taken
+    // back out when they do not fit.
+    const std::wstring_view texto = m_xml->Texto(hijo);
+    const size_t desde = m_textos.size();
+    m_textos.resize(desde + texto.size() + 1);
+    char* const inicio = &m_textos[desde];
+    char* fin = inicio;
+    const std::array<unsigned short, 256>* anchos = nullptr;   // the font's, once there is a letter
+    unsigned long milesimas = 0;
+    bool blanco = false;
+    for (wchar_t c : texto) {
+        if (EsBlanco(c)) {
+            blanco = fin != inicio;
+            continue;
+        }
+        if (!anchos)
+            anchos = &m_doc.Fuente(estilo.Fuente()).anchos;
+        if (blanco) {
+            *fin++ = ' ';
+            milesimas += (*anchos)[' '];
+        }
+        blanco = false;
+        const char letra = c >= 0x20 && c < 0x80 ? static_cast<char>(c) : wxPdfDocument::CaracterWinAnsi(c);
+        *fin++ = letra;
+        milesimas += (*anchos)[static_cast<unsigned char>(letra)];
+    }
+    const size_t largo = static_cast<size_t>(fin - inicio);
     const double k = m_doc.m_k;
     const double disponible = std::max(0.0, ancho);
-    const double anchoTexto = m_doc.AnchoTexto(bytes.data(), bytes.size(), estilo.Fuente(), estilo.tam);
-    if (anchoTexto > disponible + 1e-6)
-        return false;
+    const double anchoTexto = milesimas * estilo.tam / 1000.0 / k;
+    if (largo == 0 || anchoTexto > disponible + 1e-6) {
+        m_textos.resize(desde);
+        return largo == 0;   // blanks only: an empty box
+    }
+    *fin = '\0';
+    m_textos.resize(desde + largo + 1);
     alto = std::max(m_base, 1.25 * estilo.tam / k);
     const int alineacion = Alineacion(Atributo(td, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
     if (alineacion == wxPDF_ALIGN_CENTER)
@@ -808,7 +840,7 @@ bool cComposicionXml::CeldaDeUnaLinea(const cNodoXml& td, const cEstiloXml& esti
     p.y = alto / 2 + 0.3 * estilo.tam / k;
     p.a = estilo.tam;
     p.b = 0;
-    p.texto = GuardaTexto(bytes.data(), bytes.size());
+    p.texto = static_cast<uint32_t>(desde);
     contenido.push_back(p);
     return true;
 }
@@ -820,7 +852,16 @@ bool cComposicionXml::CeldaDeUnaLinea(const cNodoXml& td, const cEstiloXml& esti
 void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones)
 {
     renglones.Termina();
-    cTabla t;
+    if (m_tablasAbiertas.size() <= m_nivelTablas)
+        m_tablasAbiertas.push_back(std::make_unique<cTabla>());
+    cTabla& t = *m_tablasAbiertas[m_nivelTablas];
+    t.Empieza();
+    ++m_nivelTablas;
+    struct cSale
+    {
+        size_t& nivel;
+        ~cSale() { --nivel; }
+    } sale{m_nivelTablas};
     t.indice = m_tablas++;
     t.borde = Entero(Atributo(nodo, cAtributoXml::Border), 0, 0, 1000) > 0;
     t.relleno = std::max(0.0, Medida(Atributo(nodo, cAtributoXml::Cellpadding), 0));

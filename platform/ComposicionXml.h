@@ -157,13 +157,15 @@ private:
     double m_base = 0;   // the least height of a line
     int m_tablas = 0;
     std::string m_textos;
-    std::string m_bytesCelda;
-    // Working buffers, one set for each box being filled and one canvas for
-    // each level of table cells, kept from one use to the next.
+    // Working buffers, one set for each box being filled, one canvas for
+    // each level of table cells and one table for each level of tables,
+    // kept from one use to the next.
     std::vector<std::unique_ptr<cBorrador>> m_borradores;
     size_t m_nivelRenglones = 0;
     std::vector<std::unique_ptr<cLienzo>> m_lienzos;
     size_t m_nivelCeldas = 0;
+    std::vector<std::unique_ptr<cTabla>> m_tablasAbiertas;   // one for each level of tables inside cells
+    size_t m_nivelTablas = 0;
 
     // The page's own column and its placing.
     cLienzo m_principal;

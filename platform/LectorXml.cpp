@@ -1,6 +1,5 @@
 #include "LectorXml.h"
 
-#include <algorithm>
 #include <array>
 #include <cwchar>
 
@@ -419,13 +418,11 @@ void cDocumentoXml::Vacia()
 bool cDocumentoXml::Lee(std::wstring_view texto)
 {
     Vacia();
-    // What the text can hold at most: every element has its start tag and,
-    // but for the empty ones, an end tag, and at most one text before each
-    // tag; the texts and attribute values are no longer than what the tags
-    // (three characters at least) leave.
-    const size_t etiquetas = static_cast<size_t>(std::count(texto.begin(), texto.end(), L'<'));
-    m_nodos.reserve(etiquetas + 2);
-    m_textos.reserve(texto.size() > 3 * etiquetas ? texto.size() - 3 * etiquetas : 0);
+    // Room for a typical markup (a node for every eight characters or so);
+    // the texts and attribute values are never longer than the text. A
+    // document read again has the room of the last one already.
+    m_nodos.reserve(texto.size() / 8 + 2);
+    m_textos.reserve(texto.size());
     cLectorXml lector(texto, *this);
     if (!lector.Contenido(0, 0, true)) {
         Vacia();
