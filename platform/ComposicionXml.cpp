@@ -1057,7 +1057,7 @@ void cComposicionXml::DibujaGrupo(const cTabla& t, cLienzo& salida)
     salida.cortes.insert(salida.cortes.end(), t.yFila.begin() + 1, t.yFila.begin() + n);
     banda.cortesHasta = static_cast<uint32_t>(salida.cortes.size());
     for (size_t i = t.desde; i < t.hasta; ++i)
-        FondoDeCelda(t, i, salida.prims);
+        FondoDeCelda(t, i, banda.desde, salida.prims);
     for (size_t i = t.desde; i < t.hasta; ++i) {
         const cTabla::cCelda& c = t.celdas[i];
         const int valign = AlineacionVertical(Atributo(*c.td, cAtributoXml::Valign), t.valign);
@@ -1074,8 +1074,10 @@ void cComposicionXml::DibujaGrupo(const cTabla& t, cLienzo& salida)
 }
 
 // A cell's background: its own colour, else its row's, else its section's
-// colour for odd or even rows.
-void cComposicionXml::FondoDeCelda(const cTabla& t, size_t celda, std::vector<cPrimitiva>& prims) const
+// colour for odd or even rows. The backgrounds of a band are added from
+// desde on; one that goes on from the last one added, in the same colour
+// and as high, widens it, so that a row of one colour is one rectangle.
+void cComposicionXml::FondoDeCelda(const cTabla& t, size_t celda, size_t desde, std::vector<cPrimitiva>& prims) const
 {
     const cTabla::cCelda& c = t.celdas[celda];
     const cTabla::cFila& fila = t.filas[c.fila];
@@ -1087,13 +1089,22 @@ void cComposicionXml::FondoDeCelda(const cTabla& t, size_t celda, std::vector<cP
     wxPdfColour color;
     if (!Dado(fondo) || !LeeColor(fondo, color))
         return;
+    const double x = t.x0 + t.xColumna[c.columna], y = t.Arriba(c), alto = t.Abajo(c) - t.Arriba(c);
+    if (prims.size() > desde) {
+        cPrimitiva& anterior = prims.back();
+        if (anterior.color == color && anterior.y == y && anterior.b == alto &&
+            std::abs(anterior.x + anterior.a - x) < 1e-9) {
+            anterior.a = t.x0 + t.xColumna[c.columna + c.colspan] - anterior.x;
+            return;
+        }
+    }
     cPrimitiva p;
     p.tipo = cPrimitiva::Relleno;
     p.color = color;
-    p.x = t.x0 + t.xColumna[c.columna];
-    p.y = t.Arriba(c);
+    p.x = x;
+    p.y = y;
     p.a = t.xColumna[c.columna + c.colspan] - t.xColumna[c.columna];
-    p.b = t.Abajo(c) - t.Arriba(c);
+    p.b = alto;
     prims.push_back(p);
 }
 
