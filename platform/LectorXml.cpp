@@ -31,7 +31,7 @@ wchar_t Minuscula(wchar_t c)
 
 bool CaracterPermitido(unsigned long c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+    return (c >= 0x20 && c <= 0xD7FF) || c == 0x9 || c == 0xA || c == 0xD || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
@@ -52,7 +52,9 @@ struct cNombre
     Codigo codigo;
 };
 
+// The tags of a table's rows first: they are most of a report.
 const cNombre<cEtiqueta> kEtiquetas[] = {
+    {L"td", cEtiqueta::Td},       {L"tr", cEtiqueta::Tr},
     {L"b", cEtiqueta::B},         {L"strong", cEtiqueta::Strong}, {L"i", cEtiqueta::I},
     {L"em", cEtiqueta::Em},       {L"u", cEtiqueta::U},           {L"o", cEtiqueta::O},
     {L"s", cEtiqueta::S},         {L"small", cEtiqueta::Small},   {L"sup", cEtiqueta::Sup},
@@ -63,7 +65,7 @@ const cNombre<cEtiqueta> kEtiquetas[] = {
     {L"hr", cEtiqueta::Hr},       {L"ul", cEtiqueta::Ul},         {L"ol", cEtiqueta::Ol},
     {L"li", cEtiqueta::Li},       {L"img", cEtiqueta::Img},       {L"table", cEtiqueta::Table},
     {L"colgroup", cEtiqueta::Colgroup}, {L"col", cEtiqueta::Col}, {L"thead", cEtiqueta::Thead},
-    {L"tbody", cEtiqueta::Tbody}, {L"tr", cEtiqueta::Tr},         {L"td", cEtiqueta::Td},
+    {L"tbody", cEtiqueta::Tbody},
 };
 
 const cNombre<cAtributoXml> kAtributos[] = {
@@ -136,11 +138,17 @@ public:
         while (m_i < m_n) {
             const wchar_t c = m_t[m_i];
             if (c == L'<') {
-                if (Empieza(L"</")) {
+                const wchar_t d = m_i + 1 < m_n ? m_t[m_i + 1] : L'\0';
+                if (d == L'/') {
                     CierraTexto(padre);
                     return !esRaiz;
                 }
-                if (Empieza(L"<!--")) {
+                if (d != L'!' && d != L'?') {
+                    CierraTexto(padre);
+                    if (profundidad >= kProfundidadMaxima || !Elemento(padre, profundidad + 1))
+                        return false;
+                    AbreTexto();
+                } else if (Empieza(L"<!--")) {
                     if (!Salta(L"-->"))
                         return false;
                 } else if (Empieza(L"<![CDATA[")) {
@@ -153,13 +161,8 @@ public:
                 } else if (Empieza(L"<?")) {
                     if (!Salta(L"?>"))
                         return false;
-                } else if (Empieza(L"<!")) {
-                    return false;   // document type and other declarations are not taken
                 } else {
-                    CierraTexto(padre);
-                    if (profundidad >= kProfundidadMaxima || !Elemento(padre, profundidad + 1))
-                        return false;
-                    AbreTexto();
+                    return false;   // document type and other declarations are not taken
                 }
             } else if (c == L'&') {
                 if (!Referencia())
@@ -170,16 +173,18 @@ public:
                 // A run of plain characters goes into the buffer whole.
                 if (!CaracterPermitido(static_cast<unsigned long>(c)))
                     return false;
-                const size_t inicio = m_i++;
-                while (m_i < m_n) {
-                    const wchar_t d = m_t[m_i];
+                const wchar_t* const t = m_t.data();
+                const size_t inicio = m_i;
+                size_t i = m_i + 1;
+                for (; i < m_n; ++i) {
+                    const wchar_t d = t[i];
                     if (d == L'<' || d == L'&' || d == L']')
                         break;
                     if (!CaracterPermitido(static_cast<unsigned long>(d)))
                         return false;
-                    ++m_i;
                 }
-                m_doc.m_textos.append(m_t.data() + inicio, m_i - inicio);
+                m_i = i;
+                m_doc.m_textos.append(t + inicio, i - inicio);
             }
         }
         CierraTexto(padre);
