@@ -482,6 +482,11 @@ struct cComposicionXml::cTabla
     std::vector<cPrimitiva> contenido;   // its cells' content, each from the top of its box
     std::vector<double> yFila;           // the top of each of its rows from its top; its height last
 
+    // The last background read: its text in the document and its colour.
+    std::wstring_view fondoLeido;
+    bool fondoValido = false;
+    wxPdfColour colorLeido;
+
     // Ready for a new table; the room of the last one is kept.
     void Empieza()
     {
@@ -491,6 +496,8 @@ struct cComposicionXml::cTabla
         celdas.clear();
         contenido.clear();
         yFila.clear();
+        fondoLeido = {};
+        fondoValido = false;
     }
 
     double Arriba(const cCelda& c) const { return yFila[c.fila - inicio]; }
@@ -1045,7 +1052,7 @@ void cComposicionXml::AltosDeFilas(cTabla& t) const
 // Draw: the group's band on the box's canvas, with the row boundaries it
 // may be cut at, the cells' backgrounds, then their content where their
 // vertical alignment puts it, then their borders.
-void cComposicionXml::DibujaGrupo(const cTabla& t, cLienzo& salida)
+void cComposicionXml::DibujaGrupo(cTabla& t, cLienzo& salida)
 {
     const size_t n = t.fin - t.inicio + 1;
     cBanda banda;
@@ -1077,7 +1084,7 @@ void cComposicionXml::DibujaGrupo(const cTabla& t, cLienzo& salida)
 // colour for odd or even rows. The backgrounds of a band are added from
 // desde on; one that goes on from the last one added, in the same colour
 // and as high, widens it, so that a row of one colour is one rectangle.
-void cComposicionXml::FondoDeCelda(const cTabla& t, size_t celda, size_t desde, std::vector<cPrimitiva>& prims) const
+void cComposicionXml::FondoDeCelda(cTabla& t, size_t celda, size_t desde, std::vector<cPrimitiva>& prims) const
 {
     const cTabla::cCelda& c = t.celdas[celda];
     const cTabla::cFila& fila = t.filas[c.fila];
@@ -1086,9 +1093,17 @@ void cComposicionXml::FondoDeCelda(const cTabla& t, size_t celda, size_t desde, 
         fondo = Atributo(*fila.tr, cAtributoXml::Bgcolor);
     if (!Dado(fondo))
         fondo = fila.enSeccion % 2 == 1 ? fila.impar : fila.par;
-    wxPdfColour color;
-    if (!Dado(fondo) || !LeeColor(fondo, color))
+    if (!Dado(fondo))
         return;
+    // The rows of a section share one text for their colour: it is read
+    // once, while it stays the same.
+    if (fondo.data() != t.fondoLeido.data() || fondo.size() != t.fondoLeido.size()) {
+        t.fondoLeido = fondo;
+        t.fondoValido = LeeColor(fondo, t.colorLeido);
+    }
+    if (!t.fondoValido)
+        return;
+    const wxPdfColour color = t.colorLeido;
     const double x = t.x0 + t.xColumna[c.columna], y = t.Arriba(c), alto = t.Abajo(c) - t.Arriba(c);
     if (prims.size() > desde) {
         cPrimitiva& anterior = prims.back();

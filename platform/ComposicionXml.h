@@ -110,8 +110,8 @@ private:
     bool Columnas(const cNodoXml& nodo, double x0, double ancho, cTabla& t) const;
     void MideCeldas(cTabla& t, const cEstiloXml& estilo);
     void AltosDeFilas(cTabla& t) const;
-    void DibujaGrupo(const cTabla& t, cLienzo& salida);
-    void FondoDeCelda(const cTabla& t, size_t celda, size_t desde, std::vector<cPrimitiva>& prims) const;
+    void DibujaGrupo(cTabla& t, cLienzo& salida);
+    void FondoDeCelda(cTabla& t, size_t celda, size_t desde, std::vector<cPrimitiva>& prims) const;
     void BordesDeCelda(const cTabla& t, size_t celda, std::vector<cPrimitiva>& prims) const;
     // A cell whose content is plain text that fits on one line of its box
     // (most cells of a report): its line laid out straight onto contenido,
