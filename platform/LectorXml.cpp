@@ -361,19 +361,23 @@ private:
                         m_doc.m_textos[j] = L' ';
                 }
             };
-            while (m_i < m_n && m_t[m_i] != comilla) {
-                const wchar_t c = m_t[m_i];
-                if (c == L'<')
+            for (const wchar_t* const t = m_t.data(); m_i < m_n && t[m_i] != comilla;) {
+                size_t i = m_i;   // the plain characters up to the next reference or the quote
+                for (; i < m_n; ++i) {
+                    const wchar_t c = t[i];
+                    if (c == comilla || c == L'&' || c == L'<')
+                        break;
+                    if (!CaracterPermitido(static_cast<unsigned long>(c)))
+                        return false;
+                }
+                m_i = i;
+                if (m_i < m_n && t[m_i] == L'<')
                     return false;
-                if (c == L'&') {
+                if (m_i < m_n && t[m_i] == L'&') {
                     guardaRun();
                     if (!Referencia())
                         return false;
                     run = m_i;
-                } else {
-                    if (!CaracterPermitido(static_cast<unsigned long>(c)))
-                        return false;
-                    ++m_i;
                 }
             }
             if (m_i >= m_n)
