@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -125,10 +124,17 @@ int CuentaPaginas(const std::string& pdf)
 
 int PaginasPdf(const wxString& ruta)
 {
-    std::ifstream archivo(std::string(ruta.fn_str()), std::ios::binary);
+    // Read whole, in one call: a report runs to megabytes.
+    std::ifstream archivo(std::string(ruta.fn_str()), std::ios::binary | std::ios::ate);
     if (!archivo)
         return -1;
-    return PaginasPdfEn(std::string((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>()));
+    const std::streamoff largo = archivo.tellg();
+    if (largo < 0 || !archivo.seekg(0))
+        return -1;
+    std::string pdf(static_cast<size_t>(largo), '\0');
+    if (!archivo.read(&pdf[0], largo))
+        return -1;
+    return PaginasPdfEn(pdf);
 }
 
 int PaginasPdfEn(const std::string& pdf)

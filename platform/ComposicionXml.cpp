@@ -1,6 +1,7 @@
 #include "platform/ComposicionXml.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -445,12 +446,128 @@ private:
     double m_separacionMarcador = 0;
 };
 
+// A table being laid out: its rows by section, its columns, its cells in
+// row order, and the group of rows being laid out (the rows that row spans
+// bind together, placed as one band).
+struct cComposicionXml::cTabla
+{
+    struct cFila
+    {
+        const cNodoXml* tr;
+        bool cabecera;
+        int finSeccion;            // index of the last row of its thead or tbody
+        int enSeccion;             // 1 for the first row of its section
+        std::wstring_view impar, par;
+    };
+    struct cCelda
+    {
+        const cNodoXml* td;
+        int fila, columna, colspan, rowspan;
+        double altoContenido;
+        uint32_t desde, hasta;   // its content, laid out from the top of its box
+    };
+
+    int indice = 0;
+    bool borde = false;        // the table's border around every cell
+    double relleno = 0;        // between a cell's edge and its content
+    int valign = 1;            // the cells' vertical alignment, unless their own
+    std::vector<double> anchos;     // by column; < 0: not given
+    std::vector<double> xColumna;   // each column's left edge from the table's; the table's width last
+    double x0 = 0;                  // the table's left edge
+    std::vector<cFila> filas;
+    std::vector<cCelda> celdas;
+
+    // The group: its rows inicio to fin, its cells desde up to hasta.
+    size_t inicio = 0, fin = 0, desde = 0, hasta = 0;
+    std::vector<cPrimitiva> contenido;   // its cells' content, each from the top of its box
+    std::vector<double> yFila;           // the top of each of its rows from its top; its height last
+
+    // The last background read: its text in the document and its colour.
+    std::wstring_view fondoLeido;
+    bool fondoValido = false;
+    wxPdfColour colorLeido;
+
+    // Ready for a new table; the room of the last one is kept.
+    void Empieza()
+    {
+        anchos.clear();
+        xColumna.clear();
+        filas.clear();
+        celdas.clear();
+        contenido.clear();
+        yFila.clear();
+        fondoLeido = {};
+        fondoValido = false;
+    }
+
+    double Arriba(const cCelda& c) const { return yFila[c.fila - inicio]; }
+    double Abajo(const cCelda& c) const { return yFila[c.fila - inicio + c.rowspan]; }
+
+    // Marks the rows from primera on as one section.
+    void CierraSeccion(size_t primera, bool cabecera, std::wstring_view imparSeccion, std::wstring_view parSeccion)
+    {
+        for (size_t i = primera; i < filas.size(); ++i) {
+            filas[i].cabecera = cabecera;
+            filas[i].finSeccion = static_cast<int>(filas.size()) - 1;
+            filas[i].enSeccion = static_cast<int>(i - primera) + 1;
+            filas[i].impar = imparSeccion;
+            filas[i].par = parSeccion;
+        }
+    }
+
+    // Places the cells left to right in the first column not taken by a row
+    // span from above; spans are held inside the table and its sections.
+    // Gives the number of columns the cells take.
+    int Celdas(const cDocumentoXml& xml, int columnas)
+    {
+        std::vector<int> libreDesde;   // by column: the first row a span from above leaves free
+        int usadas = 0;
+        for (size_t f = 0; f < filas.size(); ++f) {
+            const int fila = static_cast<int>(f);
+            int c = 0;
+            for (int32_t h = filas[f].tr->primerHijo; h >= 0; h = xml.Nodo(h).siguiente) {
+                const cNodoXml& td = xml.Nodo(h);
+                if (td.etiqueta != cEtiqueta::Td)
+                    continue;
+                while (c < static_cast<int>(libreDesde.size()) && libreDesde[c] > fila)
+                    ++c;
+                if (c >= columnas)
+                    break;
+                const int colspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Colspan), 1, 1, 1000), columnas - c);
+                const int rowspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Rowspan), 1, 1, 100000),
+                                             filas[f].finSeccion - fila + 1);
+                if (static_cast<int>(libreDesde.size()) < c + colspan)
+                    libreDesde.resize(c + colspan, 0);
+                for (int i = c; i < c + colspan; ++i)
+                    libreDesde[i] = fila + rowspan;
+                celdas.push_back(cCelda{&td, fila, c, colspan, rowspan, 0, 0, 0});
+                c += colspan;
+                usadas = std::max(usadas, c);
+            }
+        }
+        return usadas;
+    }
+
+    // The group that starts at row inicio and cell desde: the rows its row
+    // spans reach, and their cells.
+    void Agrupa()
+    {
+        fin = inicio;
+        hasta = desde;
+        while (hasta < celdas.size() && static_cast<size_t>(celdas[hasta].fila) <= fin) {
+            fin = std::max(fin, static_cast<size_t>(celdas[hasta].fila + celdas[hasta].rowspan - 1));
+            ++hasta;
+        }
+    }
+};
+
 struct cComposicionXml::cReserva
 {
     bool enUso = false;
     std::string textos;
     std::vector<std::unique_ptr<cBorrador>> borradores;
     std::vector<std::unique_ptr<cLienzo>> lienzos;
+    std::vector<std::unique_ptr<cTabla>> tablas;
     cLienzo principal, cabeceras;
 };
 
@@ -465,6 +582,7 @@ void cComposicionXml::Intercambia(cReserva& reserva)
     m_textos.swap(reserva.textos);
     m_borradores.swap(reserva.borradores);
     m_lienzos.swap(reserva.lienzos);
+    m_tablasAbiertas.swap(reserva.tablas);
     std::swap(m_principal, reserva.principal);
     std::swap(m_cabeceras, reserva.cabeceras);
 }
@@ -492,6 +610,8 @@ cComposicionXml::~cComposicionXml()
     m_cabeceras.prims.clear();
     m_cabeceras.bandas.clear();
     m_cabeceras.cortes.clear();
+    for (const std::unique_ptr<cTabla>& t : m_tablasAbiertas)
+        t->Empieza();
     cReserva& reserva = Reserva();
     Intercambia(reserva);
     reserva.enUso = false;
@@ -665,91 +785,54 @@ void cComposicionXml::Lista(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
     }
 }
 
-namespace {
-
-struct cFilaTabla
-{
-    const cNodoXml* tr;
-    bool cabecera;
-    int finSeccion;            // index of the last row of its thead or tbody
-    int enSeccion;             // 1 for the first row of its section
-    std::wstring_view impar, par;
-};
-
-struct cCeldaTabla
-{
-    const cNodoXml* td;
-    int fila, columna, colspan, rowspan;
-    double altoContenido;
-    uint32_t desde, hasta;   // its content, laid out from the top of its box
-};
-
-// Cells are placed left to right in the first column not taken by a row
-// span from above; spans are held inside the table and its sections.
-void Celdas(const cDocumentoXml& xml, const std::vector<cFilaTabla>& filas, int columnas,
-            std::vector<cCeldaTabla>& celdas, int& usadas)
-{
-    std::vector<int> libreDesde;   // by column: the first row a span from above leaves free
-    usadas = 0;
-    for (size_t f = 0; f < filas.size(); ++f) {
-        const int fila = static_cast<int>(f);
-        int c = 0;
-        for (int32_t h = filas[f].tr->primerHijo; h >= 0; h = xml.Nodo(h).siguiente) {
-            const cNodoXml& td = xml.Nodo(h);
-            if (td.etiqueta != cEtiqueta::Td)
-                continue;
-            while (c < static_cast<int>(libreDesde.size()) && libreDesde[c] > fila)
-                ++c;
-            if (c >= columnas)
-                break;
-            const int colspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Colspan), 1, 1, 1000), columnas - c);
-            const int rowspan =
-                std::min(Entero(xml.Atributo(td, cAtributoXml::Rowspan), 1, 1, 100000), filas[f].finSeccion - fila + 1);
-            if (static_cast<int>(libreDesde.size()) < c + colspan)
-                libreDesde.resize(c + colspan, 0);
-            for (int i = c; i < c + colspan; ++i)
-                libreDesde[i] = fila + rowspan;
-            celdas.push_back(cCeldaTabla{&td, fila, c, colspan, rowspan, 0, 0, 0});
-            c += colspan;
-            usadas = std::max(usadas, c);
-        }
-    }
-}
-
-} // namespace
-
 bool cComposicionXml::CeldaDeUnaLinea(const cNodoXml& td, const cEstiloXml& estilo, double x, double ancho,
                                       std::vector<cPrimitiva>& contenido, double& alto)
 {
     if (estilo.subrayado)
         return false;
-    std::string& bytes = m_bytesCelda;
-    bytes.clear();
-    if (td.primerHijo >= 0) {
-        const cNodoXml& hijo = m_xml->Nodo(td.primerHijo);
-        if (hijo.etiqueta != cEtiqueta::Texto || hijo.siguiente >= 0)
-            return false;
-        // The words one blank apart, as the box's lines join them.
-        bool blanco = false;
-        for (wchar_t c : m_xml->Texto(hijo)) {
-            if (EsBlanco(c)) {
-                blanco = !bytes.empty();
-                continue;
-            }
-            if (blanco)
-                bytes += ' ';
-            blanco = false;
-            bytes += wxPdfDocument::CaracterWinAnsi(c);
-        }
-    }
     alto = 0;
-    if (bytes.empty())
+    if (td.primerHijo < 0)
         return true;   // an empty box: no line
+    const cNodoXml& hijo = m_xml->Nodo(td.primerHijo);
+    if (hijo.etiqueta != cEtiqueta::Texto || hijo.siguiente >= 0)
+        return false;
+    // The words one blank apart, as the box's lines join them, written
+    // straight into the layout's text buffer and measured on the way; taken
+    // back out when they do not fit.
+    const std::wstring_view texto = m_xml->Texto(hijo);
+    const size_t desde = m_textos.size();
+    m_textos.resize(desde + texto.size() + 1);
+    char* const inicio = &m_textos[desde];
+    char* fin = inicio;
+    const std::array<unsigned short, 256>* anchos = nullptr;   // the font's, once there is a letter
+    unsigned long milesimas = 0;
+    bool blanco = false;
+    for (wchar_t c : texto) {
+        if (EsBlanco(c)) {
+            blanco = fin != inicio;
+            continue;
+        }
+        if (!anchos)
+            anchos = &m_doc.Fuente(estilo.Fuente()).anchos;
+        if (blanco) {
+            *fin++ = ' ';
+            milesimas += (*anchos)[' '];
+        }
+        blanco = false;
+        const char letra = c >= 0x20 && c < 0x80 ? static_cast<char>(c) : wxPdfDocument::CaracterWinAnsi(c);
+        *fin++ = letra;
+        milesimas += (*anchos)[static_cast<unsigned char>(letra)];
+    }
+    const size_t largo = static_cast<size_t>(fin - inicio);
     const double k = m_doc.m_k;
     const double disponible = std::max(0.0, ancho);
-    const double anchoTexto = m_doc.AnchoTexto(bytes.data(), bytes.size(), estilo.Fuente(), estilo.tam);
-    if (anchoTexto > disponible + 1e-6)
-        return false;
+    const double anchoTexto = milesimas * estilo.tam / 1000.0 / k;
+    if (largo == 0 || anchoTexto > disponible + 1e-6) {
+        m_textos.resize(desde);
+        return largo == 0;   // blanks only: an empty box
+    }
+    *fin = '\0';
+    m_textos.resize(desde + largo + 1);
     alto = std::max(m_base, 1.25 * estilo.tam / k);
     const int alineacion = Alineacion(Atributo(td, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
     if (alineacion == wxPDF_ALIGN_CENTER)
@@ -764,41 +847,56 @@ bool cComposicionXml::CeldaDeUnaLinea(const cNodoXml& td, const cEstiloXml& esti
     p.y = alto / 2 + 0.3 * estilo.tam / k;
     p.a = estilo.tam;
     p.b = 0;
-    p.texto = GuardaTexto(bytes.data(), bytes.size());
+    p.texto = static_cast<uint32_t>(desde);
     contenido.push_back(p);
     return true;
 }
 
+// A table, in steps: its rows and columns read, its cells placed on the
+// columns; then, for each group of rows that row spans bind together, its
+// cells laid out each in its own box (measure), the rows' heights, and the
+// band that holds the cells' backgrounds, content and borders (draw).
 void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones)
 {
     renglones.Termina();
-    const int tabla = m_tablas++;
-    const bool bordeTabla = Entero(Atributo(nodo, cAtributoXml::Border), 0, 0, 1000) > 0;
-    const double relleno = std::max(0.0, Medida(Atributo(nodo, cAtributoXml::Cellpadding), 0));
-    const int valignTabla = AlineacionVertical(Atributo(nodo, cAtributoXml::Valign), 1);
+    if (m_tablasAbiertas.size() <= m_nivelTablas)
+        m_tablasAbiertas.push_back(std::make_unique<cTabla>());
+    cTabla& t = *m_tablasAbiertas[m_nivelTablas];
+    t.Empieza();
+    ++m_nivelTablas;
+    struct cSale
+    {
+        size_t& nivel;
+        ~cSale() { --nivel; }
+    } sale{m_nivelTablas};
+    t.indice = m_tablas++;
+    t.borde = Entero(Atributo(nodo, cAtributoXml::Border), 0, 0, 1000) > 0;
+    t.relleno = std::max(0.0, Medida(Atributo(nodo, cAtributoXml::Cellpadding), 0));
+    t.valign = AlineacionVertical(Atributo(nodo, cAtributoXml::Valign), 1);
+    FilasDeTabla(nodo, t);
+    if (!Columnas(nodo, renglones.X0(), renglones.Ancho(), t))
+        return;
+    cLienzo& salida = renglones.Salida();
+    for (t.inicio = 0, t.hasta = 0; t.inicio < t.filas.size(); t.inicio = t.fin + 1) {
+        t.desde = t.hasta;
+        t.Agrupa();
+        MideCeldas(t, estilo);
+        AltosDeFilas(t);
+        DibujaGrupo(t, salida);
+    }
+}
 
-    // Columns, and rows by section.
-    std::vector<double> anchos;   // < 0: not given
-    std::vector<cFilaTabla> filas;
+// The columns colgroup and col give, and the rows by section; rows given
+// outside thead and tbody form a body of their own.
+void cComposicionXml::FilasDeTabla(const cNodoXml& nodo, cTabla& t) const
+{
     auto agregaCol = [&](const cNodoXml& col) {
         const int span = Entero(Atributo(col, cAtributoXml::Span), 1, 1, 1000);
         const double ancho = Medida(Atributo(col, cAtributoXml::Width), -1);
-        anchos.insert(anchos.end(), span, ancho < 0 ? -1 : ancho);
+        t.anchos.insert(t.anchos.end(), span, ancho < 0 ? -1 : ancho);
     };
-    // Rows given outside thead and tbody form a body of their own.
+    auto agregaFila = [&](const cNodoXml& tr) { t.filas.push_back(cTabla::cFila{&tr, false, 0, 0, {}, {}}); };
     size_t primeraSuelta = 0;
-    auto cierraSeccion = [&](size_t primera, bool cabecera, const cNodoXml* seccion) {
-        for (size_t i = primera; i < filas.size(); ++i) {
-            filas[i].cabecera = cabecera;
-            filas[i].finSeccion = static_cast<int>(filas.size()) - 1;
-            filas[i].enSeccion = static_cast<int>(i - primera) + 1;
-            if (seccion) {
-                filas[i].impar = Atributo(*seccion, cAtributoXml::Odd);
-                filas[i].par = Atributo(*seccion, cAtributoXml::Even);
-            }
-        }
-    };
-    auto agregaFila = [&](const cNodoXml& tr) { filas.push_back(cFilaTabla{&tr, false, 0, 0, {}, {}}); };
     for (int32_t h = nodo.primerHijo; h >= 0; h = m_xml->Nodo(h).siguiente) {
         const cNodoXml& hijo = m_xml->Nodo(h);
         if (hijo.etiqueta == cEtiqueta::Tr) {
@@ -807,7 +905,7 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
         }
         if (hijo.etiqueta == cEtiqueta::Texto)
             continue;
-        cierraSeccion(primeraSuelta, false, nullptr);
+        t.CierraSeccion(primeraSuelta, false, {}, {});
         if (hijo.etiqueta == cEtiqueta::Colgroup) {
             for (int32_t c = hijo.primerHijo; c >= 0; c = m_xml->Nodo(c).siguiente) {
                 if (m_xml->Nodo(c).etiqueta == cEtiqueta::Col)
@@ -816,25 +914,32 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
         } else if (hijo.etiqueta == cEtiqueta::Col) {
             agregaCol(hijo);
         } else if (hijo.etiqueta == cEtiqueta::Thead || hijo.etiqueta == cEtiqueta::Tbody) {
-            const size_t primera = filas.size();
-            for (int32_t t = hijo.primerHijo; t >= 0; t = m_xml->Nodo(t).siguiente) {
-                if (m_xml->Nodo(t).etiqueta == cEtiqueta::Tr)
-                    agregaFila(m_xml->Nodo(t));
+            const size_t primera = t.filas.size();
+            for (int32_t r = hijo.primerHijo; r >= 0; r = m_xml->Nodo(r).siguiente) {
+                if (m_xml->Nodo(r).etiqueta == cEtiqueta::Tr)
+                    agregaFila(m_xml->Nodo(r));
             }
-            cierraSeccion(primera, hijo.etiqueta == cEtiqueta::Thead, &hijo);
+            t.CierraSeccion(primera, hijo.etiqueta == cEtiqueta::Thead, Atributo(hijo, cAtributoXml::Odd),
+                            Atributo(hijo, cAtributoXml::Even));
         }
-        primeraSuelta = filas.size();
+        primeraSuelta = t.filas.size();
     }
-    cierraSeccion(primeraSuelta, false, nullptr);
+    t.CierraSeccion(primeraSuelta, false, {}, {});
+}
 
-    std::vector<cCeldaTabla> celdas;
-    celdas.reserve(filas.size() * std::max<size_t>(anchos.size(), 1));
-    int usadas = 0;
+// The cells placed on the columns, the columns' widths (those not given
+// share what the given ones leave of the box; with none given, the cells'
+// columns share the box) and where the table stands in the box x0, ancho.
+// False when the table has no cell to place.
+bool cComposicionXml::Columnas(const cNodoXml& nodo, double x0, double ancho, cTabla& t) const
+{
+    std::vector<double>& anchos = t.anchos;
+    t.celdas.reserve(t.filas.size() * std::max<size_t>(anchos.size(), 1));
     if (anchos.empty()) {
-        Celdas(*m_xml, filas, INT_MAX / 2, celdas, usadas);
+        const int usadas = t.Celdas(*m_xml, INT_MAX / 2);
         if (usadas == 0)
-            return;
-        anchos.assign(usadas, renglones.Ancho() / usadas);
+            return false;
+        anchos.assign(usadas, ancho / usadas);
     } else {
         double dado = 0;
         int sinAncho = 0;
@@ -845,180 +950,204 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
                 dado += a;
         }
         if (sinAncho > 0) {
-            const double resto = std::max(0.0, renglones.Ancho() - dado) / sinAncho;
+            const double resto = std::max(0.0, ancho - dado) / sinAncho;
             for (double& a : anchos) {
                 if (a < 0)
                     a = resto;
             }
         }
-        Celdas(*m_xml, filas, static_cast<int>(anchos.size()), celdas, usadas);
+        t.Celdas(*m_xml, static_cast<int>(anchos.size()));
     }
 
-    std::vector<double> xColumna(anchos.size() + 1, 0);
+    t.xColumna.assign(anchos.size() + 1, 0);
     for (size_t i = 0; i < anchos.size(); ++i)
-        xColumna[i + 1] = xColumna[i] + anchos[i];
-    const double anchoTabla = xColumna.back();
-    double x0 = renglones.X0();
-    const int alineacionTabla = Alineacion(Atributo(nodo, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
-    if (anchoTabla < renglones.Ancho()) {
-        if (alineacionTabla == wxPDF_ALIGN_CENTER)
-            x0 += (renglones.Ancho() - anchoTabla) / 2;
-        else if (alineacionTabla == wxPDF_ALIGN_RIGHT)
-            x0 += renglones.Ancho() - anchoTabla;
+        t.xColumna[i + 1] = t.xColumna[i] + anchos[i];
+    const double anchoTabla = t.xColumna.back();
+    t.x0 = x0;
+    const int alineacion = Alineacion(Atributo(nodo, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
+    if (anchoTabla < ancho) {
+        if (alineacion == wxPDF_ALIGN_CENTER)
+            t.x0 += (ancho - anchoTabla) / 2;
+        else if (alineacion == wxPDF_ALIGN_RIGHT)
+            t.x0 += ancho - anchoTabla;
     }
+    return true;
+}
 
-    // One band per group of rows bound together by row spans. The cells of a
-    // group are laid out each in its own box, on a canvas of this level of
-    // cells, and kept (their lines one under the other) until the group's
-    // row heights are known; the band then holds the cells' backgrounds,
-    // their content and their borders.
+// Measure: each cell of the group laid out in its own box, on a canvas of
+// this level of cells, and its lines kept one under the other in the
+// group's content until the row heights are known.
+void cComposicionXml::MideCeldas(cTabla& t, const cEstiloXml& estilo)
+{
     if (m_lienzos.size() <= m_nivelCeldas)
         m_lienzos.push_back(std::make_unique<cLienzo>());
     cLienzo& lienzo = *m_lienzos[m_nivelCeldas];
-    std::vector<cPrimitiva> contenido;
-    std::vector<double> yFila;   // top of each row of the group, from the group's top
-    cLienzo& salida = renglones.Salida();
-    const double grosor = 0.567 / m_doc.m_k;
-    const double altoUtil = std::max(0.0, m_doc.m_altoPagina - m_doc.m_margenSup - m_doc.m_margenInf);
-    size_t siguiente = 0;   // first cell not yet placed (cells are in row order)
-    for (size_t inicio = 0; inicio < filas.size();) {
-        size_t fin = inicio;
-        size_t hasta = siguiente;
-        while (hasta < celdas.size() && static_cast<size_t>(celdas[hasta].fila) <= fin) {
-            fin = std::max(fin, static_cast<size_t>(celdas[hasta].fila + celdas[hasta].rowspan - 1));
-            ++hasta;
-        }
-
-        contenido.clear();
-        ++m_nivelCeldas;
-        for (size_t i = siguiente; i < hasta; ++i) {
-            cCeldaTabla& celda = celdas[i];
-            const double ancho = xColumna[celda.columna + celda.colspan] - xColumna[celda.columna];
-            celda.desde = static_cast<uint32_t>(contenido.size());
-            double alto = 0;
-            if (CeldaDeUnaLinea(*celda.td, estilo, x0 + xColumna[celda.columna] + relleno, ancho - 2 * relleno,
-                                contenido, alto)) {
-                celda.hasta = static_cast<uint32_t>(contenido.size());
-                celda.altoContenido = alto > 0 ? alto : m_base;
-                continue;
-            }
-            lienzo.prims.clear();
-            lienzo.bandas.clear();
-            lienzo.cortes.clear();
-            {
-                cRenglones sub(*this, x0 + xColumna[celda.columna] + relleno, ancho - 2 * relleno, 0, lienzo);
-                sub.alineacion = Alineacion(Atributo(*celda.td, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
-                Contenido(*celda.td, estilo, sub);
-                sub.Termina();
-            }
-            celda.desde = static_cast<uint32_t>(contenido.size());
-            double y = 0;
-            for (const cBanda& b : lienzo.bandas) {
-                for (uint32_t j = b.desde; j < b.hasta; ++j)
-                    contenido.push_back(Desplazada(lienzo.prims[j], y));
-                y += b.alto;
-            }
+    std::vector<cPrimitiva>& contenido = t.contenido;
+    contenido.clear();
+    ++m_nivelCeldas;
+    for (size_t i = t.desde; i < t.hasta; ++i) {
+        cTabla::cCelda& celda = t.celdas[i];
+        const double x = t.x0 + t.xColumna[celda.columna] + t.relleno;
+        const double ancho = t.xColumna[celda.columna + celda.colspan] - t.xColumna[celda.columna];
+        celda.desde = static_cast<uint32_t>(contenido.size());
+        double alto = 0;
+        if (CeldaDeUnaLinea(*celda.td, estilo, x, ancho - 2 * t.relleno, contenido, alto)) {
             celda.hasta = static_cast<uint32_t>(contenido.size());
-            celda.altoContenido = y > 0 ? y : m_base;
+            celda.altoContenido = alto > 0 ? alto : m_base;
+            continue;
         }
-        --m_nivelCeldas;
+        lienzo.prims.clear();
+        lienzo.bandas.clear();
+        lienzo.cortes.clear();
+        {
+            cRenglones sub(*this, x, ancho - 2 * t.relleno, 0, lienzo);
+            sub.alineacion = Alineacion(Atributo(*celda.td, cAtributoXml::Align), wxPDF_ALIGN_LEFT);
+            Contenido(*celda.td, estilo, sub);
+            sub.Termina();
+        }
+        celda.desde = static_cast<uint32_t>(contenido.size());
+        double y = 0;
+        for (const cBanda& b : lienzo.bandas) {
+            for (uint32_t j = b.desde; j < b.hasta; ++j)
+                contenido.push_back(Desplazada(lienzo.prims[j], y));
+            y += b.alto;
+        }
+        celda.hasta = static_cast<uint32_t>(contenido.size());
+        celda.altoContenido = y > 0 ? y : m_base;
+    }
+    --m_nivelCeldas;
+}
 
-        // Row heights: the tallest cell of the row, or the row's own least
-        // height (a page at most); a spanning cell taller than its rows makes
-        // its last row taller.
-        const size_t n = fin - inicio + 1;
-        yFila.assign(n + 1, 0);
-        for (size_t f = 0; f < n; ++f)
-            yFila[f + 1] = std::clamp(Medida(Atributo(*filas[inicio + f].tr, cAtributoXml::Height), 0), 0.0, altoUtil);
-        for (size_t i = siguiente; i < hasta; ++i) {
-            const cCeldaTabla& c = celdas[i];
-            if (c.rowspan == 1)
-                yFila[c.fila - inicio + 1] = std::max(yFila[c.fila - inicio + 1], c.altoContenido + 2 * relleno);
+// The group's row heights: the tallest cell of the row, or the row's own
+// least height (a page at most); a spanning cell taller than its rows makes
+// its last row taller. They end up as the rows' tops in yFila.
+void cComposicionXml::AltosDeFilas(cTabla& t) const
+{
+    const double altoUtil = std::max(0.0, m_doc.m_altoPagina - m_doc.m_margenSup - m_doc.m_margenInf);
+    const size_t n = t.fin - t.inicio + 1;
+    std::vector<double>& yFila = t.yFila;
+    yFila.assign(n + 1, 0);
+    for (size_t f = 0; f < n; ++f)
+        yFila[f + 1] = std::clamp(Medida(Atributo(*t.filas[t.inicio + f].tr, cAtributoXml::Height), 0), 0.0, altoUtil);
+    for (size_t i = t.desde; i < t.hasta; ++i) {
+        const cTabla::cCelda& c = t.celdas[i];
+        if (c.rowspan == 1)
+            yFila[c.fila - t.inicio + 1] = std::max(yFila[c.fila - t.inicio + 1], c.altoContenido + 2 * t.relleno);
+    }
+    for (size_t i = t.desde; i < t.hasta; ++i) {
+        const cTabla::cCelda& c = t.celdas[i];
+        if (c.rowspan > 1) {
+            double suma = 0;
+            for (int r = 1; r <= c.rowspan; ++r)
+                suma += yFila[c.fila - t.inicio + r];
+            const double falta = c.altoContenido + 2 * t.relleno - suma;
+            if (falta > 0)
+                yFila[c.fila - t.inicio + c.rowspan] += falta;
         }
-        for (size_t i = siguiente; i < hasta; ++i) {
-            const cCeldaTabla& c = celdas[i];
-            if (c.rowspan > 1) {
-                double suma = 0;
-                for (int r = 1; r <= c.rowspan; ++r)
-                    suma += yFila[c.fila - inicio + r];
-                const double falta = c.altoContenido + 2 * relleno - suma;
-                if (falta > 0)
-                    yFila[c.fila - inicio + c.rowspan] += falta;
-            }
-        }
-        for (size_t f = 0; f < n; ++f)
-            yFila[f + 1] += yFila[f];
-        auto arriba = [&](const cCeldaTabla& c) { return yFila[c.fila - inicio]; };
-        auto abajo = [&](const cCeldaTabla& c) { return yFila[c.fila - inicio + c.rowspan]; };
+    }
+    for (size_t f = 0; f < n; ++f)
+        yFila[f + 1] += yFila[f];
+}
 
-        cBanda banda;
-        banda.alto = yFila[n];
-        banda.tabla = tabla;
-        banda.cabecera = filas[inicio].cabecera;
-        banda.desde = static_cast<uint32_t>(salida.prims.size());
-        banda.cortesDesde = static_cast<uint32_t>(salida.cortes.size());
-        salida.cortes.insert(salida.cortes.end(), yFila.begin() + 1, yFila.begin() + n);
-        banda.cortesHasta = static_cast<uint32_t>(salida.cortes.size());
-        for (size_t i = siguiente; i < hasta; ++i) {
-            const cCeldaTabla& c = celdas[i];
-            const cFilaTabla& fila = filas[c.fila];
-            std::wstring_view fondo = Atributo(*c.td, cAtributoXml::Bgcolor);
-            if (!Dado(fondo))
-                fondo = Atributo(*fila.tr, cAtributoXml::Bgcolor);
-            if (!Dado(fondo))
-                fondo = fila.enSeccion % 2 == 1 ? fila.impar : fila.par;
-            wxPdfColour color;
-            if (Dado(fondo) && LeeColor(fondo, color)) {
-                cPrimitiva p;
-                p.tipo = cPrimitiva::Relleno;
-                p.color = color;
-                p.x = x0 + xColumna[c.columna];
-                p.y = arriba(c);
-                p.a = xColumna[c.columna + c.colspan] - xColumna[c.columna];
-                p.b = abajo(c) - arriba(c);
-                salida.prims.push_back(p);
-            }
+// Draw: the group's band on the box's canvas, with the row boundaries it
+// may be cut at, the cells' backgrounds, then their content where their
+// vertical alignment puts it, then their borders.
+void cComposicionXml::DibujaGrupo(cTabla& t, cLienzo& salida)
+{
+    const size_t n = t.fin - t.inicio + 1;
+    cBanda banda;
+    banda.alto = t.yFila[n];
+    banda.tabla = t.indice;
+    banda.cabecera = t.filas[t.inicio].cabecera;
+    banda.desde = static_cast<uint32_t>(salida.prims.size());
+    banda.cortesDesde = static_cast<uint32_t>(salida.cortes.size());
+    salida.cortes.insert(salida.cortes.end(), t.yFila.begin() + 1, t.yFila.begin() + n);
+    banda.cortesHasta = static_cast<uint32_t>(salida.cortes.size());
+    for (size_t i = t.desde; i < t.hasta; ++i)
+        FondoDeCelda(t, i, banda.desde, salida.prims);
+    for (size_t i = t.desde; i < t.hasta; ++i) {
+        const cTabla::cCelda& c = t.celdas[i];
+        const int valign = AlineacionVertical(Atributo(*c.td, cAtributoXml::Valign), t.valign);
+        const double libre = t.Abajo(c) - t.Arriba(c) - 2 * t.relleno - c.altoContenido;
+        const double dy = t.Arriba(c) + t.relleno + libre * (valign == 0 ? 0 : valign == 1 ? 0.5 : 1);
+        for (uint32_t j = c.desde; j < c.hasta; ++j)
+            salida.prims.push_back(Desplazada(t.contenido[j], dy));
+    }
+    for (size_t i = t.desde; i < t.hasta; ++i)
+        BordesDeCelda(t, i, salida.prims);
+    banda.hasta = static_cast<uint32_t>(salida.prims.size());
+    salida.bandas.push_back(banda);
+    BandaLista(salida);
+}
+
+// A cell's background: its own colour, else its row's, else its section's
+// colour for odd or even rows. The backgrounds of a band are added from
+// desde on; one that goes on from the last one added, in the same colour
+// and as high, widens it, so that a row of one colour is one rectangle.
+void cComposicionXml::FondoDeCelda(cTabla& t, size_t celda, size_t desde, std::vector<cPrimitiva>& prims) const
+{
+    const cTabla::cCelda& c = t.celdas[celda];
+    const cTabla::cFila& fila = t.filas[c.fila];
+    std::wstring_view fondo = Atributo(*c.td, cAtributoXml::Bgcolor);
+    if (!Dado(fondo))
+        fondo = Atributo(*fila.tr, cAtributoXml::Bgcolor);
+    if (!Dado(fondo))
+        fondo = fila.enSeccion % 2 == 1 ? fila.impar : fila.par;
+    if (!Dado(fondo))
+        return;
+    // The rows of a section share one text for their colour: it is read
+    // once, while it stays the same.
+    if (fondo.data() != t.fondoLeido.data() || fondo.size() != t.fondoLeido.size()) {
+        t.fondoLeido = fondo;
+        t.fondoValido = LeeColor(fondo, t.colorLeido);
+    }
+    if (!t.fondoValido)
+        return;
+    const wxPdfColour color = t.colorLeido;
+    const double x = t.x0 + t.xColumna[c.columna], y = t.Arriba(c), alto = t.Abajo(c) - t.Arriba(c);
+    if (prims.size() > desde) {
+        cPrimitiva& anterior = prims.back();
+        if (anterior.color == color && anterior.y == y && anterior.b == alto &&
+            std::abs(anterior.x + anterior.a - x) < 1e-9) {
+            anterior.a = t.x0 + t.xColumna[c.columna + c.colspan] - anterior.x;
+            return;
         }
-        for (size_t i = siguiente; i < hasta; ++i) {
-            const cCeldaTabla& c = celdas[i];
-            const int valign = AlineacionVertical(Atributo(*c.td, cAtributoXml::Valign), valignTabla);
-            const double libre = abajo(c) - arriba(c) - 2 * relleno - c.altoContenido;
-            const double dy = arriba(c) + relleno + libre * (valign == 0 ? 0 : valign == 1 ? 0.5 : 1);
-            for (uint32_t j = c.desde; j < c.hasta; ++j)
-                salida.prims.push_back(Desplazada(contenido[j], dy));
+    }
+    cPrimitiva p;
+    p.tipo = cPrimitiva::Relleno;
+    p.color = color;
+    p.x = x;
+    p.y = y;
+    p.a = t.xColumna[c.columna + c.colspan] - t.xColumna[c.columna];
+    p.b = alto;
+    prims.push_back(p);
+}
+
+// A cell's borders: the sides its own border names (L, T, R, B), else the
+// table's border on all four sides, drawn as one frame.
+void cComposicionXml::BordesDeCelda(const cTabla& t, size_t celda, std::vector<cPrimitiva>& prims) const
+{
+    const cTabla::cCelda& c = t.celdas[celda];
+    const double grosor = 0.567 / m_doc.m_k;
+    const double xa = t.x0 + t.xColumna[c.columna], xb = t.x0 + t.xColumna[c.columna + c.colspan];
+    const double ya = t.Arriba(c), yb = t.Abajo(c);
+    const std::wstring_view propios = Atributo(*c.td, cAtributoXml::Border);
+    if (!Dado(propios) && t.borde) {
+        cPrimitiva p = Linea(xa, ya, xb, ya, grosor, wxPdfColour());
+        p.tipo = cPrimitiva::Marco;
+        p.a = xb - xa;
+        p.b = yb - ya;
+        prims.push_back(p);
+        return;
+    }
+    for (wchar_t lado : Dado(propios) ? propios : std::wstring_view()) {
+        switch (lado) {
+        case L'L': case L'l': prims.push_back(Linea(xa, ya, xa, yb, grosor, wxPdfColour())); break;
+        case L'T': case L't': prims.push_back(Linea(xa, ya, xb, ya, grosor, wxPdfColour())); break;
+        case L'R': case L'r': prims.push_back(Linea(xb, ya, xb, yb, grosor, wxPdfColour())); break;
+        case L'B': case L'b': prims.push_back(Linea(xa, yb, xb, yb, grosor, wxPdfColour())); break;
+        default: break;
         }
-        for (size_t i = siguiente; i < hasta; ++i) {
-            const cCeldaTabla& c = celdas[i];
-            std::wstring_view lados = bordeTabla ? L"LTRB" : L"";
-            const std::wstring_view propios = Atributo(*c.td, cAtributoXml::Border);
-            if (Dado(propios))
-                lados = propios;
-            const double xa = x0 + xColumna[c.columna], xb = x0 + xColumna[c.columna + c.colspan];
-            const double ya = arriba(c), yb = abajo(c);
-            if (!Dado(propios) && bordeTabla) {
-                // The table's border on all four sides: one frame, not four lines.
-                cPrimitiva p = Linea(xa, ya, xb, ya, grosor, wxPdfColour());
-                p.tipo = cPrimitiva::Marco;
-                p.a = xb - xa;
-                p.b = yb - ya;
-                salida.prims.push_back(p);
-                continue;
-            }
-            for (wchar_t lado : lados) {
-                switch (lado) {
-                case L'L': case L'l': salida.prims.push_back(Linea(xa, ya, xa, yb, grosor, wxPdfColour())); break;
-                case L'T': case L't': salida.prims.push_back(Linea(xa, ya, xb, ya, grosor, wxPdfColour())); break;
-                case L'R': case L'r': salida.prims.push_back(Linea(xb, ya, xb, yb, grosor, wxPdfColour())); break;
-                case L'B': case L'b': salida.prims.push_back(Linea(xa, yb, xb, yb, grosor, wxPdfColour())); break;
-                default: break;
-                }
-            }
-        }
-        banda.hasta = static_cast<uint32_t>(salida.prims.size());
-        salida.bandas.push_back(banda);
-        BandaLista(salida);
-        siguiente = hasta;
-        inicio = fin + 1;
     }
 }
 

@@ -101,7 +101,18 @@ private:
     void Bloque(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
     void Lista(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
     void Regla(const cNodoXml& nodo, cRenglones& renglones);
+    // A table, in steps: its rows, columns and cells read, then, for each
+    // group of rows that row spans bind together, its cells measured, its
+    // rows' heights set and its band drawn.
+    struct cTabla;
     void Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones);
+    void FilasDeTabla(const cNodoXml& nodo, cTabla& t) const;
+    bool Columnas(const cNodoXml& nodo, double x0, double ancho, cTabla& t) const;
+    void MideCeldas(cTabla& t, const cEstiloXml& estilo);
+    void AltosDeFilas(cTabla& t) const;
+    void DibujaGrupo(cTabla& t, cLienzo& salida);
+    void FondoDeCelda(cTabla& t, size_t celda, size_t desde, std::vector<cPrimitiva>& prims) const;
+    void BordesDeCelda(const cTabla& t, size_t celda, std::vector<cPrimitiva>& prims) const;
     // A cell whose content is plain text that fits on one line of its box
     // (most cells of a report): its line laid out straight onto contenido,
     // as the box's lines would lay it; alto is its height. False, with
@@ -146,13 +157,15 @@ private:
     double m_base = 0;   // the least height of a line
     int m_tablas = 0;
     std::string m_textos;
-    std::string m_bytesCelda;
-    // Working buffers, one set for each box being filled and one canvas for
-    // each level of table cells, kept from one use to the next.
+    // Working buffers, one set for each box being filled, one canvas for
+    // each level of table cells and one table for each level of tables,
+    // kept from one use to the next.
     std::vector<std::unique_ptr<cBorrador>> m_borradores;
     size_t m_nivelRenglones = 0;
     std::vector<std::unique_ptr<cLienzo>> m_lienzos;
     size_t m_nivelCeldas = 0;
+    std::vector<std::unique_ptr<cTabla>> m_tablasAbiertas;   // one for each level of tables inside cells
+    size_t m_nivelTablas = 0;
 
     // The page's own column and its placing.
     cLienzo m_principal;

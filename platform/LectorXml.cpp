@@ -1,6 +1,5 @@
 #include "platform/LectorXml.h"
 
-#include <algorithm>
 #include <array>
 #include <cwchar>
 
@@ -32,7 +31,7 @@ wchar_t Minuscula(wchar_t c)
 
 bool CaracterPermitido(unsigned long c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+    return (c >= 0x20 && c <= 0xD7FF) || c == 0x9 || c == 0xA || c == 0xD || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
@@ -53,7 +52,9 @@ struct cNombre
     Codigo codigo;
 };
 
+// The tags of a table's rows first: they are most of a report.
 const cNombre<cEtiqueta> kEtiquetas[] = {
+    {L"td", cEtiqueta::Td},       {L"tr", cEtiqueta::Tr},
     {L"b", cEtiqueta::B},         {L"strong", cEtiqueta::Strong}, {L"i", cEtiqueta::I},
     {L"em", cEtiqueta::Em},       {L"u", cEtiqueta::U},           {L"o", cEtiqueta::O},
     {L"s", cEtiqueta::S},         {L"small", cEtiqueta::Small},   {L"sup", cEtiqueta::Sup},
@@ -64,7 +65,7 @@ const cNombre<cEtiqueta> kEtiquetas[] = {
     {L"hr", cEtiqueta::Hr},       {L"ul", cEtiqueta::Ul},         {L"ol", cEtiqueta::Ol},
     {L"li", cEtiqueta::Li},       {L"img", cEtiqueta::Img},       {L"table", cEtiqueta::Table},
     {L"colgroup", cEtiqueta::Colgroup}, {L"col", cEtiqueta::Col}, {L"thead", cEtiqueta::Thead},
-    {L"tbody", cEtiqueta::Tbody}, {L"tr", cEtiqueta::Tr},         {L"td", cEtiqueta::Td},
+    {L"tbody", cEtiqueta::Tbody},
 };
 
 const cNombre<cAtributoXml> kAtributos[] = {
@@ -137,11 +138,17 @@ public:
         while (m_i < m_n) {
             const wchar_t c = m_t[m_i];
             if (c == L'<') {
-                if (Empieza(L"</")) {
+                const wchar_t d = m_i + 1 < m_n ? m_t[m_i + 1] : L'\0';
+                if (d == L'/') {
                     CierraTexto(padre);
                     return !esRaiz;
                 }
-                if (Empieza(L"<!--")) {
+                if (d != L'!' && d != L'?') {
+                    CierraTexto(padre);
+                    if (profundidad >= kProfundidadMaxima || !Elemento(padre, profundidad + 1))
+                        return false;
+                    AbreTexto();
+                } else if (Empieza(L"<!--")) {
                     if (!Salta(L"-->"))
                         return false;
                 } else if (Empieza(L"<![CDATA[")) {
@@ -154,13 +161,8 @@ public:
                 } else if (Empieza(L"<?")) {
                     if (!Salta(L"?>"))
                         return false;
-                } else if (Empieza(L"<!")) {
-                    return false;   // document type and other declarations are not taken
                 } else {
-                    CierraTexto(padre);
-                    if (profundidad >= kProfundidadMaxima || !Elemento(padre, profundidad + 1))
-                        return false;
-                    AbreTexto();
+                    return false;   // document type and other declarations are not taken
                 }
             } else if (c == L'&') {
                 if (!Referencia())
@@ -171,16 +173,18 @@ public:
                 // A run of plain characters goes into the buffer whole.
                 if (!CaracterPermitido(static_cast<unsigned long>(c)))
                     return false;
-                const size_t inicio = m_i++;
-                while (m_i < m_n) {
-                    const wchar_t d = m_t[m_i];
+                const wchar_t* const t = m_t.data();
+                const size_t inicio = m_i;
+                size_t i = m_i + 1;
+                for (; i < m_n; ++i) {
+                    const wchar_t d = t[i];
                     if (d == L'<' || d == L'&' || d == L']')
                         break;
                     if (!CaracterPermitido(static_cast<unsigned long>(d)))
                         return false;
-                    ++m_i;
                 }
-                m_doc.m_textos.append(m_t.data() + inicio, m_i - inicio);
+                m_i = i;
+                m_doc.m_textos.append(t + inicio, i - inicio);
             }
         }
         CierraTexto(padre);
@@ -357,19 +361,23 @@ private:
                         m_doc.m_textos[j] = L' ';
                 }
             };
-            while (m_i < m_n && m_t[m_i] != comilla) {
-                const wchar_t c = m_t[m_i];
-                if (c == L'<')
+            for (const wchar_t* const t = m_t.data(); m_i < m_n && t[m_i] != comilla;) {
+                size_t i = m_i;   // the plain characters up to the next reference or the quote
+                for (; i < m_n; ++i) {
+                    const wchar_t c = t[i];
+                    if (c == comilla || c == L'&' || c == L'<')
+                        break;
+                    if (!CaracterPermitido(static_cast<unsigned long>(c)))
+                        return false;
+                }
+                m_i = i;
+                if (m_i < m_n && t[m_i] == L'<')
                     return false;
-                if (c == L'&') {
+                if (m_i < m_n && t[m_i] == L'&') {
                     guardaRun();
                     if (!Referencia())
                         return false;
                     run = m_i;
-                } else {
-                    if (!CaracterPermitido(static_cast<unsigned long>(c)))
-                        return false;
-                    ++m_i;
                 }
             }
             if (m_i >= m_n)
@@ -419,13 +427,11 @@ void cDocumentoXml::Vacia()
 bool cDocumentoXml::Lee(std::wstring_view texto)
 {
     Vacia();
-    // What the text can hold at most: every element has its start tag and,
-    // but for the empty ones, an end tag, and at most one text before each
-    // tag; the texts and attribute values are no longer than what the tags
-    // (three characters at least) leave.
-    const size_t etiquetas = static_cast<size_t>(std::count(texto.begin(), texto.end(), L'<'));
-    m_nodos.reserve(etiquetas + 2);
-    m_textos.reserve(texto.size() > 3 * etiquetas ? texto.size() - 3 * etiquetas : 0);
+    // Room for a typical markup (a node for every eight characters or so);
+    // the texts and attribute values are never longer than the text. A
+    // document read again has the room of the last one already.
+    m_nodos.reserve(texto.size() / 8 + 2);
+    m_textos.reserve(texto.size());
     cLectorXml lector(texto, *this);
     if (!lector.Contenido(0, 0, true)) {
         Vacia();

@@ -20,6 +20,7 @@
 #include <wx/toolbar.h>
 
 #include <cstdint>
+#include <cstring>
 
 extern int gAnchoCaracter;
 
@@ -324,11 +325,16 @@ void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
         AtrapaError(ErrorDe(r));
         return;
     }
-    // The layout of a busy day runs to megabytes: converted at once, not
-    // letter by letter.
+    // The layout of a busy day runs to megabytes: every Latin-1 byte is the
+    // character of the same number, written straight into a string of the
+    // text's length (no conversion buffer, no second copy).
     wxString xml;
-    if (Filas(r) >= 1)
-        xml = wxString(cLectorFila(r, 0).Valor(3), wxConvISO8859_1);
+    if (Filas(r) >= 1) {
+        const char* latin1 = cLectorFila(r, 0).Valor(3);
+        xml.assign(std::strlen(latin1), wxUniChar(' '));
+        for (wxString::iterator c = xml.begin(); c != xml.end(); ++c)
+            *c = static_cast<wchar_t>(static_cast<unsigned char>(*latin1++));
+    }
     if (xml.find_first_not_of(" \t\r\n") == wxString::npos) {
         AtrapaError(cExcepcion(wxString::FromUTF8("El servidor no devolvió el corte de caja; no se generó el PDF")));
         return;

@@ -198,20 +198,30 @@ double AltoFila(const cFilaLibharu& fila, double relleno)
 size_t DibujaFila(cPagina& p, const cTablaLibharu& t, const cFilaLibharu& fila)
 {
     const double h = AltoFila(fila, t.relleno);
+    const HPDF_REAL ya = static_cast<HPDF_REAL>((p.alto - p.y - h) * kPuntos), ha = static_cast<HPDF_REAL>(h * kPuntos);
+    // The width of the columns a row's cells take.
+    auto anchoDe = [&t](const cCeldaLibharu& c, size_t& columna) {
+        double w = 0;
+        for (int i = 0; i < c.colspan && columna < t.anchos.size(); ++i)
+            w += t.anchos[columna++];
+        return w;
+    };
+    if (fila.fondo) {
+        // The row's background, under all its cells at once.
+        double w = 0;
+        size_t columna = 0;
+        for (const cCeldaLibharu& c : fila.celdas)
+            w += anchoDe(c, columna);
+        p.Relleno(fila.r, fila.g, fila.b);
+        HPDF_Page_Rectangle(p.actual, static_cast<HPDF_REAL>(10 * kPuntos), ya, static_cast<HPDF_REAL>(w * kPuntos), ha);
+        HPDF_Page_Fill(p.actual);
+    }
     size_t textos = 0;
     double x = 10;
     size_t columna = 0;
     for (const cCeldaLibharu& c : fila.celdas) {
-        double w = 0;
-        for (int i = 0; i < c.colspan && columna < t.anchos.size(); ++i)
-            w += t.anchos[columna++];
-        const HPDF_REAL xa = static_cast<HPDF_REAL>(x * kPuntos), ya = static_cast<HPDF_REAL>((p.alto - p.y - h) * kPuntos);
-        const HPDF_REAL wa = static_cast<HPDF_REAL>(w * kPuntos), ha = static_cast<HPDF_REAL>(h * kPuntos);
-        if (fila.fondo) {
-            p.Relleno(fila.r, fila.g, fila.b);
-            HPDF_Page_Rectangle(p.actual, xa, ya, wa, ha);
-            HPDF_Page_Fill(p.actual);
-        }
+        const double w = anchoDe(c, columna);
+        const HPDF_REAL xa = static_cast<HPDF_REAL>(x * kPuntos), wa = static_cast<HPDF_REAL>(w * kPuntos);
         if (t.borde) {
             HPDF_Page_Rectangle(p.actual, xa, ya, wa, ha);
             HPDF_Page_Stroke(p.actual);

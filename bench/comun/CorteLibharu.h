@@ -4,9 +4,9 @@
 // The bare libharu side of the cash cut's PDF: the tables of the server's
 // layout text (taken out of it once, before any round) drawn directly with
 // libharu on A4 landscape pages in mm, as a careful libharu program would:
-// row backgrounds, texts placed by their alignment, cell borders, the header
-// rows repeated on every page a table continues on, and "Página n/total" at
-// the foot of every page.
+// row backgrounds (one rectangle a row), texts placed by their alignment,
+// cell borders, the header rows repeated on every page a table continues on,
+// and "Página n/total" at the foot of every page.
 
 #include <string>
 #include <vector>

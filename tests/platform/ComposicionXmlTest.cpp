@@ -1,6 +1,4 @@
-#include "platform/wxPdfDocument.h"
-
-#include "LeePdf.h"
+#include "MarcadoPdf.h"
 
 #include <gtest/gtest.h>
 #include <wx/colour.h>
@@ -11,39 +9,11 @@
 #include <set>
 
 using lectura::Mm;
+using marcado::Escribe;
+using marcado::Escrito;
+using marcado::TodoElTexto;
 
 namespace {
-
-struct Escrito
-{
-    bool correcto;
-    std::string pdf;
-};
-
-// Markup written on a fresh A4 portrait page: 10 mm margins, Helvetica
-// 10 pt, lines of 5 mm, 15 mm kept at the bottom.
-Escrito Escribe(const lectura::CarpetaTemporal& carpeta, const wxString& markup, const std::string& nombre = "xml.pdf")
-{
-    wxPdfDocument doc(wxPORTRAIT, "mm", wxPAPER_A4);
-    doc.SetMargins(10, 10);
-    doc.SetAutoPageBreak(false, 15);
-    doc.SetFont("Arial", "", 10);
-    doc.AddPage();
-    doc.SetLineHeight(5);
-    Escrito e;
-    e.correcto = doc.WriteXml(markup);
-    e.pdf = carpeta.Archivo(nombre);
-    EXPECT_TRUE(doc.SaveAsFile(e.pdf));
-    return e;
-}
-
-std::string TodoElTexto(const std::string& pdf)
-{
-    std::string texto;
-    for (int n = 1; n <= lectura::Paginas(pdf); ++n)
-        texto += lectura::TextoPagina(pdf, n);
-    return texto;
-}
 
 // The words wanted, by their text; a missing one fails the test.
 std::map<std::string, lectura::Palabra> Ubica(const std::string& pdf, std::initializer_list<const char*> textos)
@@ -93,13 +63,9 @@ private:
     wxImage m_imagen;
 };
 
-TEST(WriteXml, EstilosDeTexto)
+TEST(ComposicionXml, EstilosDeTexto)
 {
-    struct
-    {
-        const wchar_t* markup;
-        const char* fuente;
-    } casos[] = {
+    const marcado::FuenteEsperada casos[] = {
         {L"<b>negrita</b>", "Helvetica-Bold WinAnsi"},
         {L"<strong>fuerte</strong>", "Helvetica-Bold WinAnsi"},
         {L"<i>cursiva</i>", "Helvetica-Oblique WinAnsi"},
@@ -107,16 +73,10 @@ TEST(WriteXml, EstilosDeTexto)
         {L"<b><i>ambas</i></b>", "Helvetica-BoldOblique WinAnsi"},
         {L"<font face=\"times\">romana</font>", "Times-Roman WinAnsi"},
         {L"<font face=\"courier\"><b>fija</b></font>", "Courier-Bold WinAnsi"},
-        {L"<font face=\"co&#117;r&#x69;er\">referencias</font>", "Courier WinAnsi"},
-        {L"<font face='t&#105;mes'>comillas</font>", "Times-Roman WinAnsi"},
         {L"<h2>titulo</h2>", "Helvetica-Bold WinAnsi"},
     };
+    marcado::CompruebaFuentes(casos);
     lectura::CarpetaTemporal carpeta;
-    for (const auto& c : casos) {
-        const Escrito e = Escribe(carpeta, c.markup);
-        EXPECT_TRUE(e.correcto);
-        EXPECT_EQ(lectura::Fuentes(e.pdf), std::vector<std::string>{c.fuente}) << wxString(c.markup).utf8_string();
-    }
     // Sizes: a headline and a font size are taller than the text around them,
     // small is smaller.
     const Escrito e = Escribe(carpeta, L"base <font size=\"20\">grande</font> <small>chica</small><h1>titular</h1>");
@@ -131,81 +91,23 @@ TEST(WriteXml, EstilosDeTexto)
     EXPECT_NEAR(alto("titular") / alto("base"), 2.0, 0.05);
 }
 
-TEST(WriteXml, TextoQueQuedaYTextoQueNo)
+TEST(ComposicionXml, TextoQueQuedaYTextoQueNo)
 {
-    struct
-    {
-        const wchar_t* markup;
-        std::vector<std::string> estan;
-        std::vector<std::string> faltan;
-    } casos[] = {
+    const marcado::TextoEsperado casos[] = {
         {L"uno <a href=\"http://x\">dos</a> <msg>tres</msg> <sup>cuatro</sup> <sub>cinco</sub> <s>seis</s> <o>siete</o>",
          {"uno dos tres cuatro cinco seis siete"}, {}},
         {L"<img src=\"/etc/hostname\">oculto</img>visible <img src=\"kavro.png\"/>", {"visible"}, {"oculto"}},
         {L"<desconocida>oculto</desconocida>visible<span>tampoco</span>", {"visible"}, {"oculto", "tampoco"}},
-        {L"&lt;menor&gt; &amp; &quot;&apos; &#233;xito &#xF1;and&#250;", {"<menor> & \"' éxito ñandú"}, {}},
-        {L"<![CDATA[<b>literal</b>]]><!-- comentario --><?proceso algo?>", {"<b>literal</b>"}, {"comentario", "proceso"}},
-        {L"Depósito ÑANDÚ acción", {"Depósito ÑANDÚ acción"}, {}},
-        {L"[uno] ]]dos a]b <b>x]</b>]", {"[uno] ]]dos a]b x]]"}, {}},
         {L"<ul><li>uno</li><li>dos</li></ul><ol start=\"7\"><li>siete</li><li>ocho</li></ol>"
          L"<ul type=\"dash\"><li>guion</li></ul><ol><li>primero</li></ol>",
          {"• uno", "• dos", "7. siete", "8. ocho", "- guion", "1. primero"}, {}},
-        {L"", {}, {}},
     };
-    lectura::CarpetaTemporal carpeta;
-    for (const auto& c : casos) {
-        const Escrito e = Escribe(carpeta, c.markup);
-        EXPECT_TRUE(e.correcto) << wxString(c.markup).utf8_string();
-        const std::string texto = TodoElTexto(e.pdf);
-        for (const std::string& t : c.estan)
-            EXPECT_NE(texto.find(t), std::string::npos) << t << " in " << texto;
-        for (const std::string& t : c.faltan)
-            EXPECT_EQ(texto.find(t), std::string::npos) << t << " in " << texto;
-    }
-}
-
-TEST(WriteXml, TextoMalFormadoNoEscribeNada)
-{
-    std::wstring profundo;
-    for (int i = 0; i < 5000; ++i)
-        profundo += L"<b>";
-    profundo += L"FUGA";
-    for (int i = 0; i < 5000; ++i)
-        profundo += L"</b>";
-    const std::wstring casos[] = {
-        L"<p>FUGA",
-        L"<b>FUGA<i></b></i>",
-        L"<p>FUGA</p></p>",
-        L"</p>FUGA",
-        L"<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><p>FUGA &e;</p>",
-        L"<!DOCTYPE r [<!ENTITY e \"FUGA\">]><p>&e;</p>",
-        L"<p>FUGA&nbsp;</p>",
-        L"<p>FUGA &e;</p>",
-        L"<td align=right>FUGA</td>",
-        L"<p align=\"1\" align=\"2\">FUGA</p>",
-        L"<p align=\"a<b\">FUGA</p>",
-        L"FUGA & suelto",
-        L"FUGA <",
-        L"<p>FUGA &#0;</p>",
-        L"<p>FUGA y m\x01s</p>",
-        L"<p>FUGA]]>m\u00e1s</p>",
-        L"<p>FUGA &#x110000;</p>",
-        L"<p>FUGA <![CDATA[ abierto</p>",
-        L"<p>FUGA <!-- abierto</p>",
-        profundo,
-    };
-    lectura::CarpetaTemporal carpeta;
-    for (const std::wstring& c : casos) {
-        const Escrito e = Escribe(carpeta, c);
-        EXPECT_FALSE(e.correcto) << wxString(c).utf8_string().substr(0, 80);
-        EXPECT_EQ(lectura::Paginas(e.pdf), 1);
-        EXPECT_EQ(TodoElTexto(e.pdf).find("FUGA"), std::string::npos) << wxString(c).utf8_string().substr(0, 80);
-    }
+    marcado::CompruebaTextos(casos);
 }
 
 // One document after another in the same program: a long table, an
 // ill-formed text and a short one leave nothing behind for the next.
-TEST(WriteXml, CadaDocumentoEmpiezaDeCero)
+TEST(ComposicionXml, CadaDocumentoEmpiezaDeCero)
 {
     const wxString corto = L"<p align=\"right\">Saldo <b>1,234.50</b></p><table border=\"1\"><tr><td>uno</td>"
                            L"<td align=\"center\">dos</td></tr></table>fin";
@@ -239,7 +141,7 @@ TEST(WriteXml, CadaDocumentoEmpiezaDeCero)
 // A cell of plain text lands where the same text lands when it comes inside
 // an element of no style of its own: blanks folded, aligned in the cell,
 // broken where it does not fit.
-TEST(WriteXml, CeldaDeTextoSimpleComoCualquierOtra)
+TEST(ComposicionXml, CeldaDeTextoSimpleComoCualquierOtra)
 {
     struct
     {
@@ -272,7 +174,7 @@ TEST(WriteXml, CeldaDeTextoSimpleComoCualquierOtra)
     }
 }
 
-TEST(WriteXml, MedidasFueraDeRangoNoEchanAPerderElDocumento)
+TEST(ComposicionXml, MedidasFueraDeRangoNoEchanAPerderElDocumento)
 {
     const std::wstring casos[] = {
         L"<font size=\"5000\">ENORME</font>",
@@ -291,7 +193,7 @@ TEST(WriteXml, MedidasFueraDeRangoNoEchanAPerderElDocumento)
     }
 }
 
-TEST(WriteXml, ParrafosSaltosYAlineacion)
+TEST(ComposicionXml, ParrafosSaltosYAlineacion)
 {
     lectura::CarpetaTemporal carpeta;
     const Escrito e = Escribe(carpeta, L"<p>UNO</p>DOS<br/>TRES<br/><br/>CUATRO<p align=\"right\">DERECHA</p>"
@@ -313,7 +215,7 @@ TEST(WriteXml, ParrafosSaltosYAlineacion)
     EXPECT_NEAR(CentroY(p["CINCO"]) - CentroY(p["JUSTO"]), 15, 0.1);
 }
 
-TEST(WriteXml, EmpiezaEnElCursorYDejaElCursorDebajo)
+TEST(ComposicionXml, EmpiezaEnElCursorYDejaElCursorDebajo)
 {
     lectura::CarpetaTemporal carpeta;
     wxPdfDocument doc;
@@ -337,7 +239,7 @@ TEST(WriteXml, EmpiezaEnElCursorYDejaElCursorDebajo)
     EXPECT_NEAR(Mm(segunda->xMin), 10, 0.3);
 }
 
-TEST(WriteXml, LineasLargasSePartenDentroDeSuCelda)
+TEST(ComposicionXml, LineasLargasSePartenDentroDeSuCelda)
 {
     std::wstring frase;
     for (int i = 1; i <= 30; ++i)
@@ -382,7 +284,7 @@ TEST(WriteXml, LineasLargasSePartenDentroDeSuCelda)
     EXPECT_EQ(unido, "Palabralarguisimasinespaciosquenocabeenlacelda");
 }
 
-TEST(WriteXml, ColspanYRowspan)
+TEST(ComposicionXml, ColspanYRowspan)
 {
     lectura::CarpetaTemporal carpeta;
     const Escrito e = Escribe(carpeta, L"<table cellpadding=\"1\"><colgroup><col width=\"30\" span=\"2\"/><col width=\"30\"/>"
@@ -410,7 +312,7 @@ TEST(WriteXml, ColspanYRowspan)
     EXPECT_NEAR(CentroY(p["DESPUES"]), 47 + 2.5, 0.5);
 }
 
-TEST(WriteXml, ColoresYBordesDeCeldas)
+TEST(ComposicionXml, ColoresYBordesDeCeldas)
 {
     lectura::CarpetaTemporal carpeta;
     const Escrito e = Escribe(
@@ -462,7 +364,7 @@ TEST(WriteXml, ColoresYBordesDeCeldas)
         EXPECT_EQ(img.Oscuro(b.x, b.y), b.linea) << b.x << "," << b.y;
 }
 
-TEST(WriteXml, TablaQueSigueEnOtraPaginaRepiteSuCabecera)
+TEST(ComposicionXml, TablaQueSigueEnOtraPaginaRepiteSuCabecera)
 {
     std::wstring markup = L"<p>INICIO</p><table border=\"1\"><colgroup><col width=\"30\"/><col width=\"60\"/></colgroup>"
                           L"<thead><tr><td colspan=\"2\">ENCABEZADO</td></tr><tr><td>COLUMNA</td><td>OTRA</td></tr></thead>"
@@ -527,7 +429,7 @@ TEST(WriteXml, TablaQueSigueEnOtraPaginaRepiteSuCabecera)
 // A span taller than a page, and a row taller than a page: the part that
 // does not fit goes on to the next pages, after the header rows, and every
 // row and line is read back, in order and inside the page.
-TEST(WriteXml, LoQueNoCabeEnUnaPaginaSigueEnLaSiguiente)
+TEST(ComposicionXml, LoQueNoCabeEnUnaPaginaSigueEnLaSiguiente)
 {
     std::wstring alta = L"<table border=\"1\"><colgroup><col width=\"30\"/><col width=\"60\"/></colgroup>"
                         L"<thead><tr><td>CLAVE</td><td>CONCEPTO</td></tr></thead><tbody>";
@@ -593,7 +495,7 @@ TEST(WriteXml, LoQueNoCabeEnUnaPaginaSigueEnLaSiguiente)
     }
 }
 
-TEST(WriteXml, TablaAnidada)
+TEST(ComposicionXml, TablaAnidada)
 {
     lectura::CarpetaTemporal carpeta;
     const Escrito e = Escribe(carpeta, L"<table border=\"1\" cellpadding=\"1\"><colgroup><col width=\"30\"/><col width=\"80\"/>"
