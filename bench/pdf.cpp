@@ -203,7 +203,7 @@ void LibharuWriteXml(int cuantas)
                 fila(textos);
             }
         }
-        if (HPDF_SaveToFile(pdf, archivo.c_str()) != HPDF_OK || paginas == 0)
+        if (!banco::GuardaPdfSeguro(pdf, archivo) || paginas == 0)
             Falla("the file could not be written");
         HPDF_Free(pdf);
     }

@@ -1,4 +1,5 @@
 #include "CorteLibharu.h"
+#include "TablaLibharu.h"
 
 #include "platform/LectorXml.h"
 #include "platform/wxPdfDocument.h"
@@ -13,8 +14,6 @@
 namespace banco {
 
 namespace {
-
-const double kPuntos = 72 / 25.4;
 
 // ---- taking the tables out of the layout text (before the rounds)
 
@@ -306,7 +305,7 @@ size_t LibharuCorte(const std::vector<cTablaLibharu>& tablas, const std::string&
                           static_cast<HPDF_REAL>((210 - (195 + 5 + 0.3 * 8 / kPuntos)) * kPuntos), texto);
         HPDF_Page_EndText(pagina);
     }
-    if (HPDF_SaveToFile(p.pdf, archivo.c_str()) != HPDF_OK) {
+    if (!GuardaPdfSeguro(p.pdf, archivo)) {
         std::fprintf(stderr, "%s could not be written\n", archivo.c_str());
         std::exit(2);
     }

@@ -3,6 +3,10 @@
 #include <hpdf.h>
 #include <wx/image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +69,26 @@ void Linea(HPDF_Page pagina, double altoPagina, double x1, double y1, double x2,
 }
 
 } // namespace
+
+bool GuardaPdfSeguro(HPDF_Doc pdf, const std::string& archivo)
+{
+    std::string temporal = archivo + ".XXXXXX";
+    const int creado = mkstemp(temporal.data());
+    if (creado < 0)
+        return false;
+    close(creado);
+    bool bien = HPDF_SaveToFile(pdf, temporal.c_str()) == HPDF_OK;
+    const int fd = bien ? open(temporal.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    bien = bien && fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0)
+        close(fd);
+    const mode_t mascara = umask(0);
+    umask(mascara);
+    bien = bien && chmod(temporal.c_str(), 0666 & ~mascara) == 0 && std::rename(temporal.c_str(), archivo.c_str()) == 0;
+    if (!bien)
+        std::remove(temporal.c_str());
+    return bien;
+}
 
 void LibharuImprimeTabla(const std::vector<std::vector<std::string>>& filas, const std::string& archivo)
 {
@@ -137,7 +161,7 @@ void LibharuImprimeTabla(const std::vector<std::vector<std::string>>& filas, con
             y += 3;
         }
     }
-    if (HPDF_SaveToFile(pdf, archivo.c_str()) != HPDF_OK) {
+    if (!GuardaPdfSeguro(pdf, archivo)) {
         std::fprintf(stderr, "the file could not be written\n");
         std::exit(2);
     }

@@ -5,6 +5,8 @@
 // header, key/value block, title lines and table cells as pdfReporte draws,
 // drawn directly with libharu.
 
+#include <hpdf.h>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ extern const int kAlineaciones[7];
 
 // The report of a 7-row key/value block and the rows (seven ISO-8859-1
 // texts each) into archivo; "kavro.png" of the working folder is the logo.
+// Saves the document as the program saves every file it writes: to a
+// temporary name beside archivo, flushed to the disk, then renamed over it.
+// False, with nothing left behind, when any step fails.
+bool GuardaPdfSeguro(HPDF_Doc pdf, const std::string& archivo);
+
 void LibharuImprimeTabla(const std::vector<std::vector<std::string>>& filas, const std::string& archivo);
 
 } // namespace banco
