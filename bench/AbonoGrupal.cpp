@@ -175,14 +175,8 @@ void PagaConLibpq(PGconn* c)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    // The toolkit gets the program's name alone: the options are the
-    // benchmark library's.
-    int soloNombre = 1;
-    if (!wxEntryStart(soloNombre, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
+    if (!banco::ArrancaToolkit(argv))
         return 2;
-    }
     PGconn* admin = AdminDemo();
     gGrupo = NuevoGrupo(admin, "D");
     const std::string grupo = "grupoid = (select grupoid from grupo where referencia = '" + gGrupo.clave + "')";
