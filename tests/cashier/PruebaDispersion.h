@@ -63,10 +63,7 @@ protected:
     };
     Contrato NuevoContrato(int cliente, const std::string& producto, double saldo = 0)
     {
-        const std::string id =
-            Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) values ($1::integer, 1, $2, "
-                  "nextval('contrato_numero_seq'), $3::numeric) returning contratoid",
-                  {std::to_string(cliente), producto, std::to_string(saldo)});
+        const std::string id = std::to_string(PruebaBD::NuevoContrato(cliente, producto, saldo));
         return {std::stoi(id), std::stol(Admin("select numero from contrato where contratoid = $1::integer", {id}))};
     }
 
@@ -96,10 +93,6 @@ protected:
     }
 
     std::string Valor(const std::string& sql, const std::string& id) { return Admin(sql, {id}); }
-    std::string Saldo(int contrato)
-    {
-        return Valor("select saldo from contrato where contratoid = $1::integer", std::to_string(contrato));
-    }
 
     // Calls of one function in the call log, in order.
     std::vector<Llamada> LlamadasDe(const std::string& funcion) const

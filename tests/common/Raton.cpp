@@ -58,6 +58,14 @@ void* BarraGtk(void* widget)
 
 } // namespace
 
+wxToolBar* BarraDe(wxWindow* ventana)
+{
+    for (wxWindow* hijo : ventana->GetChildren())
+        if (auto* barra = dynamic_cast<wxToolBar*>(hijo))
+            return barra;
+    return nullptr;
+}
+
 bool ClicHerramienta(wxToolBar& barra, int id)
 {
     using Elementos = int (*)(void*);
@@ -90,7 +98,7 @@ bool ClicHerramienta(wxToolBar& barra, int id)
     return true;
 }
 
-void DobleClicCelda(wxGrid& rejilla, int fila, int columna)
+void ClicCelda(wxGrid& rejilla, int fila, int columna, bool doble)
 {
     const wxRect r = rejilla.CellToRect(fila, columna);
     int x = 0, y = 0;
@@ -99,6 +107,14 @@ void DobleClicCelda(wxGrid& rejilla, int fila, int columna)
     wxUIActionSimulator sim;
     sim.MouseMove(p);
     teclado::Espera(50);
-    sim.MouseDblClick();
+    if (doble)
+        sim.MouseDblClick();
+    else
+        sim.MouseClick();
     teclado::Espera(200);
+}
+
+void DobleClicCelda(wxGrid& rejilla, int fila, int columna)
+{
+    ClicCelda(rejilla, fila, columna, true);
 }

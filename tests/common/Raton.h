@@ -6,12 +6,18 @@
 
 class wxGrid;
 class wxToolBar;
+class wxWindow;
+
+// The first tool bar the window holds, or nullptr.
+wxToolBar* BarraDe(wxWindow* ventana);
 
 // Moves the pointer over the tool's button as the toolkit laid it out and
 // clicks; false when the button could not be found on the screen.
 bool ClicHerramienta(wxToolBar& barra, int id);
 
-// Double-clicks the cell of the grid with the mouse.
+// Clicks (or double-clicks) the cell of the grid with the mouse, scrolled
+// where the grid shows it.
+void ClicCelda(wxGrid& rejilla, int fila, int columna, bool doble = false);
 void DobleClicCelda(wxGrid& rejilla, int fila, int columna);
 
 #endif

@@ -50,6 +50,14 @@ void Pulsa(wxWindow& ventana, int tecla, int modificadores)
     Espera(100);
 }
 
+bool TieneFoco(wxWindow& control)
+{
+    for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->IsTopLevel() ? nullptr : w->GetParent())
+        if (w == &control)
+            return true;
+    return false;
+}
+
 void Escribe(const wxString& texto)
 {
     wxUIActionSimulator sim;

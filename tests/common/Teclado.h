@@ -23,6 +23,9 @@ bool Activa(wxTopLevelWindow& ventana, int ms = 3000);
 // processes the events it caused.
 void Pulsa(wxWindow& ventana, int tecla, int modificadores = 0);
 
+// True when the control, or a window inside it, has the keyboard focus.
+bool TieneFoco(wxWindow& control);
+
 // Types the text as key presses into the control that has the focus.
 void Escribe(const wxString& texto);
 

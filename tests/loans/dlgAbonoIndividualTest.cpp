@@ -14,6 +14,7 @@
 namespace {
 
 using demo::cPrestamoPrueba;
+using demo::DosCuotasAtrasado;
 using I = dlgAbonoIndividual;
 
 void Elige(dlgAbonoIndividual& d, int i = 0)
@@ -42,13 +43,7 @@ protected:
         demo::PruebaAbonos::SetUp();
         // Balance 1,000.00; due: capital 750.00, interest 80.00, late interest
         // 50.00, VAT 20.80; last payment 40 days before the payment date.
-        cPrestamoPrueba p;
-        p.monto = 2000;
-        p.saldo = 1000;
-        p.plazo = 8;
-        p.primerPagoHace = 42;
-        p.ultimoAbonoHace = 40;
-        p.tasa = 72;
+        cPrestamoPrueba p = DosCuotasAtrasado();
         p.garantiaContrato = p.multaContrato = false;
         std::string clave;
         miembro = NuevoGrupo({p}, clave, false)[0];
@@ -216,9 +211,10 @@ TEST_F(AbonoIndividual, F10RechazaLoQuePasaDeLiquidarYUnAbonoParcialDejaLoDemasD
     EXPECT_TRUE(gAbonos.empty());
 
     // A cent goes to late interest; the rest of the late interest and all of
-    // the interest stay owed.
-    d->Campo(I::Pago)->SetFocus();
-    d->Campo(I::Pago)->SelectAll();
+    // the interest stay owed. The refusal left the keyboard in the payment,
+    // whose text the cashier selects and types over.
+    ASSERT_TRUE(teclado::TieneFoco(*d->Campo(I::Pago)));
+    teclado::Pulsa(*d, 'A', wxMOD_CONTROL);
     teclado::Escribe("0.01");
     teclado::Espera(200);
     teclado::Pulsa(*d, WXK_F10);
@@ -337,8 +333,9 @@ TEST_F(AbonoIndividual, UnaDistribucionFallidaNoSePuedeGuardar)
     // again, the payment is split and saved.
     d->Campo(I::Pago)->SetValue("-5");
     EXPECT_EQ(d->Campo(I::TotalD)->GetValue(), "");
-    d->Campo(I::Pago)->SetFocus();
-    d->Campo(I::Pago)->SelectAll();
+    // From the loan list, Tab reaches the payment with its text selected.
+    teclado::Pulsa(*d, WXK_TAB);
+    ASSERT_TRUE(teclado::TieneFoco(*d->Campo(I::Pago)));
     teclado::Escribe("60");
     EXPECT_EQ(d->Campo(I::Pago)->GetValue(), "60");
     EXPECT_EQ(d->Campo(I::TotalD)->GetValue(), "60.00");

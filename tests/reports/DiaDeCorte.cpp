@@ -68,43 +68,6 @@ std::string PruebaCorte::Clave(int cliente)
     return Admin("select clave from cliente where clienteid = $1::integer", {std::to_string(cliente)});
 }
 
-int PruebaCorte::NuevoContrato(int cliente, int sucursal, const std::string& producto, double saldo, double monto)
-{
-    return std::stoi(Admin("insert into contrato(clienteid, sucursalid, productopid, estatuscontratoid, numero, saldo, monto) "
-                           "values ($1::integer, $2::integer, $3::text, case when $3::text = '03' then 4 else 1 end, "
-                           "nextval('contrato_numero_seq'), $4::numeric, $5::numeric) returning contratoid",
-                           {std::to_string(cliente), std::to_string(sucursal), producto, std::to_string(saldo),
-                            std::to_string(monto)}));
-}
-
-int PruebaCorte::NuevoPrestamoVigente(int cliente, int sucursal, double saldo)
-{
-    const std::string id =
-        Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
-              "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, clienteid, "
-              "estatusprestamoid, referencia, monto, saldocapital, fechadispersion, fechaprimerpago, dispersado, "
-              "tasaanual, tasamoratoria, cuotacapital) "
-              "select n.id, $2::integer, 'I1', 'IND', 10, 14, $1::integer, 2, 'CC-' || n.id, $3::numeric, $3::numeric, "
-              "'2025-12-01', '2025-12-15', '1', 48, 72, $3::numeric / 10 from n returning prestamoid",
-              {std::to_string(cliente), std::to_string(sucursal), std::to_string(saldo)});
-    return std::stoi(id);
-}
-
-int PruebaCorte::NuevoPrestamoPorDispersar(int cliente, int sucursal, double monto)
-{
-    const std::string id =
-        Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
-              "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, clienteid, "
-              "estatusprestamoid, referencia, monto, fechaprimerpago, tasaanual, tasamoratoria, cuotacapital) "
-              "select n.id, $2::integer, 'I1', 'IND', 10, 14, $1::integer, 1, 'CC-' || n.id, $3::numeric, "
-              "'2026-01-15', 48, 72, $3::numeric / 10 from n returning prestamoid",
-              {std::to_string(cliente), std::to_string(sucursal), std::to_string(monto)});
-    Admin("insert into ministracion(prestamoid, noministracion, fecha, monto, sucursalid) "
-          "values ($1::integer, 1, '2026-01-01', $2::numeric, $3::integer)",
-          {id, std::to_string(monto), std::to_string(sucursal)});
-    return std::stoi(id);
-}
-
 void PruebaCorte::Registra(int cajero, const std::function<void()>& llena, double efectivo)
 {
     PGconn* propia = gConexion;

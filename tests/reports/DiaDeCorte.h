@@ -23,9 +23,6 @@ protected:
     int NuevoCliente(int sucursal, const std::string& nombre, const std::string& paterno = "",
                      const std::string& materno = "");
     std::string Clave(int cliente);
-    int NuevoContrato(int cliente, int sucursal, const std::string& producto, double saldo, double monto = 0);
-    int NuevoPrestamoVigente(int cliente, int sucursal, double saldo);
-    int NuevoPrestamoPorDispersar(int cliente, int sucursal, double monto);
 
     // Registers one transaction of the demo cashier n (1: A01 and 2: A02 of
     // branch 1, 3: B01 of branch 2) on the test's day: llena puts the items

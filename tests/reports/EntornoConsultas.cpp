@@ -19,16 +19,6 @@ std::atomic<int> gNumero{0};
 
 } // namespace
 
-void Captura(const char* nombre)
-{
-    const wxString destino = wxGetenv("KAVRO_CAPTURAS");
-    if (destino.empty())
-        return;
-    teclado::Espera(300);
-    wxExecute("import -window root " + destino + "/" + nombre + ".png", wxEXEC_SYNC | wxEXEC_NODISABLE);
-    teclado::Espera(100);
-}
-
 void PruebaConsultas::SetUp()
 {
     demo::PruebaBD::SetUp();
@@ -65,11 +55,6 @@ void PruebaConsultas::TearDown()
     demo::PruebaBD::TearDown();
 }
 
-void PruebaConsultas::MarcaInicio()
-{
-    desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
-}
-
 int PruebaConsultas::NuevoCliente(const std::string& nombre, const std::string& paterno, const std::string& materno)
 {
     clave = "01Q" + std::to_string(pid) + "K" + std::to_string(++gNumero);
@@ -80,10 +65,10 @@ int PruebaConsultas::NuevoCliente(const std::string& nombre, const std::string& 
 
 int PruebaConsultas::NuevoContrato(int cliente, const std::string& producto, double saldo)
 {
-    return std::stoi(Admin("insert into contrato(clienteid, sucursalid, productopid, fechaapertura, numero, saldo) "
-                           "values ($1::integer, 1, $2, '2024-12-01', nextval('contrato_numero_seq'), $3::numeric) "
-                           "returning contratoid",
-                           {std::to_string(cliente), producto, std::to_string(saldo)}));
+    // Opened before every movement the tests plant.
+    const int contrato = PruebaBD::NuevoContrato(cliente, producto, saldo);
+    Admin("update contrato set fechaapertura = '2024-12-01' where contratoid = $1::integer", {std::to_string(contrato)});
+    return contrato;
 }
 
 namespace {
@@ -145,11 +130,6 @@ void PruebaConsultas::DepositaHoy(int cliente, int contrato, const char* product
     }
     t.Limpia();
     testing::internal::GetCapturedStdout();
-}
-
-std::string PruebaConsultas::Saldo(int contrato)
-{
-    return Admin("select saldo from contrato where contratoid = $1::integer", {std::to_string(contrato)});
 }
 
 std::vector<std::string> PruebaConsultas::Nombres() const
