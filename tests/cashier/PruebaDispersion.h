@@ -5,7 +5,7 @@
 // cancellation: cashier A01 of branch 1, with clients, contracts, loans and
 // groups of its own made fresh for every test, so tests may run side by side.
 
-#include "BaseDemo.h"
+#include "Registros.h"
 
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -20,26 +20,13 @@
 
 namespace demo {
 
-class PruebaDispersion : public PruebaBD
+class PruebaDispersion : public PruebaRegistros
 {
 protected:
     void SetUp() override
     {
-        PruebaBD::SetUp();
-        gSucursalId = 1;
-        gSerie = "A01";
+        PruebaRegistros::SetUp();
         gAnchoCaracter = 8;
-        testing::internal::CaptureStdout();
-        cTransaccion().Limpia();
-        testing::internal::GetCapturedStdout();
-    }
-
-    void TearDown() override
-    {
-        cTransaccion().Limpia();
-        gSucursalId = 0;
-        gSerie.clear();
-        PruebaBD::TearDown();
     }
 
     // A name unique to this test run: the prefix, the session's pid and a count.

@@ -22,20 +22,9 @@ std::string N(int v) { return std::to_string(v); }
 
 void PruebaAbonos::SetUp()
 {
-    PruebaBD::SetUp();
-    gSucursalId = 1;
-    gSerie = "A01";
+    PruebaRegistros::SetUp();
     gAnchoCaracter = 8;
     gAutorizacionId = 0;
-    cTransaccion().Limpia();
-}
-
-void PruebaAbonos::TearDown()
-{
-    cTransaccion().Limpia();
-    gSucursalId = 0;
-    gSerie.clear();
-    PruebaBD::TearDown();
 }
 
 cPrestamoPrueba DosCuotasAtrasado()

@@ -5,7 +5,7 @@
 // loans, groups, contracts and codes made fresh for each test, so that tests
 // running side by side never share a balance.
 
-#include "BaseDemo.h"
+#include "Registros.h"
 
 #include <string>
 #include <vector>
@@ -41,11 +41,10 @@ struct cMiembroPrueba
     std::string clave;
 };
 
-class PruebaAbonos : public PruebaBD
+class PruebaAbonos : public PruebaRegistros
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     int NuevoCliente();
     // A group loan of one member per entry (grupo 0: an individual loan);

@@ -27,7 +27,7 @@ int SucursalDe(int cajero)
 
 void PruebaCorte::SetUp()
 {
-    PruebaBD::SetUp();
+    PruebaRegistros::SetUp();
     // A day of the far future that nobody has used, so that runs of the
     // suite side by side, and runs before this one, leave nothing in it.
     fecha = Admin("select d::date::text from generate_series(date '2060-01-01', date '2199-12-31', interval '1 day') d "
@@ -37,21 +37,15 @@ void PruebaCorte::SetUp()
     ASSERT_EQ(fecha.size(), 10u);
     // The server registers only on its own date: for the test, that day.
     Admin("insert into fecha_servidor(fecha) values ($1::date)", {fecha});
-    gSucursalId = 1;
-    gSerie = "A01";
-    cTransaccion().Limpia();
 }
 
 void PruebaCorte::TearDown()
 {
-    cTransaccion().Limpia();
     for (auto& c : m_cajeros)
         PQfinish(c.second);
     m_cajeros.clear();
-    gSucursalId = 0;
-    gSerie.clear();
     Admin("delete from fecha_servidor");
-    PruebaBD::TearDown();
+    PruebaRegistros::TearDown();
 }
 
 int PruebaCorte::NuevoCliente(int sucursal, const std::string& nombre, const std::string& paterno,

@@ -5,7 +5,7 @@
 // registered, makes clients and contracts of its own and registers days of
 // the demo cashiers through the real registration path.
 
-#include "BaseDemo.h"
+#include "Registros.h"
 
 #include <functional>
 #include <map>
@@ -13,7 +13,7 @@
 
 namespace demo {
 
-class PruebaCorte : public PruebaBD
+class PruebaCorte : public PruebaRegistros
 {
 protected:
     void SetUp() override;

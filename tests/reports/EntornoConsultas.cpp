@@ -21,11 +21,9 @@ std::atomic<int> gNumero{0};
 
 void PruebaConsultas::SetUp()
 {
-    demo::PruebaBD::SetUp();
+    demo::PruebaRegistros::SetUp();
     if (HasFatalFailure())
         return;
-    gSucursalId = 1;
-    gSerie = "A01";
     gEncabezadoReporte = "SUCURSAL CENTRO";
     carpeta = std::make_unique<lectura::CarpetaTemporal>();
     anterior = wxGetCwd();
@@ -38,7 +36,6 @@ void PruebaConsultas::SetUp()
     testing::internal::CaptureStdout();
     CargaProductosP();
     testing::internal::GetCapturedStdout();
-    cTransaccion().Limpia();
     MarcaInicio();
 }
 
@@ -48,11 +45,8 @@ void PruebaConsultas::TearDown()
     if (!anterior.empty())
         wxSetWorkingDirectory(anterior);
     carpeta.reset();
-    cTransaccion().Limpia();
-    gSerie.clear();
-    gSucursalId = 0;
     gEncabezadoReporte.clear();
-    demo::PruebaBD::TearDown();
+    demo::PruebaRegistros::TearDown();
 }
 
 int PruebaConsultas::NuevoCliente(const std::string& nombre, const std::string& paterno, const std::string& materno)

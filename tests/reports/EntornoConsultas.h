@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class PruebaConsultas : public demo::PruebaBD
+class PruebaConsultas : public demo::PruebaRegistros
 {
 protected:
     void SetUp() override;
