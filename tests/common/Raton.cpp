@@ -58,6 +58,19 @@ void* BarraGtk(void* widget)
 
 } // namespace
 
+void Clic(wxWindow& control, bool doble)
+{
+    wxUIActionSimulator sim;
+    const wxRect r = control.GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    teclado::Espera(50);
+    if (doble)
+        sim.MouseDblClick();
+    else
+        sim.MouseClick();
+    teclado::Espera(100);
+}
+
 wxToolBar* BarraDe(wxWindow* ventana)
 {
     for (wxWindow* hijo : ventana->GetChildren())

@@ -1,12 +1,15 @@
 #ifndef KAVRO_TESTS_RATON_H
 #define KAVRO_TESTS_RATON_H
 
-// Real clicks through the X server on what a window holds: a tool of a
-// tool bar and a cell of a grid.
+// Real clicks through the X server on what a window holds: a control, a
+// tool of a tool bar and a cell of a grid.
 
 class wxGrid;
 class wxToolBar;
 class wxWindow;
+
+// Moves the pointer to the centre of the control and clicks (or double-clicks) it.
+void Clic(wxWindow& control, bool doble = false);
 
 // The first tool bar the window holds, or nullptr.
 wxToolBar* BarraDe(wxWindow* ventana);

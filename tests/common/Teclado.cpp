@@ -65,17 +65,4 @@ void Escribe(const wxString& texto)
     Espera(100);
 }
 
-void Clic(wxWindow& control, bool doble)
-{
-    wxUIActionSimulator sim;
-    const wxRect r = control.GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    Espera(50);
-    if (doble)
-        sim.MouseDblClick();
-    else
-        sim.MouseClick();
-    Espera(100);
-}
-
 } // namespace teclado

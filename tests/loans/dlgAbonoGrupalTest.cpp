@@ -202,7 +202,7 @@ TEST_F(AbonoGrupal, F5ReparteLaCantidadEnOrden)
         EligePrimero(*d);
         const std::vector<wxString> antes = Columna(*d, G::colPago);
         ASSERT_TRUE(teclado::Activa(*d));
-        teclado::Clic(*d->Monto());
+        Clic(*d->Monto());
         teclado::Escribe(caso.monto);
         CapturaDialogos captura;
         teclado::Pulsa(*d, WXK_F5);

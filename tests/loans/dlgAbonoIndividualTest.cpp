@@ -1,6 +1,7 @@
 #include "Abonos.h"
 #include "Anchos.h"
 #include "CapturaDialogos.h"
+#include "Raton.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -160,7 +161,7 @@ TEST_F(AbonoIndividual, LiquidarCobraElSaldoCompletoConDosDistribuciones)
     Elige(*d);
     ASSERT_TRUE(teclado::Activa(*d));
     const size_t antes = Distribuciones().size();
-    teclado::Clic(*d->Liquidar());
+    Clic(*d->Liquidar());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(d->Campo(I::Pago)->GetValue(), "1,150.80");
     EXPECT_EQ(d->Campo(I::Capital)->GetValue(), "1,000.00");
@@ -243,7 +244,7 @@ TEST_F(AbonoIndividual, LaBonificacionLlegaAlRegistroConSuCodigo)
             return wxID_NONE;
         });
         ASSERT_TRUE(teclado::Activa(*d));
-        teclado::Clic(*d->Bonificar());
+        Clic(*d->Bonificar());
         EXPECT_EQ(captura.titulos, std::vector<wxString>{"Autorizacion"});
     }
     EXPECT_EQ(d->Campo(I::BonoInteres)->GetValue(), "30.00");
