@@ -79,6 +79,7 @@ protected:
 
     // Fresh rows of the test's own, made by the admin, so that every run
     // starts from rows nobody else has touched.
+
     // A contract of the client in the product, with its balance; an
     // investment contract (03) waits for monto with status 4.
     int NuevoContrato(int cliente, const std::string& producto, double saldo, double monto = 0, int sucursal = 1);

@@ -18,8 +18,8 @@ wxToolBar* BarraDe(wxWindow* ventana);
 // clicks; false when the button could not be found on the screen.
 bool ClicHerramienta(wxToolBar& barra, int id);
 
-// Clicks (or double-clicks) the cell of the grid with the mouse, scrolled
-// where the grid shows it.
+// Clicks (or double-clicks) the cell of the grid with the mouse, where the
+// grid, as it is scrolled, shows it.
 void ClicCelda(wxGrid& rejilla, int fila, int columna, bool doble = false);
 void DobleClicCelda(wxGrid& rejilla, int fila, int columna);
 
