@@ -33,19 +33,7 @@ namespace {
 
 const int kMiembros = 60;
 
-// Sends one statement; exits on a failure. Returns the result for reading.
-PGresult* Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores)
-{
-    std::vector<const char*> v;
-    for (const auto& s : valores)
-        v.push_back(s.c_str());
-    PGresult* r = PQexecParams(c, sql, static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
-        std::fprintf(stderr, "%s: %s", sql, PQresultErrorMessage(r));
-        std::exit(2);
-    }
-    return r;
-}
+using banco::Envia;
 
 std::string Primero(PGresult* r)
 {
@@ -175,14 +163,8 @@ void PagaConLibpq(PGconn* c)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    // The toolkit gets the program's name alone: the options are the
-    // benchmark library's.
-    int soloNombre = 1;
-    if (!wxEntryStart(soloNombre, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
+    if (!banco::ArrancaToolkit(argv))
         return 2;
-    }
     PGconn* admin = AdminDemo();
     gGrupo = NuevoGrupo(admin, "D");
     const std::string grupo = "grupoid = (select grupoid from grupo where referencia = '" + gGrupo.clave + "')";

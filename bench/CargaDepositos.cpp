@@ -133,14 +133,8 @@ void BucleLibpq(PGconn* c, int lineas)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    // The toolkit gets the program's name alone: the options are the
-    // benchmark library's.
-    int soloNombre = 1;
-    if (!wxEntryStart(soloNombre, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
+    if (!banco::ArrancaToolkit(argv))
         return 2;
-    }
     PGconn* admin = AdminDemo();
     Prepara(admin);
     const std::string contratos =

@@ -8,6 +8,7 @@
 #include "BancoBD.h"
 #include "Comparacion.h"
 #include "CorteLibharu.h"
+#include "Estado.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "platform/Escritorio.h"
@@ -41,25 +42,11 @@ extern int gAnchoCaracter;
 
 namespace {
 
-PGresult* Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores)
-{
-    std::vector<const char*> v;
-    for (const auto& s : valores)
-        v.push_back(s.c_str());
-    PGresult* r = PQexecParams(c, sql, static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
-        std::fprintf(stderr, "%s: %s", sql, PQresultErrorMessage(r));
-        std::exit(2);
-    }
-    return r;
-}
+using banco::Envia;
 
 std::string Valor(PGconn* c, const char* sql, const std::vector<std::string>& valores = {})
 {
-    PGresult* r = Envia(c, sql, valores);
-    std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return v;
+    return banco::Sql(c, sql, valores);
 }
 
 // A free day with 10,000 deposits of one client at branch 1, series A01,

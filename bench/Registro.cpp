@@ -182,14 +182,7 @@ void Registro(cTransaccion& transaccion)
 // The same statements, typed by hand, with no layer between.
 void Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores, std::string* primera = nullptr)
 {
-    std::vector<const char*> v;
-    for (const auto& s : valores)
-        v.push_back(s.c_str());
-    PGresult* r = PQexecParams(c, sql, static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
-        std::fprintf(stderr, "%s: %s", sql, PQresultErrorMessage(r));
-        std::exit(2);
-    }
+    PGresult* r = banco::Envia(c, sql, valores);
     if (primera)
         *primera = PQgetvalue(r, 0, 0);
     PQclear(r);

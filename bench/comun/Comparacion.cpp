@@ -1,5 +1,8 @@
 #include "Comparacion.h"
 
+#include <wx/app.h>
+#include <wx/init.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -169,6 +172,17 @@ int Ejecuta(int argc, char** argv)
     informe.Resume();
     benchmark::Shutdown();
     return 0;
+}
+
+bool ArrancaToolkit(char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    int soloNombre = 1;
+    if (!wxEntryStart(soloNombre, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
+        return false;
+    }
+    return true;
 }
 
 } // namespace banco

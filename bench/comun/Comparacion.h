@@ -80,6 +80,11 @@ private:
 // another count, runs every registered comparison and prints the summary.
 int Ejecuta(int argc, char** argv);
 
+// Starts the toolkit for a benchmark that builds the program's dialogs. The
+// toolkit gets the program's name alone: the options are the benchmark
+// library's. False, said on standard error, when it did not start.
+bool ArrancaToolkit(char** argv);
+
 } // namespace banco
 
 #endif

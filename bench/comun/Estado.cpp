@@ -5,7 +5,7 @@
 
 namespace banco {
 
-std::string Sql(PGconn* c, const std::string& sql, const std::vector<std::string>& valores)
+PGresult* Envia(PGconn* c, const std::string& sql, const std::vector<std::string>& valores)
 {
     std::vector<const char*> v;
     for (const auto& s : valores)
@@ -15,6 +15,12 @@ std::string Sql(PGconn* c, const std::string& sql, const std::vector<std::string
         std::fprintf(stderr, "%s: %s", sql.c_str(), PQresultErrorMessage(r));
         std::exit(2);
     }
+    return r;
+}
+
+std::string Sql(PGconn* c, const std::string& sql, const std::vector<std::string>& valores)
+{
+    PGresult* r = Envia(c, sql, valores);
     std::string primera = PQntuples(r) > 0 && PQnfields(r) > 0 ? PQgetvalue(r, 0, 0) : "";
     PQclear(r);
     return primera;

@@ -13,7 +13,9 @@
 namespace banco {
 
 // Sends one statement with its parameters; a failure ends the benchmark.
-// Returns column 0 of row 0 ("" when there is none).
+// The result is the caller's to read and clear.
+PGresult* Envia(PGconn* c, const std::string& sql, const std::vector<std::string>& valores = {});
+// The same, for column 0 of row 0 ("" when there is none).
 std::string Sql(PGconn* c, const std::string& sql, const std::vector<std::string>& valores = {});
 
 class Estado

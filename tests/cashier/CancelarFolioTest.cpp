@@ -1,5 +1,6 @@
 #include "CapturaDialogos.h"
 #include "PruebaDispersion.h"
+#include "Raton.h"
 #include "Teclado.h"
 
 #include "cashier/Dispersiones.h"
@@ -9,7 +10,6 @@
 #include <wx/datectrl.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-#include <wx/uiaction.h>
 
 #include <functional>
 
@@ -75,17 +75,10 @@ protected:
     // The one tool of the dialog, clicked with the pointer.
     static void PulsaCancelar(wxDialog& d)
     {
-        for (wxWindow* hijo : d.GetChildren())
-            if (auto* barra = dynamic_cast<wxToolBar*>(hijo)) {
-                wxUIActionSimulator sim;
-                const wxRect r = barra->GetScreenRect();
-                sim.MouseMove(r.x + 25, r.y + r.height / 2);
-                teclado::Espera(50);
-                sim.MouseClick();
-                teclado::Espera(150);
-                return;
-            }
-        ADD_FAILURE() << "the dialog has no tool bar";
+        wxToolBar* barra = BarraDe(&d);
+        ASSERT_NE(barra, nullptr) << "the dialog has no tool bar";
+        ASSERT_EQ(barra->GetToolsCount(), 1u);
+        EXPECT_TRUE(ClicHerramienta(*barra, barra->GetToolByPos(0)->GetId()));
     }
 
     // Fills the dialog, shows it and clicks its tool.
@@ -121,7 +114,7 @@ TEST_F(CancelarFolio, UnReciboNormalVuelveLosSaldosYUnaSegundaCancelacionSeRecha
     const int folio = Registra(2);
     ASSERT_EQ(Saldo(a.id), "600.00");
     ASSERT_EQ(Saldo(b.id), "700.00");
-    desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+    MarcaInicio();
 
     const std::string hoy = cFecha::Hoy().textoAmd;
     std::string traza;
@@ -201,7 +194,7 @@ TEST_F(CancelarFolio, LasDispersionesYLosAbonosGrupalesVanAFcanceladispercion)
         const char* traza;
     } casos[] = {{dispersion, "Cancelando dispercion "}, {grupal, "Cancelando abono a prestamo grupal "}};
     for (const auto& c : casos) {
-        desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+        MarcaInicio();
         dlgCancelarFolio d(nullptr);
         CapturaDialogos captura(wxID_YES);
         std::string traza;
@@ -276,7 +269,7 @@ TEST_F(CancelarFolio, NoNoEnviaNadaMasYUnFolioSinDigitosEsElCero)
     const Contrato a = NuevoContrato(cliente, "01", 0);
     Deposito(cliente, a, "01", 80);
     const int folio = Registra(2);
-    desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+    MarcaInicio();
 
     dlgCancelarFolio d(nullptr);
     {
@@ -290,7 +283,7 @@ TEST_F(CancelarFolio, NoNoEnviaNadaMasYUnFolioSinDigitosEsElCero)
         EXPECT_EQ(Cancelado(folio), "0");
     }
     {
-        desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+        MarcaInicio();
         CapturaDialogos captura(wxID_YES);
         Cancela(d, "sin", "");
         const auto llamadas = Llamadas();

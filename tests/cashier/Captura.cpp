@@ -24,7 +24,7 @@ void PruebaCaptura::SetUp()
     claveCliente = Admin("select clave from cliente where clienteid = $1::integer", {std::to_string(cliente)});
     transaccion = cTransaccion();
     // The calls of the set-up are not the test's.
-    desde = std::atoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas").c_str());
+    MarcaInicio();
 }
 
 void PruebaCaptura::TearDown()
@@ -42,10 +42,7 @@ int PruebaCaptura::NuevoCliente()
 
 std::string PruebaCaptura::NuevaClave(int clienteid, int prestamo)
 {
-    // The server draws the code, as a supervisor's issue would.
-    const std::string id = Admin("select kavro_emite_autorizacion(null, $1::integer, $2::integer)",
-                                 {std::to_string(clienteid), std::to_string(prestamo)});
-    return Admin("select clave from clave_demo where autorizacionid = $1::integer", {id});
+    return ClaveDe(NuevaAutorizacion(clienteid, prestamo));
 }
 
 std::string PruebaCaptura::Estatus(const std::string& clave)

@@ -96,7 +96,7 @@ TEST_F(CapturaRegistro, LoCapturadoSeRegistraConSusContratosYElEfectivoRepartido
     EXPECT_EQ(std::to_string(gRetiros.at(1).autorizacionid), autorizacion);
     EXPECT_EQ(Estatus(clave), "1");
 
-    desde = std::atoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas").c_str());
+    MarcaInicio();
     transaccion.efectivo = 500;
     transaccion.fecha = hoy;
     testing::internal::CaptureStdout();

@@ -135,7 +135,7 @@ TEST_F(CargaDepositos, CadaCodificacionYFinDeLineaDaLasMismasFilas)
     const std::vector<wxString> segunda = {"2", "6", "2", "0100002", U("José Luis Martínez Ramírez"), "02",
                                            "200.00", "05/00/2020", U("Ahorro niña")};
     for (const char* nombre : {"carga-utf8.txt", "carga-latin1.txt", "carga-utf16.txt"}) {
-        desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+        MarcaInicio();
         std::vector<cFilaCarga> filas;
         long cliente = 77;
         int contrato = 5;

@@ -5,7 +5,7 @@
 // cancellation: cashier A01 of branch 1, with clients, contracts, loans and
 // groups of its own made fresh for every test, so tests may run side by side.
 
-#include "BaseDemo.h"
+#include "Registros.h"
 
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -20,26 +20,13 @@
 
 namespace demo {
 
-class PruebaDispersion : public PruebaBD
+class PruebaDispersion : public PruebaRegistros
 {
 protected:
     void SetUp() override
     {
-        PruebaBD::SetUp();
-        gSucursalId = 1;
-        gSerie = "A01";
+        PruebaRegistros::SetUp();
         gAnchoCaracter = 8;
-        testing::internal::CaptureStdout();
-        cTransaccion().Limpia();
-        testing::internal::GetCapturedStdout();
-    }
-
-    void TearDown() override
-    {
-        cTransaccion().Limpia();
-        gSucursalId = 0;
-        gSerie.clear();
-        PruebaBD::TearDown();
     }
 
     // A name unique to this test run: the prefix, the session's pid and a count.
@@ -63,10 +50,7 @@ protected:
     };
     Contrato NuevoContrato(int cliente, const std::string& producto, double saldo = 0)
     {
-        const std::string id =
-            Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) values ($1::integer, 1, $2, "
-                  "nextval('contrato_numero_seq'), $3::numeric) returning contratoid",
-                  {std::to_string(cliente), producto, std::to_string(saldo)});
+        const std::string id = std::to_string(PruebaBD::NuevoContrato(cliente, producto, saldo));
         return {std::stoi(id), std::stol(Admin("select numero from contrato where contratoid = $1::integer", {id}))};
     }
 
@@ -96,10 +80,6 @@ protected:
     }
 
     std::string Valor(const std::string& sql, const std::string& id) { return Admin(sql, {id}); }
-    std::string Saldo(int contrato)
-    {
-        return Valor("select saldo from contrato where contratoid = $1::integer", std::to_string(contrato));
-    }
 
     // Calls of one function in the call log, in order.
     std::vector<Llamada> LlamadasDe(const std::string& funcion) const

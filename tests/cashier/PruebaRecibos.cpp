@@ -5,7 +5,6 @@
 #include "data/Transaccion.h"
 #include "ui/Dialogos.h"
 
-#include <wx/dcscreen.h>
 #include <wx/filefn.h>
 #include <wx/uiaction.h>
 
@@ -16,10 +15,7 @@
 
 void PruebaRecibos::SetUp()
 {
-    demo::PruebaBD::SetUp();
-    gSucursalId = 1;
-    gSerie = "A01";
-    cTransaccion().Limpia();
+    demo::PruebaRegistros::SetUp();
     MideAnchoCaracter();
     ASSERT_FALSE(carpeta.Ruta().empty());
     m_anterior = wxGetCwd();
@@ -35,26 +31,13 @@ void PruebaRecibos::TearDown()
     wxSetWorkingDirectory(m_anterior);
     FijaResultado(gResultadoMovimientos, nullptr);
     LimpiaResultado();
-    cTransaccion().Limpia();
-    gSucursalId = 0;
-    gSerie.clear();
-    demo::PruebaBD::TearDown();
+    demo::PruebaRegistros::TearDown();
 }
 
-int PruebaRecibos::RegistraDepositos(const std::vector<cDepositoPrueba>& depositos, const cFecha& fecha)
+int PruebaRecibos::Registra(const cFecha& fecha, const std::function<void()>& llena)
 {
     testing::internal::CaptureStdout();
-    for (const cDepositoPrueba& d : depositos) {
-        cDeposito deposito;
-        deposito.clienteid = d.cliente;
-        deposito.numero = d.numero;
-        deposito.contratoid = d.contrato;
-        CopiaCampo(deposito.serie, "A01");
-        CopiaCampo(deposito.producto, "01");
-        deposito.importe = d.importe;
-        CopiaCampo(deposito.concepto, "Prueba de recibos");
-        AgregaPendiente(gDepositos, deposito);
-    }
+    llena();
     cTransaccion transaccion;
     transaccion.fecha = fecha;
     int folio = 0;
@@ -67,8 +50,25 @@ int PruebaRecibos::RegistraDepositos(const std::vector<cDepositoPrueba>& deposit
     }
     transaccion.Limpia();
     testing::internal::GetCapturedStdout();
-    desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+    MarcaInicio();
     return folio;
+}
+
+int PruebaRecibos::RegistraDepositos(const std::vector<cDepositoPrueba>& depositos, const cFecha& fecha)
+{
+    return Registra(fecha, [&] {
+        for (const cDepositoPrueba& d : depositos) {
+            cDeposito deposito;
+            deposito.clienteid = d.cliente;
+            deposito.numero = d.numero;
+            deposito.contratoid = d.contrato;
+            CopiaCampo(deposito.serie, "A01");
+            CopiaCampo(deposito.producto, "01");
+            deposito.importe = d.importe;
+            CopiaCampo(deposito.concepto, "Prueba de recibos");
+            AgregaPendiente(gDepositos, deposito);
+        }
+    });
 }
 
 int PruebaRecibos::RegistraDispersion(const cFecha& fecha)
@@ -82,29 +82,16 @@ int PruebaRecibos::RegistraDispersion(const cFecha& fecha)
     Admin("insert into ministracion(prestamoid, noministracion, fecha, monto, sucursalid) "
           "values ($1::integer, 1, '2026-01-01', 3500, 1)",
           {prestamo});
-    testing::internal::CaptureStdout();
-    cDispersion dispersion;
-    dispersion.clienteid = 4;
-    dispersion.contratoid = 12;
-    CopiaCampo(dispersion.serie, "A01");
-    CopiaCampo(dispersion.producto, "AA");
-    dispersion.prestamoid = std::stoi(prestamo);
-    dispersion.monto = 3500;
-    AgregaPendiente(gDispersiones, dispersion);
-    cTransaccion transaccion;
-    transaccion.fecha = fecha;
-    int folio = 0;
-    try {
-        transaccion.Registra();
-        folio = transaccion.LeeFolioInicial(transaccion.transaccionid);
-    } catch (const cExcepcion& e) {
-        DeshaceTransaccion();
-        ADD_FAILURE() << "registration refused: " << e.what();
-    }
-    transaccion.Limpia();
-    testing::internal::GetCapturedStdout();
-    desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
-    return folio;
+    return Registra(fecha, [&] {
+        cDispersion dispersion;
+        dispersion.clienteid = 4;
+        dispersion.contratoid = 12;
+        CopiaCampo(dispersion.serie, "A01");
+        CopiaCampo(dispersion.producto, "AA");
+        dispersion.prestamoid = std::stoi(prestamo);
+        dispersion.monto = 3500;
+        AgregaPendiente(gDispersiones, dispersion);
+    });
 }
 
 bool PruebaRecibos::Existe(const std::string& nombre) const
@@ -182,17 +169,4 @@ std::vector<std::map<std::string, std::string>> CamposPorPagina(const std::strin
     return campos;
 }
 
-wxToolBar* BarraDe(wxWindow* dialogo)
-{
-    for (wxWindow* hijo : dialogo->GetChildren())
-        if (auto* barra = dynamic_cast<wxToolBar*>(hijo))
-            return barra;
-    return nullptr;
-}
 
-void MideAnchoCaracter()
-{
-    wxScreenDC dc;
-    dc.SetFont(*wxSWISS_FONT);
-    gAnchoCaracter = dc.GetTextExtent("0").GetWidth();
-}

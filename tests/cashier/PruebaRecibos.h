@@ -6,14 +6,16 @@
 // "open" recorded instead of done. Folios are made by registering real
 // transactions.
 
-#include "BaseDemo.h"
 #include "LeePdf.h"
+#include "PruebaPantalla.h"
+#include "Raton.h"
 #include "RegistroEscritorio.h"
 #include "data/Valores.h"
 
 #include <wx/string.h>
 #include <wx/toolbar.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,12 +31,15 @@ struct cDepositoPrueba
     double importe;
 };
 
-class PruebaRecibos : public demo::PruebaBD
+class PruebaRecibos : public demo::PruebaRegistros
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Registers what llena puts into the pending maps in one transaction of
+    // that date and returns its first folio.
+    int Registra(const cFecha& fecha, const std::function<void()>& llena);
     // Registers the deposits in one transaction of that date and returns its
     // first folio.
     int RegistraDepositos(const std::vector<cDepositoPrueba>& depositos, const cFecha& fecha = cFecha::Hoy());
@@ -72,11 +77,5 @@ std::string NumeroFolio(int folio);
 // field name -> value. pdftk names the fields of the second and later copies
 // of the form "<n-1>.<name>".
 std::vector<std::map<std::string, std::string>> CamposPorPagina(const std::string& pdf, int paginas);
-
-// The tool bar of a dialog.
-wxToolBar* BarraDe(wxWindow* dialogo);
-
-// Makes gAnchoCaracter what the main window measures.
-void MideAnchoCaracter();
 
 #endif

@@ -275,7 +275,7 @@ TEST_F(Recibos, CadaTipoDeFolioUsaSusFuncionesYSuTitulo)
         {RegistraDepositos({{7, 1, 17, 15}}), "rfichaprestamot", "rfichaprestamo", "FICHA DE PAGO DE CRÉDITO GRUPAL",
          "Ángel Ibáñez Peña"},
     };
-    desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+    MarcaInicio();
     cColaDePrueba cola;
     ASSERT_TRUE(cola.Lista());
     for (const Caso& c : casos) {
@@ -483,7 +483,7 @@ TEST_F(Recibos, UnFolioQueNoExisteOQueNoEsDeLaSucursalNoImprimeNiMuestraNada)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+        MarcaInicio();
         CapturaDialogos captura;
         testing::internal::CaptureStdout();
         ImprimeRecibosTexto(nullptr, Dia(c.fecha), c.folio, c.serie);

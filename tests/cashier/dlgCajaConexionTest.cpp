@@ -1,6 +1,7 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
 #include "Intermediario.h"
+#include "PruebaPantalla.h"
 #include "Teclado.h"
 #include "cashier/dlgCaja.h"
 #include "cashier/dlgImprimirF.h"
@@ -10,7 +11,6 @@
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
-#include <wx/dcscreen.h>
 #include <wx/textctrl.h>
 
 #include <atomic>
@@ -21,47 +21,31 @@ std::atomic<int> gNumero{0};
 
 // The cashier screen of cashier A01, signed in through a relay that can fail
 // like a network, with a client of its own and one savings contract.
-class CajaSinConexion : public demo::PruebaBD
+class CajaSinConexion : public demo::PruebaPantalla
 {
 protected:
     void SetUp() override
     {
-        demo::PruebaBD::SetUp();
+        demo::PruebaPantalla::SetUp();
         if (HasFatalFailure())
             return;
         pid = SesionPorIntermediario(red);
         ASSERT_NE(pid, 0);
-        gSucursalId = 1;
-        gSerie = "A01";
-        gClaveInicial = "01";
-        if (gAnchoCaracter == 0) {
-            wxScreenDC dc;
-            dc.SetFont(*wxSWISS_FONT);
-            gAnchoCaracter = dc.GetTextExtent("0").GetWidth();
-        }
+        Carga({CargaProductosP, CargaInstrumentos});
         testing::internal::CaptureStdout();
-        CargaProductosP();
-        CargaInstrumentos();
-        cTransaccion().Limpia();
         clave = "01R" + std::to_string(pid) + "K" + std::to_string(++gNumero);
         cliente = std::stoi(Admin("insert into cliente(sucursalid, clave, nombre, paterno, materno) "
                                   "values (1, $1, 'Red', 'Caida', 'Demo') returning clienteid",
                                   {clave}));
-        contrato = std::stoi(Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
-                                   "values ($1::integer, 1, '01', nextval('contrato_numero_seq'), 1000) "
-                                   "returning contratoid",
-                                   {std::to_string(cliente)}));
+        contrato = NuevoContrato(cliente, "01", 1000);
     }
 
     void TearDown() override
     {
         testing::internal::GetCapturedStdout();
         gEsperaRespuesta = 30;
-        cTransaccion().Limpia();
         gSucursal.clear();
-        gSerie.clear();
-        gSucursalId = 0;
-        demo::PruebaBD::TearDown();
+        demo::PruebaPantalla::TearDown();
     }
 
     // Types the rest of the key, F3, and one deposit of 500 queued as the
@@ -69,8 +53,8 @@ protected:
     void ConDeposito(dlgCaja& d)
     {
         ASSERT_TRUE(teclado::Activa(d));
-        d.Clave()->SetFocus();
-        d.Clave()->SetInsertionPointEnd();
+        // The screen opens with the keyboard in the key field, after "01".
+        ASSERT_TRUE(teclado::TieneFoco(*d.Clave()));
         teclado::Escribe(clave.substr(2));
         {
             CapturaDialogos avisos;

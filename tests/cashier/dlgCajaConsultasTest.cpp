@@ -1,5 +1,6 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "PruebaPantalla.h"
 #include "Raton.h"
 #include "Teclado.h"
 #include "cashier/dlgCaja.h"
@@ -13,7 +14,6 @@
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
-#include <wx/dcscreen.h>
 #include <wx/grid.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
@@ -23,42 +23,22 @@ namespace {
 
 // The cashier screen of cashier A01 with demo client 700 found, whose
 // savings, loan and photo the queries show.
-class PruebaCajaConsultas : public demo::PruebaBD
+class PruebaCajaConsultas : public demo::PruebaPantalla
 {
 protected:
     void SetUp() override
     {
-        demo::PruebaBD::SetUp();
+        demo::PruebaPantalla::SetUp();
         if (HasFatalFailure())
             return;
-        gSucursalId = 1;
-        gSerie = "A01";
-        gClaveInicial = "01";
-        if (gAnchoCaracter == 0) {
-            wxScreenDC dc;
-            dc.SetFont(*wxSWISS_FONT);
-            gAnchoCaracter = dc.GetTextExtent("0").GetWidth();
-        }
-        testing::internal::CaptureStdout();
-        CargaProductosP();
-        CargaInstrumentos();
-        testing::internal::GetCapturedStdout();
-        cTransaccion().Limpia();
-    }
-
-    void TearDown() override
-    {
-        cTransaccion().Limpia();
-        gSerie.clear();
-        gSucursalId = 0;
-        demo::PruebaBD::TearDown();
+        Carga({CargaProductosP, CargaInstrumentos});
     }
 
     void AbreConCliente(dlgCaja& d, const char* resto)
     {
         ASSERT_TRUE(teclado::Activa(d));
-        d.Clave()->SetFocus();
-        d.Clave()->SetInsertionPointEnd();
+        // The screen opens with the keyboard in the key field, after "01".
+        ASSERT_TRUE(teclado::TieneFoco(*d.Clave()));
         teclado::Escribe(resto);
         CapturaDialogos avisos;
         teclado::Pulsa(d, WXK_F3);

@@ -2,6 +2,8 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
 #include "LibroAyuda.h"
+#include "PruebaPantalla.h"
+#include "Raton.h"
 #include "Teclado.h"
 #include "cashier/dlgCaja.h"
 #include "cashier/dlgImprimirF.h"
@@ -13,7 +15,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/datectrl.h>
-#include <wx/dcscreen.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/grid.h>
@@ -28,16 +29,6 @@
 
 namespace {
 
-using Cajas = std::vector<std::pair<wxString, wxString>>;   // title, text
-
-Cajas Vistas(const CapturaDialogos& c)
-{
-    Cajas cajas;
-    for (const CajaVista& v : c.cajas)
-        cajas.emplace_back(v.titulo, v.mensaje);
-    return cajas;
-}
-
 const wxString kSinCliente = "Debe seleccionar primeramente al cliente !!!";
 const wxString kSinAcceso = wxString::FromUTF8("No tiene acceso a la opción !!!");
 
@@ -46,41 +37,18 @@ constexpr int kFila1000 = 2, kFila500 = 3, kFila200 = 4, kFila100 = 5, kFila50 =
 
 std::atomic<int> gNumeroCliente{0};
 
-// Screenshots for the eye, when KAVRO_CAPTURAS names a folder.
-void Captura(const char* nombre)
-{
-    const wxString carpeta = wxGetenv("KAVRO_CAPTURAS");
-    if (carpeta.empty())
-        return;
-    teclado::Espera(300);
-    wxExecute("import -window root " + carpeta + "/" + nombre + ".png", wxEXEC_SYNC | wxEXEC_NODISABLE);
-    teclado::Espera(100);
-}
-
 // The cashier screen as cashier A01 of branch 1 sees it, with a client of
 // its own (so that the month's cash is only what the test registers), two
 // current notices and an expired one, and two savings contracts.
-class PruebaCaja : public demo::PruebaBD
+class PruebaCaja : public demo::PruebaPantalla
 {
 protected:
     void SetUp() override
     {
-        demo::PruebaBD::SetUp();
+        demo::PruebaPantalla::SetUp();
         if (HasFatalFailure())
             return;
-        gSucursalId = 1;
-        gSerie = "A01";
-        gClaveInicial = "01";
-        if (gAnchoCaracter == 0) {
-            wxScreenDC dc;
-            dc.SetFont(*wxSWISS_FONT);
-            gAnchoCaracter = dc.GetTextExtent("0").GetWidth();
-        }
-        testing::internal::CaptureStdout();
-        CargaProductosP();
-        CargaInstrumentos();
-        testing::internal::GetCapturedStdout();
-        cTransaccion().Limpia();
+        Carga({CargaProductosP, CargaInstrumentos});
 
         clave = "01T" + std::to_string(pid) + "K" + std::to_string(++gNumeroCliente);
         cliente = NuevoCliente(clave, "Prueba", "Caja");
@@ -94,17 +62,6 @@ protected:
         MarcaInicio();
     }
 
-    void TearDown() override
-    {
-        cTransaccion().Limpia();
-        gSerie.clear();
-        gSucursalId = 0;
-        demo::PruebaBD::TearDown();
-    }
-
-    // The call log starts again from here.
-    void MarcaInicio() { desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas")); }
-
     int NuevoCliente(const std::string& laClave, const std::string& nombre, const std::string& paterno)
     {
         return std::stoi(Admin("insert into cliente(sucursalid, clave, nombre, paterno, materno) "
@@ -112,23 +69,10 @@ protected:
                                {laClave, nombre, paterno}));
     }
 
-    int NuevoContrato(int deCliente, const std::string& producto, double saldo)
-    {
-        return std::stoi(Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
-                               "values ($1::integer, 1, $2, nextval('contrato_numero_seq'), $3::numeric) "
-                               "returning contratoid",
-                               {std::to_string(deCliente), producto, std::to_string(saldo)}));
-    }
-
     // The last transaction id taken by the test's cashier.
     std::string UltimaTransaccion()
     {
         return Admin("select coalesce(max(transaccionid), 0) from transaccion where usuario = $1", {demo::Usuario(1)});
-    }
-
-    std::string Saldo(int contrato)
-    {
-        return Admin("select saldo from contrato where contratoid = $1::integer", {std::to_string(contrato)});
     }
 
     // Signs in again as the second demo cashier (series A02).
@@ -166,13 +110,19 @@ protected:
         AgregaPendiente(gRetiros, Movimiento<cRetiro>(d, contrato, producto, importe));
     }
 
+    // The screen opens with the keyboard in the key field, after the
+    // branch's part of the key: the cashier types the rest straight away.
+    static void EnLaClave(dlgCaja& d)
+    {
+        ASSERT_TRUE(teclado::Activa(d));
+        ASSERT_TRUE(teclado::TieneFoco(*d.Clave()));
+    }
+
     // Opens the screen, types the rest of the key in small letters and
     // presses F3; the notices are answered.
     void AbreConCliente(dlgCaja& d)
     {
-        ASSERT_TRUE(teclado::Activa(d));
-        d.Clave()->SetFocus();
-        d.Clave()->SetInsertionPointEnd();
+        EnLaClave(d);
         teclado::Escribe(wxString(clave.substr(2)).Lower());
         CapturaDialogos avisos;
         teclado::Pulsa(d, WXK_F3);
@@ -187,13 +137,11 @@ protected:
         teclado::Pulsa(d, WXK_F4);
     }
 
-    // Types into a cell of a grid as the cashier does: the cursor on the
-    // cell, the text, and Enter unless the edit is left open.
+    // Types into a cell of a grid as the cashier does: a click on the cell,
+    // the text, and Enter unless the edit is left open.
     static void Teclea(wxGrid* g, int fila, int columna, const wxString& texto, bool enter = true)
     {
-        g->SetFocus();
-        g->SetGridCursor(fila, columna);
-        teclado::Espera(50);
+        ClicCelda(*g, fila, columna);
         teclado::Escribe(texto);
         if (enter)
             teclado::Pulsa(*g, WXK_RETURN);
@@ -244,8 +192,7 @@ TEST_F(PruebaCaja, PantallaInicialYLimiteDeLaClave)
     EXPECT_EQ(d.Total(TotalCaja::Neto)->GetMinSize().GetWidth(), 13 * gAnchoCaracter);
 
     // Keys hold 20 characters: the rest of a longer entry is not taken.
-    d.Clave()->SetFocus();
-    d.Clave()->SetInsertionPointEnd();
+    EnLaClave(d);
     teclado::Escribe("1234567890123456789012");
     EXPECT_EQ(d.Clave()->GetValue(), "01123456789012345678");
 }
@@ -261,9 +208,7 @@ TEST_F(PruebaCaja, BuscarConClaveEnMinusculasMuestraClienteCifrasYAvisos)
           {std::to_string(cliente), std::to_string(c01)});
 
     dlgCaja d(nullptr);
-    ASSERT_TRUE(teclado::Activa(d));
-    d.Clave()->SetFocus();
-    d.Clave()->SetInsertionPointEnd();
+    EnLaClave(d);
     const wxString minusculas = wxString(clave).Lower();
     teclado::Escribe(minusculas.Mid(2));
     MarcaInicio();
@@ -290,9 +235,7 @@ TEST_F(PruebaCaja, ElNombreDelClienteSeLeeEntero)
     const std::string otra = clave + "N";
     NuevoCliente(otra, "María Guadalupe", "Hernández López");
     dlgCaja d(nullptr);
-    ASSERT_TRUE(teclado::Activa(d));
-    d.Clave()->SetFocus();
-    d.Clave()->SetInsertionPointEnd();
+    EnLaClave(d);
     teclado::Escribe(wxString(otra).Mid(2));
     testing::internal::CaptureStdout();
     teclado::Pulsa(d, WXK_F3);
@@ -306,9 +249,7 @@ TEST_F(PruebaCaja, ElNombreDelClienteSeLeeEntero)
 TEST_F(PruebaCaja, BuscarSinClienteAbreLaBusquedaYAlCerrarlaQuedaSinCliente)
 {
     dlgCaja d(nullptr);
-    ASSERT_TRUE(teclado::Activa(d));
-    d.Clave()->SetFocus();
-    d.Clave()->SetInsertionPointEnd();
+    EnLaClave(d);
     teclado::Escribe("nadie");
     MarcaInicio();
     {
@@ -785,13 +726,8 @@ TEST_F(PruebaCaja, F1AbreLaSeccion32)
 {
     LibroAyuda libro(KAVRO_AYUDA_ZIP);
     ASSERT_TRUE(libro.Cargado());
-    const wxString pagina = libro.Pagina(32);
-    ASSERT_FALSE(pagina.empty());
     dlgCaja d(nullptr);
-    ASSERT_TRUE(teclado::Activa(d));
-    teclado::Pulsa(d, WXK_F1);
-    teclado::Espera(200);
-    EXPECT_TRUE(libro.PaginaAbierta().EndsWith(pagina));
+    EXPECT_TRUE(libro.F1Muestra(d, 32));
 }
 
 } // namespace

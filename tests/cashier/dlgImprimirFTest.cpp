@@ -40,7 +40,7 @@ TEST_F(ImprimirF, MuestraElFolioRegistradoSinDejarCambiarlo)
 
     // Typing into the folio does nothing.
     ASSERT_TRUE(teclado::Activa(d));
-    teclado::Clic(*d.Folio());
+    Clic(*d.Folio());
     teclado::Escribe("99");
     EXPECT_EQ(d.Folio()->GetValue(), "1234");
 }

@@ -19,7 +19,7 @@ protected:
     void Teclea(dlgReimprimir& d, wxTextCtrl* campo, const wxString& texto)
     {
         ASSERT_TRUE(teclado::Activa(d));
-        teclado::Clic(*campo);
+        Clic(*campo);
         teclado::Pulsa(*campo, 'A', wxMOD_CONTROL);
         teclado::Pulsa(*campo, WXK_DELETE);
         teclado::Escribe(texto);

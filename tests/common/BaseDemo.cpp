@@ -76,6 +76,11 @@ void PruebaBD::SetUp()
         gConectado = true;
     }
     pid = PQbackendPID(cajero);
+    MarcaInicio();
+}
+
+void PruebaBD::MarcaInicio()
+{
     desde = std::atoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas").c_str());
 }
 
@@ -129,6 +134,73 @@ bool BuscaClave(PGconn* sesion, const std::string& clave)
 bool PruebaBD::PresentaClave(int autorizacion, PGconn* sesion) const
 {
     return BuscaClave(sesion ? sesion : gConexion, ClaveDe(autorizacion));
+}
+
+int PruebaBD::NuevoContrato(int cliente, const std::string& producto, double saldo, double monto, int sucursal)
+{
+    return std::stoi(Admin("insert into contrato(clienteid, sucursalid, productopid, estatuscontratoid, numero, saldo, monto) "
+                           "values ($1::integer, $5::integer, $2::text, case when $2::text = '03' then 4 else 1 end, "
+                           "nextval('contrato_numero_seq'), $3::numeric, $4::numeric) returning contratoid",
+                           {std::to_string(cliente), producto, std::to_string(saldo), std::to_string(monto),
+                            std::to_string(sucursal)}));
+}
+
+int PruebaBD::NuevoPrestamoPorDispersar(int cliente, double monto, int sucursal)
+{
+    const std::string id =
+        Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
+              "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, clienteid, "
+              "estatusprestamoid, referencia, monto, fechaprimerpago, tasaanual, tasamoratoria, cuotacapital) "
+              "select n.id, $3::integer, 'I1', 'IND', 10, 14, $1::integer, 1, 'P-' || n.id, "
+              "$2::numeric, '2026-01-15', 48, 72, $2::numeric / 10 from n returning prestamoid",
+              {std::to_string(cliente), std::to_string(monto), std::to_string(sucursal)});
+    Admin("insert into ministracion(prestamoid, noministracion, fecha, monto, sucursalid) "
+          "values ($1::integer, 1, '2026-01-01', $2::numeric, $3::integer)",
+          {id, std::to_string(monto), std::to_string(sucursal)});
+    return std::stoi(id);
+}
+
+int PruebaBD::NuevoPrestamoVigente(int cliente, double saldo, int sucursal)
+{
+    const std::string id =
+        Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
+              "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, clienteid, "
+              "estatusprestamoid, referencia, monto, saldocapital, fechadispersion, fechaultimoabono, fechaprimerpago, "
+              "dispersado, tasaanual, tasamoratoria, cuotacapital) "
+              "select n.id, $3::integer, 'I1', 'IND', 10, 14, $1::integer, 2, 'P-' || n.id, "
+              "$2::numeric, $2::numeric, '2025-12-01', '2025-12-01', '2025-12-15', '1', 48, 72, $2::numeric / 10 "
+              "from n returning prestamoid",
+              {std::to_string(cliente), std::to_string(saldo), std::to_string(sucursal)});
+    Admin("insert into ministracion(prestamoid, noministracion, fecha, monto, dispersada, sucursalid) "
+          "values ($1::integer, 1, '2025-12-01', $2::numeric, 1, $3::integer)",
+          {id, std::to_string(saldo), std::to_string(sucursal)});
+    return std::stoi(id);
+}
+
+int PruebaBD::NuevoPrestamoQueDebe(int cliente, double saldo, double interes, double moratorio)
+{
+    const std::string id = std::to_string(NuevoPrestamoVigente(cliente, saldo));
+    Admin("update prestamo set tasaanual = 0, tasamoratoria = 0, interesadeudado = $2::numeric, "
+          "moratorioadeudado = $3::numeric where prestamoid = $1::integer",
+          {id, std::to_string(interes), std::to_string(moratorio)});
+    return std::stoi(id);
+}
+
+int PruebaBD::NuevaAutorizacion(int cliente, int prestamo, double bonint, double bonmor)
+{
+    return std::stoi(Admin("select kavro_emite_autorizacion(null, $1::integer, $2::integer, $3::numeric, $4::numeric)",
+                           {std::to_string(cliente), std::to_string(prestamo), std::to_string(bonint),
+                            std::to_string(bonmor)}));
+}
+
+std::string PruebaBD::Saldo(int contrato) const
+{
+    return Admin("select saldo from contrato where contratoid = $1::integer", {std::to_string(contrato)});
+}
+
+std::string PruebaBD::SaldoCapital(int prestamo) const
+{
+    return Admin("select saldocapital from prestamo where prestamoid = $1::integer", {std::to_string(prestamo)});
 }
 
 std::vector<Llamada> PruebaBD::Llamadas() const

@@ -61,6 +61,8 @@ protected:
     // Calls logged by the cashier connection since the test started, in order.
     std::vector<Llamada> Llamadas() const;
     std::vector<std::string> NombresLlamados() const;
+    // The call log starts again from here: what was called so far is not the test's.
+    void MarcaInicio();
     // Makes call number n of funcion (from now on, on the cashier connection) raise mensaje.
     void InyectaFalla(const std::string& funcion, int n, const std::string& mensaje = "falla inyectada");
     // Runs a statement on the administrative connection; the first value of
@@ -74,6 +76,27 @@ protected:
     // told otherwise, so that session may then set it to used. True when the
     // code was found.
     bool PresentaClave(int autorizacion, PGconn* sesion = nullptr) const;
+
+    // Fresh rows of the test's own, made by the admin, so that every run
+    // starts from rows nobody else has touched.
+
+    // A contract of the client in the product, with its balance; an
+    // investment contract (03) waits for monto with status 4.
+    int NuevoContrato(int cliente, const std::string& producto, double saldo, double monto = 0, int sucursal = 1);
+    // A loan of the client waiting for the disbursement of monto (one part),
+    // or, already disbursed, with its capital balance.
+    int NuevoPrestamoPorDispersar(int cliente, double monto, int sucursal = 1);
+    int NuevoPrestamoVigente(int cliente, double saldo, int sucursal = 1);
+    // A disbursed loan that bears no more interest and owes, on any day,
+    // exactly this interest and late interest left unpaid.
+    int NuevoPrestamoQueDebe(int cliente, double saldo, double interes, double moratorio);
+    // An unused code for the client (and loan), issued as a supervisor would;
+    // ClaveDe gives its text and PresentaClave looks it up as the cashier's
+    // dialog does.
+    int NuevaAutorizacion(int cliente, int prestamo, double bonint = 0, double bonmor = 0);
+
+    std::string Saldo(int contrato) const;
+    std::string SaldoCapital(int prestamo) const;
 
     PGconn* admin = nullptr;
     int pid = 0;

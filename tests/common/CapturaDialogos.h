@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct CajaVista
@@ -54,5 +55,16 @@ private:
     int m_respuesta;
     std::function<int(wxDialog*)> m_accion;
 };
+
+using Cajas = std::vector<std::pair<wxString, wxString>>;   // title, text
+
+// The title and text of every message box it answered, in order.
+inline Cajas Vistas(const CapturaDialogos& c)
+{
+    Cajas cajas;
+    for (const CajaVista& v : c.cajas)
+        cajas.emplace_back(v.titulo, v.mensaje);
+    return cajas;
+}
 
 #endif

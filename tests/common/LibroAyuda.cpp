@@ -1,5 +1,7 @@
 #include "LibroAyuda.h"
 
+#include "Teclado.h"
+
 #include "ui/Ayuda.h"
 
 #include <wx/filename.h>
@@ -41,4 +43,20 @@ wxString LibroAyuda::PaginaAbierta() const
 {
     wxHtmlHelpWindow* ventana = m_controlador->GetHelpWindow();
     return ventana ? ventana->GetHtmlWindow()->GetOpenedPage() : wxString();
+}
+
+testing::AssertionResult LibroAyuda::F1Muestra(wxTopLevelWindow& ventana, int seccion) const
+{
+    const wxString pagina = Pagina(seccion);
+    if (pagina.empty())
+        return testing::AssertionFailure() << "the book has no section " << seccion;
+    if (!teclado::Activa(ventana))
+        return testing::AssertionFailure() << "the window never became active";
+    teclado::Pulsa(ventana, WXK_F1);
+    teclado::Espera(200);
+    const wxString abierta = PaginaAbierta();
+    if (!abierta.EndsWith(pagina))
+        return testing::AssertionFailure() << "the help shows \"" << abierta.utf8_string() << "\", not "
+                                           << pagina.utf8_string();
+    return testing::AssertionSuccess();
 }

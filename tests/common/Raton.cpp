@@ -56,7 +56,35 @@ void* BarraGtk(void* widget)
     return encontrada;
 }
 
+// The pointer moved to p on the screen, a click (or double click) there, and
+// the events it caused processed for ms milliseconds.
+void ClicEn(const wxPoint& p, bool doble, int ms)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(p);
+    teclado::Espera(50);
+    if (doble)
+        sim.MouseDblClick();
+    else
+        sim.MouseClick();
+    teclado::Espera(ms);
+}
+
 } // namespace
+
+void Clic(wxWindow& control, bool doble)
+{
+    const wxRect r = control.GetScreenRect();
+    ClicEn(wxPoint(r.x + r.width / 2, r.y + r.height / 2), doble, 100);
+}
+
+wxToolBar* BarraDe(wxWindow* ventana)
+{
+    for (wxWindow* hijo : ventana->GetChildren())
+        if (auto* barra = dynamic_cast<wxToolBar*>(hijo))
+            return barra;
+    return nullptr;
+}
 
 bool ClicHerramienta(wxToolBar& barra, int id)
 {
@@ -82,23 +110,19 @@ bool ClicHerramienta(wxToolBar& barra, int id)
     if (item == nullptr || !traslada(item, gtkBarra, 0, 0, &x, &y))
         return false;
     const wxPoint origen = barra.GetScreenPosition();
-    wxUIActionSimulator sim;
-    sim.MouseMove(origen.x + x + ancho(item) / 2, origen.y + y + alto(item) / 2);
-    teclado::Espera(50);
-    sim.MouseClick();
-    teclado::Espera(150);
+    ClicEn(wxPoint(origen.x + x + ancho(item) / 2, origen.y + y + alto(item) / 2), false, 150);
     return true;
 }
 
-void DobleClicCelda(wxGrid& rejilla, int fila, int columna)
+void ClicCelda(wxGrid& rejilla, int fila, int columna, bool doble)
 {
     const wxRect r = rejilla.CellToRect(fila, columna);
     int x = 0, y = 0;
     rejilla.CalcScrolledPosition(r.x + r.width / 2, r.y + r.height / 2, &x, &y);
-    const wxPoint p = rejilla.GetGridWindow()->ClientToScreen(wxPoint(x, y));
-    wxUIActionSimulator sim;
-    sim.MouseMove(p);
-    teclado::Espera(50);
-    sim.MouseDblClick();
-    teclado::Espera(200);
+    ClicEn(rejilla.GetGridWindow()->ClientToScreen(wxPoint(x, y)), doble, 200);
+}
+
+void DobleClicCelda(wxGrid& rejilla, int fila, int columna)
+{
+    ClicCelda(rejilla, fila, columna, true);
 }

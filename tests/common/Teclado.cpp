@@ -50,23 +50,18 @@ void Pulsa(wxWindow& ventana, int tecla, int modificadores)
     Espera(100);
 }
 
+bool TieneFoco(wxWindow& control)
+{
+    for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->IsTopLevel() ? nullptr : w->GetParent())
+        if (w == &control)
+            return true;
+    return false;
+}
+
 void Escribe(const wxString& texto)
 {
     wxUIActionSimulator sim;
     sim.Text(texto.utf8_str());
-    Espera(100);
-}
-
-void Clic(wxWindow& control, bool doble)
-{
-    wxUIActionSimulator sim;
-    const wxRect r = control.GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    Espera(50);
-    if (doble)
-        sim.MouseDblClick();
-    else
-        sim.MouseClick();
     Espera(100);
 }
 

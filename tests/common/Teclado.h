@@ -1,10 +1,11 @@
 #ifndef KAVRO_TESTS_TECLADO_H
 #define KAVRO_TESTS_TECLADO_H
 
-// Real key presses and clicks for the GUI tests: the events go through the X
-// server (wxUIActionSimulator), so they reach whichever control has the
-// keyboard focus, exactly as a cashier's keyboard would. The test script runs
-// a window manager, so activation and focus behave as on a desktop.
+// Real key presses for the GUI tests (the clicks are in Raton.h): the events
+// go through the X server (wxUIActionSimulator), so they reach whichever
+// control has the keyboard focus, exactly as a cashier's keyboard would. The
+// test script runs a window manager, so activation and focus behave as on a
+// desktop.
 
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -23,11 +24,11 @@ bool Activa(wxTopLevelWindow& ventana, int ms = 3000);
 // processes the events it caused.
 void Pulsa(wxWindow& ventana, int tecla, int modificadores = 0);
 
+// True when the control, or a window inside it, has the keyboard focus.
+bool TieneFoco(wxWindow& control);
+
 // Types the text as key presses into the control that has the focus.
 void Escribe(const wxString& texto);
-
-// Moves the pointer to the centre of the control and clicks (or double-clicks) it.
-void Clic(wxWindow& control, bool doble = false);
 
 } // namespace teclado
 

@@ -1,5 +1,5 @@
-#include "BaseDemo.h"
 #include "Intermediario.h"
+#include "Registros.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -12,18 +12,16 @@ namespace {
 
 // A cashier of branch 1 whose connection goes through a relay that can fail
 // like a network.
-class ConexionPerdida : public demo::PruebaBD
+class ConexionPerdida : public demo::PruebaRegistros
 {
 protected:
     void SetUp() override
     {
-        demo::PruebaBD::SetUp();
+        demo::PruebaRegistros::SetUp();
         if (HasFatalFailure())
             return;
         pid = SesionPorIntermediario(red);
         ASSERT_NE(pid, 0);
-        gSucursalId = 1;
-        gSerie = "A01";
         testing::internal::CaptureStdout();
     }
 
@@ -32,10 +30,7 @@ protected:
         testing::internal::GetCapturedStdout();
         gEsperaRespuesta = 30;
         gSucursal.clear();
-        gSucursalId = 0;
-        gSerie.clear();
-        cTransaccion().Limpia();
-        demo::PruebaBD::TearDown();
+        demo::PruebaRegistros::TearDown();
     }
 
     std::string Transacciones(int id)

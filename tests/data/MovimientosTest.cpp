@@ -20,7 +20,7 @@ protected:
             return;
         transaccion = Nueva();
         ASSERT_GT(transaccion, 0);
-        desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+        MarcaInicio();
     }
 
     // A new transaction id: one serves one registration, as in the program.

@@ -211,7 +211,7 @@ protected:
         transaccion.fecha = cFecha(2026, 1, 15);
         transaccion.efectivo = 1000;
         // The code was used while capturing; the registration's calls come after.
-        desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+        MarcaInicio();
     }
 
     // The pending maps as text, to see that nothing changed them.
@@ -394,7 +394,7 @@ TEST_F(Transaccion, SinNumeroDeTransaccionODeFacturaNoSeAbreNada)
     for (const auto& caso : casos) {
         gSucursalId = caso.sucursal;
         gSerie = caso.serie;
-        desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+        MarcaInicio();
         const auto error = RegistraAtrapando();
         ASSERT_TRUE(error) << caso.nombre;
         EXPECT_NE(error->Find(wxString::FromUTF8(caso.mensaje)), wxNOT_FOUND) << caso.nombre << ": " << *error;

@@ -20,8 +20,7 @@ protected:
         demo::PruebaServidor::SetUp();
         if (HasFatalFailure())
             return;
-        contrato = Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
-                         "values (1, 1, '04', nextval('contrato_numero_seq'), 1000) returning contratoid");
+        contrato = std::to_string(NuevoContrato(1, "04", 1000));
     }
     void TearDown() override
     {
@@ -29,7 +28,7 @@ protected:
         demo::PruebaServidor::TearDown();
     }
 
-    std::string Emite() { return Admin("select kavro_emite_autorizacion(null, 1, 0)"); }
+    std::string Emite() { return std::to_string(NuevaAutorizacion(1, 0)); }
 
     static demo::Respuesta Busca(PGconn* c, const std::string& clave)
     {

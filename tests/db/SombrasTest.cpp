@@ -20,8 +20,7 @@ protected:
         Admin("select set_config('kavro.rol', $1, false)", {demo::Usuario(1)});
         Admin("do $$ begin execute format('grant temporary on database %I to %I', current_database(), "
               "current_setting('kavro.rol')); end $$");
-        contrato = Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
-                         "values (1, 1, '01', nextval('contrato_numero_seq'), 100) returning contratoid");
+        contrato = std::to_string(NuevoContrato(1, "01", 100));
     }
     void TearDown() override
     {

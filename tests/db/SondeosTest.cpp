@@ -30,13 +30,7 @@ protected:
         // Loans of client 1 at branch 2: a current one, and one waiting for
         // its disbursement.
         deOtraSucursal = Prestamo(1000, 2);
-        porDispersarEnOtra = Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
-                                   "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, "
-                                   "clienteid, estatusprestamoid, referencia, monto, tasaanual, tasamoratoria, cuotacapital) "
-                                   "select n.id, 2, 'I1', 'IND', 10, 14, 1, 1, 'P-' || n.id, 500, 48, 72, 50 from n "
-                                   "returning prestamoid");
-        Admin("insert into ministracion(prestamoid, noministracion, fecha, monto, sucursalid) "
-              "values ($1::integer, 1, current_date, 500, 2)", {porDispersarEnOtra});
+        porDispersarEnOtra = std::to_string(NuevoPrestamoPorDispersar(1, 500, 2));
         propia = TransaccionPropia();
         factura = Cajero("select * from ffacturasiguiente($1::text)", {"A01"}).filas.at(0).at(0);
         registrada = TransaccionPropia();
@@ -99,25 +93,16 @@ protected:
     // balance, and a current loan with its capital balance.
     std::string Contrato(const std::string& producto, double saldo)
     {
-        return Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
-                     "values (1, 1, $1, nextval('contrato_numero_seq'), $2::numeric) returning contratoid",
-                     {producto, std::to_string(saldo)});
+        return std::to_string(NuevoContrato(1, producto, saldo));
     }
     std::string Prestamo(double saldo, int sucursal = 1)
     {
-        return Admin("with n as (select nextval('prestamo_prestamoid_seq') as id) "
-                     "insert into prestamo(prestamoid, sucursalid, productoaid, tipo, plazo, diasperiodo, clienteid, "
-                     "estatusprestamoid, referencia, monto, saldocapital, fechadispersion, fechaprimerpago, dispersado, "
-                     "tasaanual, tasamoratoria, cuotacapital) "
-                     "select n.id, $2::integer, 'I1', 'IND', 10, 14, 1, 2, 'P-' || n.id, $1::numeric, $1::numeric, "
-                     "'2025-12-01', '2025-12-15', '1', 48, 72, $1::numeric / 10 from n returning prestamoid",
-                     {std::to_string(saldo), std::to_string(sucursal)});
+        return std::to_string(NuevoPrestamoVigente(1, saldo, sucursal));
     }
 
     std::string Emite(int cliente, int prestamo, double bonint = 0, double bonmor = 0)
     {
-        return Admin("select kavro_emite_autorizacion(null, $1::integer, $2::integer, $3::numeric, $4::numeric)",
-                     {std::to_string(cliente), std::to_string(prestamo), std::to_string(bonint), std::to_string(bonmor)});
+        return std::to_string(NuevaAutorizacion(cliente, prestamo, bonint, bonmor));
     }
 
     // A withdrawal of client 1: transaction, contract, amount, cash, code.

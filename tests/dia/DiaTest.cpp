@@ -5,7 +5,8 @@
 // window when that never shows. The test never hands a window the focus:
 // each window the program opens, and the cashier screen after each dialog it
 // opened closes, must take the keyboard by itself, as the cashier's next key
-// press needs it. The database and the files are checked at the end.
+// press needs it. The database and the files are checked at the end. Every
+// failure of a check names the step of the day it happened in.
 //
 // The clicks land at fixed offsets from a window's top-left corner (the
 // tools of the main window and of the receipt dialog, the cells of the
@@ -111,6 +112,21 @@ constexpr int kAbonoGrupoX = 164, kAbonoGrupoY = 83, kMultaX = 955, kMultaFila2Y
 constexpr int kHaberFila1X = 247, kHaberFila1Y = 50;
 constexpr int kAnaliticoCsvX = 136, kAnaliticoPdfX = 26, kAnaliticoY = 23;
 constexpr int kNotaFila4X = 255, kNotaFila4Y = 253, kHerramientaImprimirX = 344, kHerramientaImprimirY = 101;
+
+// The step of the day under way: every failure of a check names it, until
+// the next step begins.
+class Paso
+{
+public:
+    void operator()(const std::string& nombre)
+    {
+        m_traza.reset();
+        m_traza.emplace(__FILE__, __LINE__, "step: " + nombre);
+    }
+
+private:
+    std::optional<testing::ScopedTrace> m_traza;
+};
 
 class UnDia : public testing::Test
 {
@@ -404,6 +420,8 @@ BasePropia* UnDia::base = nullptr;
 
 TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
 {
+    Paso paso;
+    paso("the day's code and the rows before the day");
     const std::string clave = Valor(
         "select d.clave from kavro_prueba.clave_demo d join autorizacion a using (autorizacionid) "
         "where a.clienteid = 1 and a.prestamoid = 0 and a.estatus = 0 order by a.autorizacionid limit 1");
@@ -434,6 +452,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     {
         auto kavro = Arranca();
 
+        paso("login and the cashier screen");
         Window principal = 0;
         // A key typed in lower case finds the client all the same: the
         // company's one notice shows.
@@ -445,9 +464,11 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         xdo::Tecla("Return");
         Cierra("notice answered", "AVISO");
 
+        paso("the client of the day by key");
         // The client of the day by key, and her notices.
         Cliente(caja, "0100001");
 
+        paso("her loans and her photo");
         // Her loans and her photo, each closed again.
         xdo::Tecla("F8");
         Window consulta = Espera("loan balances (F8)", "Consulta de Saldos de Prestamos");
@@ -462,6 +483,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("client photo closed", "Consulta de Foto");
         EnCaja("client photo closed by the close box", caja);
 
+        paso("deposit of 300 to contract 37");
         // A deposit of 300 to the demand savings contract 37.
         xdo::Tecla("F4");
         Espera("movement chooser (F4)", "Deposito");
@@ -478,6 +500,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         xdo::Tecla("F10");
         Cierra("normal deposit saved (F10)", "Deposito");
 
+        paso("investment in contract 39");
         // The investment waiting for its money: contract 39, 25,000.00. Its
         // contract list has the focus.
         EnCaja("normal deposit saved", caja);
@@ -490,6 +513,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("investment saved (F10)", "Inversión");
         Cierra("chooser closed after the investment", "Deposito");
 
+        paso("withdrawal of 200 from contract 38 with a code");
         // A withdrawal of 200 from the scheduled savings contract 38, which
         // asks for a supervisor's code.
         EnCaja("investment saved", caja);
@@ -506,6 +530,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("authorisation accepted (F10)", "Autorizacion");
         Cierra("withdrawal saved", "Retiro");
 
+        paso("payment of 1,700.00 on loan I01-000001");
         // A payment of 1,700.00 on her loan I01-000001: the loan list has
         // the focus, Down chooses the loan, Tab goes to the payment.
         EnCaja("withdrawal saved", caja);
@@ -523,6 +548,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("individual payment saved (F10)", "Abono individual");
         Cierra("chooser closed after the payment", "Deposito");
 
+        paso("the first client's cash and registration");
         // The cash: 27 notes of 1,000 received, one of 200 handed out.
         EnCaja("individual payment saved", caja);
         Cuenta(caja, kRecibidoX, kFila1000Y, "27");
@@ -536,6 +562,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         pantalla.Cierra(recibos);
         Cierra("receipt dialog closed", "Impresion de folio");
 
+        paso("savings and the movements of contract 37 exported");
         // Her savings now, and the movements of contract 37 exported.
         Siguiente(caja, "00001");
         xdo::Tecla("F9");
@@ -554,6 +581,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         pantalla.Cierra(Espera("savings balances again", "Consulta de Haberes", 20, false));
         Cierra("savings balances closed", "Consulta de Haberes");
 
+        paso("the group payment of LAS JACARANDAS");
         // The group LAS JACARANDAS pays 1,500.00 spread over its members by
         // F5, with the guarantees and fines the server suggests and one fine
         // typed into the grid.
@@ -585,6 +613,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         pantalla.Cierra(Espera("receipt dialog of the group", "Impresion de folio"));
         Cierra("group receipt dialog closed", "Impresion de folio");
 
+        paso("the second client's deposit of 50");
         // A second client's deposit of 50, registered and then cancelled.
         Siguiente(caja, "00002");
         xdo::Tecla("F4");
@@ -604,6 +633,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         Cierra("second receipt dialog closed", "Impresion de folio");
         cancelado = Valor("select coalesce(max(folio), 0) from folio");
 
+        paso("the second client's folio cancelled");
         EnCaja("second receipt dialog closed by the close box", caja);
         xdo::Tecla("F7");
         Window cancela = Espera("folio cancellation (F7)", "Cancelar Folio", 20, false);
@@ -621,6 +651,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         pantalla.Cierra(caja);
         Cierra("cashier screen closed", "Registro de movimientos");
 
+        paso("the day's cash cut exported");
         // The day's cash cut, exported to CSV and to PDF.
         principal = Espera("main window after the cashier screen", "KAVRO - ZUMEL", 20, false);
         xdo::Clic(principal, kHerramientaCorteX, kHerramientasY);
@@ -635,6 +666,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         pantalla.Cierra(corte);
         Cierra("cash cut closed", "Corte de caja");
 
+        paso("a collection note written and printed");
         // A collection note for the first client, written and printed to
         // the test's own queue, the last of the list.
         principal = Espera("main window after the cash cut", "KAVRO - ZUMEL", 20, false);
@@ -676,6 +708,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         pantalla.Cierra(notas);
         Cierra("collection notes closed", "Gestion de cobranza");
 
+        paso("the password change and the program closed");
         // The password change, then the program closed through its close box.
         principal = Espera("main window after the collection notes", "KAVRO - ZUMEL", 20, false);
         xdo::Clic(principal, kHerramientaPasswordX, kHerramientasY);
@@ -696,6 +729,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         ASSERT_EQ(kavro->Espera(30), 0) << Cola(Lee(salida));
     }
 
+    paso("the second start with the new password");
     // The program again, with the new password.
     {
         auto kavro = Arranca();
@@ -706,6 +740,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         ASSERT_EQ(kavro->Espera(30), 0) << Cola(Lee(salida));
     }
 
+    paso("check: the rows the day added");
     // Nothing lost or doubled: 3 + 5 + 1 movements, 1 + 3 payments, 2 + 2 + 1
     // count lines, three transactions with a folio each, two invoices, one
     // note, one cancellation.
@@ -717,6 +752,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
         EXPECT_EQ(sumadas, (std::vector<long>{9, 4, 5, 3, 3, 2, 1, 1}));
     }
 
+    paso("check: the day's folios");
     // Three transactions, one folio each, in the cashier's series.
     const std::string folio = Valor("select min(folio) from folio where folio > " + folioAntes);
     ASSERT_FALSE(folio.empty());
@@ -725,6 +761,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
                     "where folio > " + folioAntes),
               folio + " A01 0, " + folioGrupo + " A01 0, " + cancelado + " A01 1");
 
+    paso("check: the first client's folio");
     // The first client's folio: her deposit, investment and withdrawal, her
     // payment with its invoice, the cash, the code used once.
     EXPECT_EQ(Valor("select string_agg(tipomovimiento || ' ' || c.numero || ' ' || m.importe, ', ' "
@@ -748,6 +785,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
                     "where d.clave = '" + clave + "' and a.estatus = 1"),
               "1");
 
+    paso("check: the group's folio");
     // The group's folio: three payments under one invoice, the guarantees
     // and fines as deposits, the capital balances lowered by what paid capital.
     EXPECT_EQ(Valor("select string_agg(concat_ws(' ', c.clave, a.capital, a.interes, a.moratorio, a.iva, a.total), "
@@ -794,6 +832,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
                     "from tabulacion t join folio f on f.referenciaid = t.transaccionid where f.folio = " +
                     folioGrupo),
               "1000.00 x 2, 20.00 x 1");
+    paso("check: the invoices");
     // One invoice per folio with payments, issued to the series, carried by
     // every payment of its folio and by no other.
     EXPECT_EQ(Valor("select string_agg(concat_ws(' ', f.folio, fa.serie, "
@@ -803,12 +842,14 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
                     "where fa.factura > " + facturaAntes),
               folio + " A01 1 1, " + folioGrupo + " A01 3 3");
 
+    paso("check: the cancelled folio");
     // The cancelled folio and its deposit undone.
     EXPECT_EQ(Valor("select string_agg(tipomovimiento || ' ' || c.numero || ' ' || m.importe, ', ') "
                     "from movimiento m join contrato c using (contratoid) where m.folio = " + cancelado),
               "D 41 50.00");
     EXPECT_EQ(Valor("select saldo from contrato where numero = 41"), "3200.50");
 
+    paso("check: the collection note and its print");
     // The collection note, saved once, printed as the server composes it.
     const std::string gestion = Valor("select string_agg(gestionid::text, ',') from gestion where gestionid > " +
                                       gestionAntes);
@@ -828,17 +869,20 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     EXPECT_EQ(impreso->back(), '\0');
     EXPECT_EQ(cola.Recibidos(), 1u);
 
+    paso("check: the files opened on the desktop");
     // What was opened on the desktop, in order.
     const auto abiertos = Aperturas();
     ASSERT_EQ(abiertos, (std::vector<std::string>{trabajo + "/recibot.pdf", trabajo + "/detallemovimientos.csv",
                                                   trabajo + "/detallemovimientos.pdf", trabajo + "/cortecaja.csv",
                                                   trabajo + "/cortecaja.pdf"}));
 
+    paso("check: the receipt of the first folio");
     // The receipt of the first folio.
     const std::string recibo = lectura::TextoPagina(abiertos[0], 1);
     EXPECT_NE(recibo.find("300.00"), std::string::npos) << recibo;
     EXPECT_NE(recibo.find(folio), std::string::npos) << recibo;
 
+    paso("check: the movements of contract 37");
     // The movements of contract 37 hold the day's deposit.
     EXPECT_NE(csvAnalitico.find("SALDO ANTERIOR"), std::string::npos) << csvAnalitico;
     EXPECT_NE(csvAnalitico.find("300.00"), std::string::npos) << csvAnalitico;
@@ -847,6 +891,7 @@ TEST_F(UnDia, ElCajeroRegistraSuDiaYVuelveAEntrarConSuNuevaPassword)
     EXPECT_NE(analitico.find("300.00"), std::string::npos) << analitico;
     EXPECT_NE(analitico.find("8,750.00"), std::string::npos) << analitico;
 
+    paso("check: the cash cut");
     // The cash cut equals the day: the two live folios' movements, and the
     // cash in the box is their net; the cancelled folio, its movement and its
     // cash are in neither file.

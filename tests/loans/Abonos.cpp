@@ -22,20 +22,21 @@ std::string N(int v) { return std::to_string(v); }
 
 void PruebaAbonos::SetUp()
 {
-    PruebaBD::SetUp();
-    gSucursalId = 1;
-    gSerie = "A01";
+    PruebaRegistros::SetUp();
     gAnchoCaracter = 8;
     gAutorizacionId = 0;
-    cTransaccion().Limpia();
 }
 
-void PruebaAbonos::TearDown()
+cPrestamoPrueba DosCuotasAtrasado()
 {
-    cTransaccion().Limpia();
-    gSucursalId = 0;
-    gSerie.clear();
-    PruebaBD::TearDown();
+    cPrestamoPrueba p;
+    p.monto = 2000;
+    p.saldo = 1000;
+    p.plazo = 8;
+    p.primerPagoHace = 42;
+    p.ultimoAbonoHace = 40;
+    p.tasa = 72;
+    return p;
 }
 
 int PruebaAbonos::NuevoCliente()
@@ -43,14 +44,6 @@ int PruebaAbonos::NuevoCliente()
     return std::stoi(Admin("with n as (select nextval('cliente_clienteid_seq') as id) "
                            "insert into cliente(clienteid, sucursalid, clave, nombre, paterno, materno) "
                            "select id, 1, '01T' || id, 'Socia', 'Prueba', id::text from n returning clienteid"));
-}
-
-int PruebaAbonos::NuevoContrato(int cliente, const std::string& producto, double saldo)
-{
-    return std::stoi(Admin("insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
-                           "values ($1::integer, 1, $2::text, nextval('contrato_numero_seq'), $3::numeric) "
-                           "returning contratoid",
-                           {N(cliente), producto, N(saldo)}));
 }
 
 std::vector<cMiembroPrueba> PruebaAbonos::NuevoGrupo(const std::vector<cPrestamoPrueba>& miembros, std::string& clave,
@@ -108,9 +101,7 @@ std::map<int, std::string>& CodigosEmitidos()
 
 int PruebaAbonos::NuevaAutorizacion(int cliente, int prestamo, double bonint, double bonmor)
 {
-    // The server draws the code, as a supervisor's issue would.
-    const int id = std::stoi(Admin("select kavro_emite_autorizacion(null, $1::integer, $2::integer, $3::numeric, $4::numeric)",
-                                   {N(cliente), N(prestamo), N(bonint), N(bonmor)}));
+    const int id = PruebaBD::NuevaAutorizacion(cliente, prestamo, bonint, bonmor);
     CodigosEmitidos()[id] = ClaveDe(id);
     return id;
 }

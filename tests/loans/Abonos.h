@@ -5,7 +5,7 @@
 // loans, groups, contracts and codes made fresh for each test, so that tests
 // running side by side never share a balance.
 
-#include "BaseDemo.h"
+#include "Registros.h"
 
 #include <string>
 #include <vector>
@@ -31,25 +31,28 @@ struct cPrestamoPrueba
     double saldoGarantia = 0;
 };
 
+// Two instalments behind: balance 1,000.00; due capital 750.00, interest
+// 80.00, late interest 50.00, VAT 20.80; the last payment 40 days before.
+cPrestamoPrueba DosCuotasAtrasado();
+
 struct cMiembroPrueba
 {
     int cliente = 0, prestamo = 0, contratoGarantia = 0, contratoMulta = 0;
     std::string clave;
 };
 
-class PruebaAbonos : public PruebaBD
+class PruebaAbonos : public PruebaRegistros
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     int NuevoCliente();
-    int NuevoContrato(int cliente, const std::string& producto, double saldo);
     // A group loan of one member per entry (grupo 0: an individual loan);
     // returns the members in order and leaves the loan key in clave.
     std::vector<cMiembroPrueba> NuevoGrupo(const std::vector<cPrestamoPrueba>& miembros, std::string& clave,
                                            bool grupal = true);
-    // An unused bonus code for the loan, issued as a supervisor would.
+    // An unused bonus code for the loan, issued as a supervisor would, whose
+    // text AceptaCodigo then presents.
     int NuevaAutorizacion(int cliente, int prestamo, double bonint, double bonmor);
 
     std::string Valor(const std::string& sql, const std::string& parametro)

@@ -5,7 +5,6 @@
 #include "data/Conexion.h"
 #include "ui/Dialogos.h"
 
-#include <wx/dcscreen.h>
 #include <wx/utils.h>
 
 #include <atomic>
@@ -16,41 +15,12 @@ std::atomic<int> gNumero{0};
 
 } // namespace
 
-Cajas Vistas(const CapturaDialogos& c)
-{
-    Cajas cajas;
-    for (const CajaVista& v : c.cajas)
-        cajas.emplace_back(v.titulo, v.mensaje);
-    return cajas;
-}
-
-void Captura(const char* nombre)
-{
-    const wxString carpeta = wxGetenv("KAVRO_CAPTURAS");
-    if (carpeta.empty())
-        return;
-    teclado::Espera(300);
-    wxExecute("import -window root " + carpeta + "/" + nombre + ".png", wxEXEC_SYNC | wxEXEC_NODISABLE);
-    teclado::Espera(100);
-}
-
 void PruebaGestion::SetUp()
 {
-    demo::PruebaBD::SetUp();
+    demo::PruebaPantalla::SetUp();
     if (HasFatalFailure())
         return;
-    gSucursalId = 1;
-    gSerie = "A01";
-    gClaveInicial = "01";
-    if (gAnchoCaracter == 0) {
-        wxScreenDC dc;
-        dc.SetFont(*wxSWISS_FONT);
-        gAnchoCaracter = dc.GetTextExtent("0").GetWidth();
-    }
-    testing::internal::CaptureStdout();
-    CargaUsuarios();
-    CargaEventos();
-    testing::internal::GetCapturedStdout();
+    Carga({CargaUsuarios, CargaEventos});
 
     const std::string n = std::to_string(pid) + "K" + std::to_string(++gNumero);
     clave = "01G" + n;
@@ -70,15 +40,8 @@ void PruebaGestion::SetUp()
 
 void PruebaGestion::TearDown()
 {
-    gSerie.clear();
-    gSucursalId = 0;
     gBusquedaClave.clear();
-    demo::PruebaBD::TearDown();
-}
-
-void PruebaGestion::MarcaInicio()
-{
-    desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+    demo::PruebaPantalla::TearDown();
 }
 
 std::vector<std::string> PruebaGestion::Nombres() const

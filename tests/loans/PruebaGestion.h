@@ -5,8 +5,8 @@
 // client of the test's own: two current loans, a paid-off one, and a note
 // on each current loan.
 
-#include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "PruebaPantalla.h"
 
 #include <wx/string.h>
 
@@ -14,21 +14,12 @@
 #include <utility>
 #include <vector>
 
-using Cajas = std::vector<std::pair<wxString, wxString>>;   // title, text
-
-Cajas Vistas(const CapturaDialogos& c);
-
-// A screenshot for the eye, when KAVRO_CAPTURAS names a folder.
-void Captura(const char* nombre);
-
-class PruebaGestion : public demo::PruebaBD
+class PruebaGestion : public demo::PruebaPantalla
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The call log starts again from here.
-    void MarcaInicio();
     std::vector<std::string> Nombres() const;
 
     int NuevoPrestamo(const std::string& referencia, const char* saldo, int estatus = 2);

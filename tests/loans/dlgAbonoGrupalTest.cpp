@@ -1,5 +1,6 @@
 #include "Abonos.h"
 #include "CapturaDialogos.h"
+#include "Raton.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using demo::cPrestamoPrueba;
+using demo::DosCuotasAtrasado;
 using G = dlgAbonoGrupal;
 
 // Chooses the first loan of the list, as a click on it does.
@@ -77,25 +79,10 @@ protected:
         return NuevoGrupo({a, b, c}, clave);
     }
 
-    // Two instalments behind: late interest 50.00, interest 80.00, VAT
-    // 20.80, balance 1,000.00.
-    static cPrestamoPrueba DosCuotasAtrasado()
-    {
-        cPrestamoPrueba b;
-        b.monto = 2000;
-        b.saldo = 1000;
-        b.plazo = 8;
-        b.primerPagoHace = 42;
-        b.ultimoAbonoHace = 40;
-        b.tasa = 72;
-        return b;
-    }
-
-    // A cell typed with the keyboard and committed with Return.
+    // A cell clicked, typed with the keyboard and committed with Return.
     static void Teclea(wxGrid& g, int fila, int columna, const char* texto)
     {
-        g.SetFocus();
-        g.SetGridCursor(fila, columna);
+        ClicCelda(g, fila, columna);
         teclado::Escribe(texto);
         teclado::Pulsa(g, WXK_RETURN);
     }
@@ -215,7 +202,7 @@ TEST_F(AbonoGrupal, F5ReparteLaCantidadEnOrden)
         EligePrimero(*d);
         const std::vector<wxString> antes = Columna(*d, G::colPago);
         ASSERT_TRUE(teclado::Activa(*d));
-        d->Monto()->SetFocus();
+        Clic(*d->Monto());
         teclado::Escribe(caso.monto);
         CapturaDialogos captura;
         teclado::Pulsa(*d, WXK_F5);

@@ -1,6 +1,7 @@
 #include "Abonos.h"
 #include "Anchos.h"
 #include "CapturaDialogos.h"
+#include "Raton.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using demo::cPrestamoPrueba;
+using demo::DosCuotasAtrasado;
 using I = dlgAbonoIndividual;
 
 void Elige(dlgAbonoIndividual& d, int i = 0)
@@ -42,13 +44,7 @@ protected:
         demo::PruebaAbonos::SetUp();
         // Balance 1,000.00; due: capital 750.00, interest 80.00, late interest
         // 50.00, VAT 20.80; last payment 40 days before the payment date.
-        cPrestamoPrueba p;
-        p.monto = 2000;
-        p.saldo = 1000;
-        p.plazo = 8;
-        p.primerPagoHace = 42;
-        p.ultimoAbonoHace = 40;
-        p.tasa = 72;
+        cPrestamoPrueba p = DosCuotasAtrasado();
         p.garantiaContrato = p.multaContrato = false;
         std::string clave;
         miembro = NuevoGrupo({p}, clave, false)[0];
@@ -165,7 +161,7 @@ TEST_F(AbonoIndividual, LiquidarCobraElSaldoCompletoConDosDistribuciones)
     Elige(*d);
     ASSERT_TRUE(teclado::Activa(*d));
     const size_t antes = Distribuciones().size();
-    teclado::Clic(*d->Liquidar());
+    Clic(*d->Liquidar());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(d->Campo(I::Pago)->GetValue(), "1,150.80");
     EXPECT_EQ(d->Campo(I::Capital)->GetValue(), "1,000.00");
@@ -216,9 +212,10 @@ TEST_F(AbonoIndividual, F10RechazaLoQuePasaDeLiquidarYUnAbonoParcialDejaLoDemasD
     EXPECT_TRUE(gAbonos.empty());
 
     // A cent goes to late interest; the rest of the late interest and all of
-    // the interest stay owed.
-    d->Campo(I::Pago)->SetFocus();
-    d->Campo(I::Pago)->SelectAll();
+    // the interest stay owed. The refusal left the keyboard in the payment,
+    // whose text the cashier selects and types over.
+    ASSERT_TRUE(teclado::TieneFoco(*d->Campo(I::Pago)));
+    teclado::Pulsa(*d, 'A', wxMOD_CONTROL);
     teclado::Escribe("0.01");
     teclado::Espera(200);
     teclado::Pulsa(*d, WXK_F10);
@@ -247,7 +244,7 @@ TEST_F(AbonoIndividual, LaBonificacionLlegaAlRegistroConSuCodigo)
             return wxID_NONE;
         });
         ASSERT_TRUE(teclado::Activa(*d));
-        teclado::Clic(*d->Bonificar());
+        Clic(*d->Bonificar());
         EXPECT_EQ(captura.titulos, std::vector<wxString>{"Autorizacion"});
     }
     EXPECT_EQ(d->Campo(I::BonoInteres)->GetValue(), "30.00");
@@ -337,8 +334,9 @@ TEST_F(AbonoIndividual, UnaDistribucionFallidaNoSePuedeGuardar)
     // again, the payment is split and saved.
     d->Campo(I::Pago)->SetValue("-5");
     EXPECT_EQ(d->Campo(I::TotalD)->GetValue(), "");
-    d->Campo(I::Pago)->SetFocus();
-    d->Campo(I::Pago)->SelectAll();
+    // From the loan list, Tab reaches the payment with its text selected.
+    teclado::Pulsa(*d, WXK_TAB);
+    ASSERT_TRUE(teclado::TieneFoco(*d->Campo(I::Pago)));
     teclado::Escribe("60");
     EXPECT_EQ(d->Campo(I::Pago)->GetValue(), "60");
     EXPECT_EQ(d->Campo(I::TotalD)->GetValue(), "60.00");

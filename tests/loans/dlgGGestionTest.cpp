@@ -14,7 +14,6 @@
 #include <wx/listctrl.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 namespace {
 
@@ -34,19 +33,6 @@ Filas Contenido(const wxGrid* g)
         filas.push_back(fila);
     }
     return filas;
-}
-
-void ClicCelda(wxGrid& rejilla, int fila, int columna)
-{
-    const wxRect r = rejilla.CellToRect(fila, columna);
-    int x = 0, y = 0;
-    rejilla.CalcScrolledPosition(r.x + r.width / 2, r.y + r.height / 2, &x, &y);
-    const wxPoint p = rejilla.GetGridWindow()->ClientToScreen(wxPoint(x, y));
-    wxUIActionSimulator sim;
-    sim.MouseMove(p);
-    teclado::Espera(50);
-    sim.MouseClick();
-    teclado::Espera(150);
 }
 
 // The jobs the scheduler took on one queue (other tests print at the same
@@ -395,13 +381,8 @@ TEST_F(PruebaGGestion, F1AbreLaSeccion25)
 {
     LibroAyuda libro(KAVRO_AYUDA_ZIP);
     ASSERT_TRUE(libro.Cargado());
-    const wxString pagina = libro.Pagina(25);
-    ASSERT_FALSE(pagina.empty());
     dlgGGestion d(nullptr);
-    ASSERT_TRUE(teclado::Activa(d));
-    teclado::Pulsa(d, WXK_F1);
-    teclado::Espera(200);
-    EXPECT_TRUE(libro.PaginaAbierta().EndsWith(pagina)) << libro.PaginaAbierta().utf8_string();
+    EXPECT_TRUE(libro.F1Muestra(d, 25));
 }
 
 } // namespace

@@ -337,15 +337,10 @@ TEST_F(PruebaEditor, F1AbreLaSeccion41)
 {
     LibroAyuda libro(KAVRO_AYUDA_ZIP);
     ASSERT_TRUE(libro.Cargado());
-    const wxString pagina = libro.Pagina(41);
-    ASSERT_FALSE(pagina.empty());
     cGestion nueva;
     nueva.Limpia();
     dlgGestion d(nullptr, cliente, 0, nueva);
-    ASSERT_TRUE(teclado::Activa(d));
-    teclado::Pulsa(d, WXK_F1);
-    teclado::Espera(200);
-    EXPECT_TRUE(libro.PaginaAbierta().EndsWith(pagina)) << libro.PaginaAbierta().utf8_string();
+    EXPECT_TRUE(libro.F1Muestra(d, 41));
 }
 
 } // namespace

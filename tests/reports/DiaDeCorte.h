@@ -5,7 +5,7 @@
 // registered, makes clients and contracts of its own and registers days of
 // the demo cashiers through the real registration path.
 
-#include "BaseDemo.h"
+#include "Registros.h"
 
 #include <functional>
 #include <map>
@@ -13,7 +13,7 @@
 
 namespace demo {
 
-class PruebaCorte : public PruebaBD
+class PruebaCorte : public PruebaRegistros
 {
 protected:
     void SetUp() override;
@@ -23,9 +23,6 @@ protected:
     int NuevoCliente(int sucursal, const std::string& nombre, const std::string& paterno = "",
                      const std::string& materno = "");
     std::string Clave(int cliente);
-    int NuevoContrato(int cliente, int sucursal, const std::string& producto, double saldo, double monto = 0);
-    int NuevoPrestamoVigente(int cliente, int sucursal, double saldo);
-    int NuevoPrestamoPorDispersar(int cliente, int sucursal, double monto);
 
     // Registers one transaction of the demo cashier n (1: A01 and 2: A02 of
     // branch 1, 3: B01 of branch 2) on the test's day: llena puts the items

@@ -19,23 +19,11 @@ std::atomic<int> gNumero{0};
 
 } // namespace
 
-void Captura(const char* nombre)
-{
-    const wxString destino = wxGetenv("KAVRO_CAPTURAS");
-    if (destino.empty())
-        return;
-    teclado::Espera(300);
-    wxExecute("import -window root " + destino + "/" + nombre + ".png", wxEXEC_SYNC | wxEXEC_NODISABLE);
-    teclado::Espera(100);
-}
-
 void PruebaConsultas::SetUp()
 {
-    demo::PruebaBD::SetUp();
+    demo::PruebaRegistros::SetUp();
     if (HasFatalFailure())
         return;
-    gSucursalId = 1;
-    gSerie = "A01";
     gEncabezadoReporte = "SUCURSAL CENTRO";
     carpeta = std::make_unique<lectura::CarpetaTemporal>();
     anterior = wxGetCwd();
@@ -48,7 +36,6 @@ void PruebaConsultas::SetUp()
     testing::internal::CaptureStdout();
     CargaProductosP();
     testing::internal::GetCapturedStdout();
-    cTransaccion().Limpia();
     MarcaInicio();
 }
 
@@ -58,16 +45,8 @@ void PruebaConsultas::TearDown()
     if (!anterior.empty())
         wxSetWorkingDirectory(anterior);
     carpeta.reset();
-    cTransaccion().Limpia();
-    gSerie.clear();
-    gSucursalId = 0;
     gEncabezadoReporte.clear();
-    demo::PruebaBD::TearDown();
-}
-
-void PruebaConsultas::MarcaInicio()
-{
-    desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+    demo::PruebaRegistros::TearDown();
 }
 
 int PruebaConsultas::NuevoCliente(const std::string& nombre, const std::string& paterno, const std::string& materno)
@@ -80,10 +59,10 @@ int PruebaConsultas::NuevoCliente(const std::string& nombre, const std::string& 
 
 int PruebaConsultas::NuevoContrato(int cliente, const std::string& producto, double saldo)
 {
-    return std::stoi(Admin("insert into contrato(clienteid, sucursalid, productopid, fechaapertura, numero, saldo) "
-                           "values ($1::integer, 1, $2, '2024-12-01', nextval('contrato_numero_seq'), $3::numeric) "
-                           "returning contratoid",
-                           {std::to_string(cliente), producto, std::to_string(saldo)}));
+    // Opened before every movement the tests plant.
+    const int contrato = PruebaBD::NuevoContrato(cliente, producto, saldo);
+    Admin("update contrato set fechaapertura = '2024-12-01' where contratoid = $1::integer", {std::to_string(contrato)});
+    return contrato;
 }
 
 namespace {
@@ -145,11 +124,6 @@ void PruebaConsultas::DepositaHoy(int cliente, int contrato, const char* product
     }
     t.Limpia();
     testing::internal::GetCapturedStdout();
-}
-
-std::string PruebaConsultas::Saldo(int contrato)
-{
-    return Admin("select saldo from contrato where contratoid = $1::integer", {std::to_string(contrato)});
 }
 
 std::vector<std::string> PruebaConsultas::Nombres() const

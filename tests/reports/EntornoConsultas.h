@@ -9,6 +9,7 @@
 
 #include "BaseDemo.h"
 #include "LeePdf.h"
+#include "PruebaPantalla.h"
 
 #include <wx/string.h>
 
@@ -16,14 +17,11 @@
 #include <string>
 #include <vector>
 
-class PruebaConsultas : public demo::PruebaBD
+class PruebaConsultas : public demo::PruebaRegistros
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // The call log starts again from here.
-    void MarcaInicio();
 
     int NuevoCliente(const std::string& nombre, const std::string& paterno, const std::string& materno);
     int NuevoContrato(int cliente, const std::string& producto, double saldo);
@@ -37,7 +35,6 @@ protected:
     // A deposit registered at the counter today, through cTransaccion::Registra.
     void DepositaHoy(int cliente, int contrato, const char* producto, double importe);
 
-    std::string Saldo(int contrato);
     std::vector<std::string> Nombres() const;
 
     // The bytes of a file of the working folder; "" when it cannot be read.
@@ -50,7 +47,5 @@ protected:
     std::string clave;                // of the last client made
 };
 
-// Screenshots for the eye, when KAVRO_CAPTURAS names a folder.
-void Captura(const char* nombre);
 
 #endif

@@ -209,16 +209,14 @@ protected:
         lupita = NuevoCliente(1, "Lupita \"La <Güera>\"", "O'Neil & Hijos");
         ramon = NuevoCliente(1, "Ramón", "Díaz");
         dora = NuevoCliente(2, "Dora", "Luna");
-        const int ahorroAna = NuevoContrato(ana, 1, "01", 10000);
-        const int ahorroLupita = NuevoContrato(lupita, 1, "01", 0);
-        const int inversionRamon = NuevoContrato(ramon, 1, "03", 0, 10000);
-        const int cuentaRamon = NuevoContrato(ramon, 1, "AA", 0);
-        const int ahorroDora = NuevoContrato(dora, 2, "01", 5000);
-        const int prestamoAna = NuevoPrestamoVigente(ana, 1, 20000);
+        const int ahorroAna = NuevoContrato(ana, "01", 10000);
+        const int ahorroLupita = NuevoContrato(lupita, "01", 0);
+        const int inversionRamon = NuevoContrato(ramon, "03", 0, 10000);
+        const int cuentaRamon = NuevoContrato(ramon, "AA", 0);
+        const int ahorroDora = NuevoContrato(dora, "01", 5000, 0, 2);
         // Whatever the day, it owes 120.00 of interest and accrues no more.
-        Admin("update prestamo set tasaanual = 0, tasamoratoria = 0, interesadeudado = 120 "
-              "where prestamoid = $1::integer", {std::to_string(prestamoAna)});
-        const int prestamoRamon = NuevoPrestamoPorDispersar(ramon, 1, 5000);
+        const int prestamoAna = NuevoPrestamoQueDebe(ana, 20000, 120, 0);
+        const int prestamoRamon = NuevoPrestamoPorDispersar(ramon, 5000);
 
         const auto deposito = PendienteDeposito;
         const auto retiro = PendienteRetiro;
@@ -424,10 +422,10 @@ protected:
     {
         DiaOcupado::SetUp();
         const int rosa = NuevoCliente(1, "Rosa", "Mena");
-        const int ahorro = NuevoContrato(rosa, 1, "01", 0);
-        const int cuenta = NuevoContrato(rosa, 1, "AA", 0);
-        const int primero = NuevoPrestamoPorDispersar(rosa, 1, 3000);
-        const int segundo = NuevoPrestamoPorDispersar(rosa, 1, 2000);
+        const int ahorro = NuevoContrato(rosa, "01", 0);
+        const int cuenta = NuevoContrato(rosa, "AA", 0);
+        const int primero = NuevoPrestamoPorDispersar(rosa, 3000);
+        const int segundo = NuevoPrestamoPorDispersar(rosa, 2000);
 
         Registra(1, [&] {
             PendienteDeposito(rosa, ahorro, "A01", 1000);
@@ -668,7 +666,7 @@ TEST_F(CorteCaja, ConsolidadoYSerieVaciaLlegan0YTextoVacioALasCuatroLlamadas)
 TEST_F(CorteCaja, PdfDeUnDiaDeTresMilMovimientos)
 {
     const int cliente = NuevoCliente(1, "Chelo <\"&\">", "D'Artagnan & Cía");
-    DiaLargo(3000, cliente, NuevoContrato(cliente, 1, "01", 0));
+    DiaLargo(3000, cliente, NuevoContrato(cliente, "01", 0));
     const std::string folios = Admin("select string_agg(lpad(folio::text, 6, '0'), ' ' order by folio) "
                                      "from folio where fecha = $1::date", {fecha});
 

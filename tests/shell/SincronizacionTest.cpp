@@ -13,6 +13,14 @@
 
 namespace {
 
+// The two synchronisation dialogs: 0 the download, 1 the upload.
+std::unique_ptr<dlgSincronizacion> Dialogo(int i)
+{
+    if (i == 0)
+        return std::make_unique<dlgBajarCartera>(nullptr);
+    return std::make_unique<dlgSubirAbonos>(nullptr);
+}
+
 // F10 pressed on the keyboard, with the dialog shown and active.
 void Guarda(wxDialog& dialogo)
 {
@@ -75,11 +83,7 @@ protected:
 TEST_F(Sincronizacion, ContestarNoNoEnviaNada)
 {
     for (int i = 0; i < 2; ++i) {
-        std::unique_ptr<dlgSincronizacion> d;
-        if (i == 0)
-            d.reset(new dlgBajarCartera(nullptr));
-        else
-            d.reset(new dlgSubirAbonos(nullptr));
+        const std::unique_ptr<dlgSincronizacion> d = Dialogo(i);
         d->Show();
         CapturaDialogos captura(wxID_NO);
         Guarda(*d);
@@ -96,11 +100,7 @@ TEST_F(Sincronizacion, ContestarNoNoEnviaNada)
 TEST_F(Sincronizacion, LasTeclasFuncionanDesdeElTeclado)
 {
     for (int i = 0; i < 2; ++i) {
-        std::unique_ptr<dlgSincronizacion> d;
-        if (i == 0)
-            d.reset(new dlgBajarCartera(nullptr));
-        else
-            d.reset(new dlgSubirAbonos(nullptr));
+        const std::unique_ptr<dlgSincronizacion> d = Dialogo(i);
         SCOPED_TRACE(d->GetTitle().utf8_string());
         ASSERT_TRUE(teclado::Activa(*d));
         {

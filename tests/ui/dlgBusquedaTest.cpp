@@ -1,4 +1,6 @@
 #include "BaseDemo.h"
+#include "PruebaPantalla.h"
+#include "Raton.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
 #include "ui/dlgBusqueda.h"
@@ -6,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 namespace {
@@ -29,7 +30,7 @@ protected:
                   {clave, apellido, materno});
             claves.push_back(clave);
         }
-        desde = std::stoll(Admin("select coalesce(max(llamadaid), 0) from bitacora_llamadas"));
+        MarcaInicio();
     }
 
     // Types a text into a field with the keyboard.
@@ -42,20 +43,6 @@ protected:
             teclado::Pulsa(*campo, WXK_DELETE);
         else
             teclado::Escribe(texto);
-    }
-
-    // Double-clicks a cell of the grid with the mouse.
-    static void DobleClic(wxGrid* g, int fila, int columna)
-    {
-        const wxRect r = g->CellToRect(fila, columna);
-        int x = 0, y = 0;
-        g->CalcScrolledPosition(r.x + r.width / 2, r.y + r.height / 2, &x, &y);
-        const wxPoint p = g->GetGridWindow()->ClientToScreen(wxPoint(x, y));
-        wxUIActionSimulator sim;
-        sim.MouseMove(p);
-        teclado::Espera(50);
-        sim.MouseDblClick();
-        teclado::Espera(200);
     }
 
     std::vector<std::vector<std::string>> Busquedas() const
@@ -96,12 +83,7 @@ TEST_F(PruebaBusqueda, LosFiltrosLleganTalCualYCadaF2ReemplazaLasFilas)
     EXPECT_EQ(g->GetCellValue(0, 5), "ACTIVO");
     EXPECT_EQ(g->GetRowSize(0), 40);
     EXPECT_FALSE(g->IsEditable());
-    const char* carpeta = std::getenv("KAVRO_CAPTURAS");
-    if (carpeta != nullptr) {
-        teclado::Espera(300);
-        wxExecute("import -window root " + wxString(carpeta) + "/busqueda.png", wxEXEC_SYNC | wxEXEC_NODISABLE);
-        teclado::Espera(100);
-    }
+    Captura("busqueda");
 
     // Every filter in its own position, as typed: blanks and case kept.
     Escribe(d.FiltroNombre(), "bus");
@@ -133,7 +115,7 @@ TEST_F(PruebaBusqueda, UnDobleClicEnCualquierColumnaEligeLaClave)
         teclado::Pulsa(d, WXK_F2);
         ASSERT_EQ(d.Resultados()->GetNumberRows(), 2);
         testing::internal::CaptureStdout();
-        DobleClic(d.Resultados(), 1, columna);
+        DobleClicCelda(*d.Resultados(), 1, columna);
         const std::string traza = testing::internal::GetCapturedStdout();
         EXPECT_EQ(gBusquedaClave, claves[0]);
         EXPECT_NE(traza.find(claves[0]), std::string::npos);
@@ -147,7 +129,7 @@ TEST_F(PruebaBusqueda, CerrarSinElegirNoDaNingunaClave)
         // A double click on an empty row before any search chooses nothing.
         dlgBusqueda d(nullptr);
         ASSERT_TRUE(teclado::Activa(d));
-        DobleClic(d.Resultados(), 2, 1);
+        DobleClicCelda(*d.Resultados(), 2, 1);
         EXPECT_FALSE(d.IsShown());
         EXPECT_EQ(gBusquedaClave, "");
     }
