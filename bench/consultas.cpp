@@ -18,6 +18,7 @@
 #include "reports/ExportaAnalitico.h"
 
 #include "Comparacion.h"
+#include "Importes.h"
 #include "TablaLibharu.h"
 
 #include <wx/app.h>
@@ -159,25 +160,6 @@ void FechaDirecta(const char* v, char* destino)
     std::snprintf(destino, 12, "%.2s/%.2s/%.4s", v + 8, v + 5, v);
 }
 
-// Two decimals with a comma every three digits.
-void MonedaDirecta(const char* v, char* destino)
-{
-    char simple[48];
-    std::snprintf(simple, sizeof simple, "%.2f", std::strtod(v, nullptr));
-    const char* punto = std::strchr(simple, '.');
-    const char* inicio = simple[0] == '-' ? simple + 1 : simple;
-    const int enteros = static_cast<int>(punto - inicio);
-    char* d = destino;
-    if (inicio != simple)
-        *d++ = '-';
-    for (int i = 0; i < enteros; ++i) {
-        if (i > 0 && (enteros - i) % 3 == 0)
-            *d++ = ',';
-        *d++ = inicio[i];
-    }
-    std::strcpy(d, punto);
-}
-
 // The bare side's grid: a plain table over the rows it keeps, the way a
 // careful wxWidgets program shows a long result without a copy per cell.
 class TablaDirecta : public wxGridTableBase
@@ -221,7 +203,7 @@ std::shared_ptr<const cFilasReporte> LlenadoDirecto(PGconn* cajero, wxGrid* reji
                 FechaDirecta(v, texto);
                 fila.Add(texto);
             } else if (c >= 3 && c <= 5) {
-                MonedaDirecta(v, texto);
+                banco::ImporteDirecto(v, texto);
                 fila.Add(texto);
             } else {
                 fila.Add(wxString(v, wxConvISO8859_1));
