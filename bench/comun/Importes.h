@@ -2,22 +2,28 @@
 #define KAVRO_BENCH_IMPORTES_H
 
 // Amounts as the program's grids and files show them, written by hand the way
-// a careful C program would: into a caller's buffer, without an allocation.
+// a careful program would: into a caller's buffer, without an allocation.
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <system_error>
 
 namespace banco {
 
 // The server's amount text with two decimals and a comma every three digits
-// into destino (64 characters are enough); gives its length.
+// into destino (64 characters are enough), read and written with the
+// standard library's fast conversions; gives its length.
 inline size_t ImporteDirecto(const char* texto, char* destino)
 {
+    double valor = 0;
+    std::from_chars(texto, texto + std::strlen(texto), valor);
     char cifra[48];
-    std::snprintf(cifra, sizeof cifra, "%.2f", std::strtod(texto, nullptr));
-    const char* punto = std::strchr(cifra, '.');
-    const char* inicio = cifra[0] == '-' ? cifra + 1 : cifra;
+    const std::to_chars_result escrito =
+        std::to_chars(cifra, cifra + sizeof cifra, valor, std::chars_format::fixed, 2);
+    const char* fin = escrito.ec == std::errc() ? escrito.ptr : cifra;
+    const char* inicio = fin > cifra && cifra[0] == '-' ? cifra + 1 : cifra;
+    const char* punto = std::find(inicio, fin, '.');
     const int enteros = static_cast<int>(punto - inicio);
     char* d = destino;
     if (inicio != cifra)
@@ -27,8 +33,7 @@ inline size_t ImporteDirecto(const char* texto, char* destino)
             *d++ = ',';
         *d++ = inicio[i];
     }
-    for (const char* p = punto; *p != '\0'; ++p)
-        *d++ = *p;
+    d = std::copy(punto, fin, d);
     *d = '\0';
     return static_cast<size_t>(d - destino);
 }
