@@ -165,20 +165,37 @@ int main(int argc, char** argv)
 {
     if (!banco::ArrancaToolkit(argv))
         return 2;
+    // The clean-ups, run at the end or when a failure ends the run early,
+    // last registered first: the cashier's connections (which may hold a
+    // transaction open), the tables put back, the bench's group, the owner's
+    // connection.
     PGconn* admin = AdminDemo();
+    banco::AlTerminar([admin] { PQfinish(admin); });
     gGrupo = NuevoGrupo(admin, "D");
     const std::string grupo = "grupoid = (select grupoid from grupo where referencia = '" + gGrupo.clave + "')";
+    banco::AlTerminar([admin, grupo] {
+        banco::Sql(admin, "delete from prestamo where " + grupo);
+        banco::Sql(admin, "delete from cliente where clave like '01B%' and paterno = 'Bench'");
+        banco::Sql(admin, "delete from grupo where referencia = $1", {gGrupo.clave});
+    });
     banco::Estado estado(admin);
     estado.Registros()
         .Cambiadas("prestamo", "prestamoid", grupo)
         .Cambiadas("usuario", "serie", "serie = 'A01'");
     estado.Marca();
+    banco::AlTerminar([&estado] { estado.Restaura(); });
 
     gConexion = CajeroDemo();
     gSucursalId = 1;
     gSerie = "A01";
     gAnchoCaracter = 8;
     PGconn* bare = CajeroDemo();
+    banco::AlTerminar([bare] {
+        cTransaccion().Limpia();
+        PQfinish(bare);
+        PQfinish(gConexion);
+        gConexion = nullptr;
+    });
 
     banco::Comparacion c;
     c.nombre = "Abono_grupal_60_miembros";
@@ -193,19 +210,11 @@ int main(int argc, char** argv)
     // The statement trace is part of the measured path; it goes to nowhere,
     // and the report to the terminal's standard error.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        return 2;
+        std::exit(2);
     const int resultado = banco::Ejecuta(argc, argv);
 
     gDialogo.reset();
-    cTransaccion().Limpia();
-    PQfinish(bare);
-    PQfinish(gConexion);
-    gConexion = nullptr;
-    estado.Restaura();
-    PQclear(Envia(admin, ("delete from prestamo where " + grupo).c_str(), {}));
-    PQclear(Envia(admin, "delete from cliente where clave like '01B%' and paterno = 'Bench'", {}));
-    PQclear(Envia(admin, "delete from grupo where referencia = $1", {gGrupo.clave}));
-    PQfinish(admin);
+    banco::Termina();
     wxEntryCleanup();
     return resultado;
 }

@@ -15,6 +15,7 @@
 #include "shell/wxImagePanel.h"
 
 #include "Comparacion.h"
+#include "Estado.h"
 
 #include <wx/app.h>
 #include <wx/config.h>
@@ -38,6 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdlib.h>
 #include <string>
@@ -248,16 +250,28 @@ int main(int argc, char** argv)
 
     // A working folder of its own, with the main window's picture, as the
     // program's own folder holds it (the login clears report files from it).
-    char plantilla[] = "/tmp/kavro-bench-arranque-XXXXXX";
-    if (mkdtemp(plantilla) == nullptr || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/fondo.png",
-                                                      wxString(plantilla) + "/fondo.png") ||
+    // It goes with the settings' store at the end, also when a failure ends
+    // the run early.
+    static char plantilla[] = "/tmp/kavro-bench-arranque-XXXXXX";
+    const bool hecha = mkdtemp(plantilla) != nullptr;
+    if (hecha)
+        banco::AlTerminar([] {
+            std::error_code error;
+            std::filesystem::current_path("/tmp", error);
+            std::filesystem::remove_all(plantilla, error);
+        });
+    if (!hecha || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/fondo.png", wxString(plantilla) + "/fondo.png") ||
         !wxSetWorkingDirectory(plantilla)) {
         std::fprintf(stderr, "the working folder could not be prepared\n");
-        return 2;
+        std::exit(2);
     }
 
     // The connection settings the login reads, in a store of the bench's own.
     const wxString store = wxFileName::CreateTempFileName("kavro-arranque");
+    banco::AlTerminar([ruta = std::string(store.fn_str())] {
+        std::error_code error;
+        std::filesystem::remove(ruta, error);
+    });
     auto* config = new wxFileConfig("kavro", "", store, "", wxCONFIG_USE_LOCAL_FILE);
     config->SetPath("/Login");
     config->Write("Usuario", wxString(kUsuario));
@@ -290,17 +304,15 @@ int main(int argc, char** argv)
     // The statement trace is part of the measured path; it goes to nowhere,
     // and the report to the terminal's standard error.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        return 2;
+        std::exit(2);
     const int resultado = banco::Ejecuta(argc, argv);
     Cierra();
     CierraBucle();
 
     login.Unregister();
+    // The settings are written out before their store goes.
     delete wxConfigBase::Set(nullptr);
-    wxRemoveFile(store);
-    wxRemoveFile(wxString(plantilla) + "/fondo.png");
-    wxSetWorkingDirectory("/tmp");
-    wxRmdir(plantilla);
+    banco::Termina();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return resultado;

@@ -127,6 +127,11 @@ void BucleLibpq(PGconn* c, int lineas)
                  "$7::text, $8::numeric, $9::numeric, $10::text)",
               {t, d.cliente, "0", d.contrato, "A01", "2026-01-15", d.producto, d.importe, "0", d.concepto});
     Envia(c, "commit", {});
+    // Every line of the file registered, as the program's side checks too.
+    if (depositos.size() != static_cast<size_t>(lineas)) {
+        std::fprintf(stderr, "the bare import read %zu of %d lines\n", depositos.size(), lineas);
+        std::exit(2);
+    }
 }
 
 } // namespace
@@ -135,20 +140,38 @@ int main(int argc, char** argv)
 {
     if (!banco::ArrancaToolkit(argv))
         return 2;
+    // The clean-ups, run at the end or when a failure ends the run early,
+    // last registered first: the cashier's connections (which may hold a
+    // transaction open), the tables put back, the bench's clients and files,
+    // the owner's connection.
     PGconn* admin = AdminDemo();
+    banco::AlTerminar([admin] { PQfinish(admin); });
+    // The bench's clients bear the owner's connection in their keys (Prepara).
+    const std::string prefijo = "BC" + std::to_string(PQbackendPID(admin)) + "-";
+    const std::string contratos = "clienteid in (select clienteid from cliente where clave like '" + prefijo + "%')";
+    banco::AlTerminar([admin, prefijo, contratos] {
+        banco::Sql(admin, "delete from contrato where " + contratos);
+        banco::Sql(admin, "delete from cliente where clave like $1 || '%'", {prefijo});
+        for (const auto& [lineas, ruta] : gArchivos)
+            std::remove(ruta.c_str());
+    });
     Prepara(admin);
-    const std::string contratos =
-        "clienteid in (select clienteid from cliente where clave like '" + gPrefijo + "%')";
     banco::Estado estado(admin);
     estado.Registros()
         .Cambiadas("contrato", "contratoid", contratos)
         .Cambiadas("usuario", "serie", "serie = 'A01'");
     estado.Marca();
+    banco::AlTerminar([&estado] { estado.Restaura(); });
 
     gConexion = CajeroDemo();
     gSucursalId = 1;
     gSerie = "A01";
     PGconn* bare = CajeroDemo();
+    banco::AlTerminar([bare] {
+        PQfinish(bare);
+        PQfinish(gConexion);
+        gConexion = nullptr;
+    });
 
     for (const int lineas : {2000, 20000}) {
         banco::Comparacion c;
@@ -164,18 +187,10 @@ int main(int argc, char** argv)
     // The statement trace is part of the measured path; it goes to nowhere,
     // and the report to standard error.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        return 2;
+        std::exit(2);
     const int resultado = banco::Ejecuta(argc, argv);
 
-    PQfinish(bare);
-    PQfinish(gConexion);
-    gConexion = nullptr;
-    estado.Restaura();
-    banco::Sql(admin, "delete from contrato where " + contratos);
-    banco::Sql(admin, "delete from cliente where clave like $1 || '%'", {gPrefijo});
-    PQfinish(admin);
-    for (const auto& [lineas, ruta] : gArchivos)
-        std::remove(ruta.c_str());
+    banco::Termina();
     wxEntryCleanup();
     return resultado;
 }

@@ -1,14 +1,17 @@
 // The cash cut of a 10,000-movement day: the refresh into the three grids,
 // the CSV export and the PDF export of dlgCorteCaja, each beside a bare loop
 // that does the same work with libpq, the toolkit's grid, plain appends and
-// system calls, and libharu directly. Needs the demo database (KAVRO_DB_*
-// settings, from scripts/demo-db env) and a display; prints the ratios (the
-// CSV's as the median of alternating rounds).
+// system calls, and libharu directly, on the shared alternating rounds. Needs
+// the demo database (KAVRO_DB_* settings, from scripts/demo-db env) and a
+// display. The day, its client and the server's log of the run's calls are
+// removed again at the end, also when a failure ends the run early, and so
+// is the working folder.
 
 #include "BancoBD.h"
 #include "Comparacion.h"
 #include "CorteLibharu.h"
 #include "Estado.h"
+#include "Importes.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "platform/Escritorio.h"
@@ -31,8 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
-#include <map>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,17 +51,59 @@ std::string Valor(PGconn* c, const char* sql, const std::vector<std::string>& va
     return banco::Sql(c, sql, valores);
 }
 
+PGconn* gAdmin = nullptr;
+
+// What the run made, for the clean-up: the client whose day it is, the last
+// entry of the server's call log before the run, and the cashier's backend,
+// whose calls the log holds.
+struct Hecho
+{
+    std::string cliente, marcaBitacora;
+    int pidCajero = 0;
+};
+Hecho gHecho;
+
+// The day's rows (movements, cash counts, folios, transactions), its contract
+// and client, and the log entries of the cashier's calls: the database as it
+// was before the run.
+void BorraDia()
+{
+    if (gHecho.cliente.empty())
+        return;
+    using banco::Sql;
+    Sql(gAdmin, "begin");
+    Sql(gAdmin, "create temporary table banco_corte_transacciones on commit drop as "
+                "select distinct transaccionid from movimiento where clienteid = $1::integer",
+        {gHecho.cliente});
+    Sql(gAdmin, "delete from movimiento where clienteid = $1::integer", {gHecho.cliente});
+    Sql(gAdmin, "delete from tabulacion where transaccionid in (select transaccionid from banco_corte_transacciones)");
+    Sql(gAdmin, "delete from folio where referenciaid in (select transaccionid from banco_corte_transacciones)");
+    Sql(gAdmin, "delete from transaccion where transaccionid in (select transaccionid from banco_corte_transacciones)");
+    Sql(gAdmin, "delete from contrato where clienteid = $1::integer", {gHecho.cliente});
+    Sql(gAdmin, "delete from cliente where clienteid = $1::integer", {gHecho.cliente});
+    if (gHecho.pidCajero != 0)
+        Sql(gAdmin, "delete from kavro_prueba.bitacora_llamadas where llamadaid > $1::bigint and pid = $2::integer",
+            {gHecho.marcaBitacora, std::to_string(gHecho.pidCajero)});
+    Sql(gAdmin, "commit");
+    gHecho.cliente.clear();
+    Sql(gAdmin, "vacuum movimiento, tabulacion, folio, transaccion, contrato, cliente, kavro_prueba.bitacora_llamadas");
+}
+
 // A free day with 10,000 deposits of one client at branch 1, series A01,
 // each in a transaction and folio of its own with a line of cash counted.
+// From the client's row on, the clean-up at exit removes it all again.
 std::string Prepara()
 {
-    PGconn* admin = AdminDemo();
+    PGconn* admin = gAdmin;
+    gHecho.marcaBitacora = Valor(admin, "select coalesce(max(llamadaid), 0) from kavro_prueba.bitacora_llamadas");
     const std::string fecha = Valor(admin,
         "select d::date::text from generate_series(date '2200-01-01', date '2299-12-31', interval '1 day') d "
         "where not exists (select 1 from transaccion t where t.fecha = d) order by random() limit 1");
     const std::string cliente = Valor(admin,
         "insert into cliente(sucursalid, clave, nombre, paterno, materno) "
         "values (1, 'BENCH-' || pg_backend_pid(), 'Chelo <\"&\">', 'D''Artagnan', 'Núñez') returning clienteid");
+    gHecho.cliente = cliente;
+    banco::AlTerminar(BorraDia);
     const std::string contrato = Valor(admin,
         "insert into contrato(clienteid, sucursalid, productopid, numero, saldo) "
         "values ($1::integer, 1, '01', nextval('contrato_numero_seq'), 0) returning contratoid", {cliente});
@@ -76,45 +120,57 @@ std::string Prepara()
         "select f.referenciaid, f.folio, 'D', $2::integer, $3::integer, 'A01', $1::date, '01', "
         "       100 + (f.folio % 9000) + 0.25, 0 from f",
         {fecha, cliente, contrato}));
-    PQfinish(admin);
     return fecha;
 }
 
 std::string gFecha;
+// The dialog the exports run in, refreshed once for the day.
 dlgCorteCaja* gDialogo = nullptr;
 wxFrame* gMarco = nullptr;
+// The day's movements, as the server gives them.
+size_t gFilasDia = 0;
+
+void Falla(const char* que)
+{
+    std::fprintf(stderr, "%s\n", que);
+    std::exit(2);
+}
+
+void Comando(dlgCorteCaja* dialogo, int id)
+{
+    wxCommandEvent evento(wxEVT_TOOL, id);
+    dialogo->ProcessWindowEvent(evento);
+}
 
 void Comando(int id)
 {
-    wxCommandEvent evento(wxEVT_TOOL, id);
-    gDialogo->ProcessWindowEvent(evento);
+    Comando(gDialogo, id);
 }
 
-void BM_Refresco(benchmark::State& state)
+// The day on the dialog's date field, as the cashier picks it.
+void FijaDia(dlgCorteCaja* dialogo)
 {
-    for (auto _ : state)
-        gDialogo->LlenaGrid();
-    state.counters["filas"] = static_cast<double>(gDialogo->FilasDetalle().size());
+    const cFecha dia(gFecha.c_str());
+    auto* fecha = dynamic_cast<wxDatePickerCtrl*>(wxWindow::FindWindowByName("fecha", dialogo));
+    if (fecha == nullptr)
+        Falla("the cut has no date field");
+    fecha->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(dia.dia),
+                               static_cast<wxDateTime::Month>(dia.mes - 1), dia.anio));
+}
+
+wxGrid* Rejilla(wxWindow* dialogo, const char* nombre)
+{
+    auto* rejilla = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName(nombre, dialogo));
+    if (rejilla == nullptr)
+        Falla("the cut lacks one of its grids");
+    return rejilla;
 }
 
 // The same amounts as the grids show them, written by hand.
 std::string Importe(const char* texto)
 {
     char cifra[64];
-    std::snprintf(cifra, sizeof cifra, "%.2f", std::strtod(texto, nullptr));
-    std::string entera = cifra, resultado;
-    const size_t punto = entera.find('.');
-    const std::string decimales = entera.substr(punto);
-    entera.resize(punto);
-    const bool negativo = !entera.empty() && entera[0] == '-';
-    if (negativo)
-        entera.erase(0, 1);
-    for (size_t i = 0; i < entera.size(); ++i) {
-        if (i > 0 && (entera.size() - i) % 3 == 0)
-            resultado += ',';
-        resultado += entera[i];
-    }
-    return (negativo ? "-" : "") + resultado + decimales;
+    return std::string(cifra, banco::ImporteDirecto(texto, cifra));
 }
 
 // The three reads of the refresh: summary, cash count, detail.
@@ -125,40 +181,119 @@ const char* const kSentenciasCorte[3] = {"select * from rcortecajaresumen($1::in
 // Three grids of the same columns, filled straight from libpq.
 struct RejillasDesnudas
 {
-    wxGrid* rejillas[3];
+    wxGrid* rejillas[3] = {nullptr, nullptr, nullptr};
     int columnas[3] = {5, 3, 14};
     int primeraMoneda[3] = {2, 2, 6};
 };
 RejillasDesnudas* gDesnudas = nullptr;
 
-void BM_BucleRefresco(benchmark::State& state)
+// The three reads of a day into the bare grids; each grid is checked to hold
+// every row of its read. Gives the detail's rows.
+size_t RefrescoDesnudo(const std::string& fecha)
 {
-    for (auto _ : state) {
-        for (int k = 0; k < 3; ++k) {
-            PGresult* r = Envia(gConexion, kSentenciasCorte[k], {"1", gFecha, "A01"});
-            wxGrid* g = gDesnudas->rejillas[k];
-            g->BeginBatch();
-            if (g->GetNumberRows() > 0)
-                g->DeleteRows(0, g->GetNumberRows());
-            g->AppendRows(PQntuples(r));
-            for (int f = 0; f < PQntuples(r); ++f)
-                for (int c = 0; c < gDesnudas->columnas[k]; ++c) {
-                    const char* v = PQgetvalue(r, f, c);
-                    if (c >= gDesnudas->primeraMoneda[k])
-                        g->SetCellValue(f, c, wxString(Importe(v)));
-                    else
-                        g->SetCellValue(f, c, wxString(v, wxConvISO8859_1));
-                }
-            g->EndBatch();
-            PQclear(r);
-        }
+    size_t detalle = 0;
+    for (int k = 0; k < 3; ++k) {
+        PGresult* r = Envia(gConexion, kSentenciasCorte[k], {"1", fecha, "A01"});
+        if (PQnfields(r) < gDesnudas->columnas[k])
+            Falla("a cut's read lacks columns of its grid");
+        wxGrid* g = gDesnudas->rejillas[k];
+        g->BeginBatch();
+        if (g->GetNumberRows() > 0)
+            g->DeleteRows(0, g->GetNumberRows());
+        const int filas = PQntuples(r);
+        if (filas > 0)
+            g->AppendRows(filas);
+        char cifra[64];
+        for (int f = 0; f < filas; ++f)
+            for (int c = 0; c < gDesnudas->columnas[k]; ++c) {
+                const char* v = PQgetvalue(r, f, c);
+                if (c >= gDesnudas->primeraMoneda[k])
+                    g->SetCellValue(f, c, wxString::FromAscii(cifra, banco::ImporteDirecto(v, cifra)));
+                else
+                    g->SetCellValue(f, c, wxString(v, wxConvISO8859_1, static_cast<size_t>(PQgetlength(r, f, c))));
+            }
+        g->EnableEditing(false);
+        g->EndBatch();
+        g->ForceRefresh();
+        PQclear(r);
+        if (g->GetNumberRows() != filas)
+            Falla("a bare grid does not hold its read's rows");
+        detalle = static_cast<size_t>(filas);
+    }
+    return detalle;
+}
+
+// The refresh's starting point on each side, untimed: the cut's dialog as it
+// opens (its grids holding the opening day's rows) with the day picked, and
+// three new bare grids holding the same opening day's rows.
+dlgCorteCaja* gRefresco = nullptr;
+
+void CierraRefresco()
+{
+    if (gRefresco != nullptr) {
+        gRefresco->Destroy();
+        gRefresco = nullptr;
+        wxTheApp->ProcessIdle();
     }
 }
 
-void Falla(const char* que)
+void AbreRefresco()
 {
-    std::fprintf(stderr, "%s\n", que);
-    std::exit(2);
+    CierraRefresco();
+    gRefresco = new dlgCorteCaja(nullptr);
+    FijaDia(gRefresco);
+}
+
+void NuevasDesnudas()
+{
+    for (int k = 0; k < 3; ++k) {
+        if (gDesnudas->rejillas[k] != nullptr)
+            gDesnudas->rejillas[k]->Destroy();
+        gDesnudas->rejillas[k] = new wxGrid(gMarco, wxID_ANY);
+        gDesnudas->rejillas[k]->CreateGrid(0, gDesnudas->columnas[k], wxGrid::wxGridSelectRows);
+    }
+    RefrescoDesnudo(std::string(wxDateTime::Today().FormatISODate().utf8_str()));
+}
+
+// The grids of both sides hold the same texts, cell by cell; once, before
+// the rounds.
+void ComparaRejillas()
+{
+    const char* nombres[3] = {"resumen", "tabulacion", "detalle"};
+    for (int k = 0; k < 3; ++k) {
+        wxGrid* programa = Rejilla(gRefresco, nombres[k]);
+        wxGrid* desnuda = gDesnudas->rejillas[k];
+        if (programa->GetNumberRows() != desnuda->GetNumberRows())
+            Falla("the bare grids do not hold the program's rows");
+        for (int f = 0; f < programa->GetNumberRows(); ++f)
+            for (int c = 0; c < gDesnudas->columnas[k]; ++c)
+                if (programa->GetCellValue(f, c) != desnuda->GetCellValue(f, c)) {
+                    std::fprintf(stderr, "%s (%d, %d): \"%s\" against \"%s\"\n", nombres[k], f, c,
+                                 programa->GetCellValue(f, c).utf8_str().data(),
+                                 desnuda->GetCellValue(f, c).utf8_str().data());
+                    Falla("the bare grids do not show the program's texts");
+                }
+    }
+}
+
+void RegistraRefresco()
+{
+    // The click on " F2-Actualizar".
+    banco::Comparacion refresco(
+        "Refresco", nullptr,
+        [] {
+            Comando(gRefresco, dlgCorteCaja::ID_ACTUALIZAR);
+            if (gRefresco->FilasDetalle().size() != gFilasDia)
+                Falla("the program's refresh did not bring the day's movements");
+        },
+        [] {
+            if (RefrescoDesnudo(gFecha) != gFilasDia)
+                Falla("the bare refresh did not bring the day's movements");
+        },
+        3, "refresco");
+    refresco.preparaProyecto = AbreRefresco;
+    refresco.preparaBucle = NuevasDesnudas;
+    banco::Registra(refresco);
 }
 
 // The CSV export's bare loop starts where the program's click does, from the
@@ -282,9 +417,10 @@ void EscribePlano(const char* ruta, const std::string& bytes)
 }
 
 // Between the sides, untimed: the file a side wrote (escrito, set before
-// each of its units) is there and holds the cut's bytes, and goes, so that
-// every side starts from a folder without either file.
-void CompruebaYQuita(const char* ruta, bool& escrito)
+// each of its units) is there and passes the check, and goes, so that every
+// side starts from a folder without either file.
+void CompruebaYQuita(const char* ruta, bool& escrito, bool (*bueno)(const std::string& contenido),
+                     const char* falla)
 {
     std::FILE* f = std::fopen(ruta, "rb");
     if (f == nullptr) {
@@ -299,20 +435,27 @@ void CompruebaYQuita(const char* ruta, bool& escrito)
     for (size_t n; (n = std::fread(bloque, 1, sizeof bloque, f)) > 0;)
         contenido.append(bloque, n);
     std::fclose(f);
-    if (contenido != gBytesCsv) {
+    if (!bueno(contenido)) {
         std::fprintf(stderr, "%s: ", ruta);
-        Falla("the file does not hold the cut's CSV bytes");
+        Falla(falla);
     }
     std::remove(ruta);
     escrito = false;
 }
+
+bool EsElCsv(const std::string& contenido)
+{
+    return contenido == gBytesCsv;
+}
+const char* const kNoEsElCsv = "the file does not hold the cut's CSV bytes";
+
 bool gCsvDelPrograma = false, gCsvDesnudo = false;
 
-void RegistraCsv(bool rondasPropias)
+void RegistraCsv()
 {
     const auto restaura = [] {
-        CompruebaYQuita("cortecaja.csv", gCsvDelPrograma);
-        CompruebaYQuita("desnudo.csv", gCsvDesnudo);
+        CompruebaYQuita("cortecaja.csv", gCsvDelPrograma, EsElCsv, kNoEsElCsv);
+        CompruebaYQuita("desnudo.csv", gCsvDesnudo, EsElCsv, kNoEsElCsv);
     };
     // The click on " CSV": the text and the file.
     banco::Comparacion archivo("Csv_archivo", restaura, [] { Comando(dlgCorteCaja::ID_CSV); },
@@ -331,119 +474,127 @@ void RegistraCsv(bool rondasPropias)
                 Falla("the bare CSV text changed size");
         },
         20, "texto");
+    // The single rounds of a few milliseconds move with the machine: 30 of
+    // them unless the command line says how many.
     for (banco::Comparacion* c : {&archivo, &texto}) {
-        benchmark::internal::Benchmark* b = banco::Registra(*c);
-        if (rondasPropias)
-            b->Repetitions(30);
+        c->rondas = 30;
+        banco::Registra(*c);
     }
-}
-
-void BM_Pdf(benchmark::State& state)
-{
-    for (auto _ : state)
-        Comando(dlgCorteCaja::ID_PDF);
 }
 
 // The same server call, then the cut's tables drawn directly with libharu
 // (taken out of the server's layout text once, before the rounds).
 std::vector<banco::cTablaLibharu> gTablas;
+size_t gCeldasPdf = 0;
 
-void BM_BuclePdf(benchmark::State& state)
+void PdfDesnudo()
 {
-    const size_t esperadas = banco::CeldasConTexto(gTablas);
-    for (auto _ : state) {
-        PGresult* r = Envia(gConexion, "select * from fcortecajaxml($1::integer, $2::text, $3::text)",
-                            {"1", gFecha, "A01"});
-        if (PQntuples(r) != 1 || PQgetlength(r, 0, 3) == 0) {
-            std::fprintf(stderr, "fcortecajaxml gave no layout text\n");
-            std::exit(2);
-        }
-        PQclear(r);
-        std::remove("desnudo.pdf");
-        if (banco::LibharuCorte(gTablas, "desnudo.pdf") != esperadas) {
-            std::fprintf(stderr, "the bare cut drew fewer cells than its tables hold\n");
-            std::exit(2);
-        }
-    }
+    PGresult* r = Envia(gConexion, "select * from fcortecajaxml($1::integer, $2::text, $3::text)",
+                        {"1", gFecha, "A01"});
+    if (PQntuples(r) != 1 || PQnfields(r) < 4 || PQgetlength(r, 0, 3) == 0)
+        Falla("fcortecajaxml gave no layout text");
+    PQclear(r);
+    std::remove("desnudo.pdf");
+    if (banco::LibharuCorte(gTablas, "desnudo.pdf") != gCeldasPdf)
+        Falla("the bare cut drew fewer cells than its tables hold");
 }
 
-class Reportero : public banco::Informe
+// A PDF written whole: a PDF's header at its start, its end-of-file mark at
+// its end.
+bool EsUnPdf(const std::string& contenido)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                tiempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        // Only the shared rounds go into the summary of medians.
-        if (!runs.empty() && runs.front().counters.count("razon") > 0)
-            Informe::ReportRuns(runs);
-        else
-            ConsoleReporter::ReportRuns(runs);
-    }
-    double Media(const std::string& nombre)
-    {
-        double s = 0;
-        for (double x : tiempos[nombre])
-            s += x;
-        return tiempos[nombre].empty() ? 0 : s / tiempos[nombre].size();
-    }
-    std::map<std::string, std::vector<double>> tiempos;
-};
+    return contenido.compare(0, 5, "%PDF-") == 0 &&
+           contenido.find("%%EOF", contenido.size() > 64 ? contenido.size() - 64 : 0) != std::string::npos;
+}
+const char* const kNoEsUnPdf = "the file is not a whole PDF";
+
+bool gPdfDelPrograma = false, gPdfDesnudo = false;
+
+void RegistraPdf()
+{
+    // The click on " PDF", up to the file handed to the desktop.
+    banco::Comparacion pdf(
+        "Pdf",
+        [] {
+            CompruebaYQuita("cortecaja.pdf", gPdfDelPrograma, EsUnPdf, kNoEsUnPdf);
+            CompruebaYQuita("desnudo.pdf", gPdfDesnudo, EsUnPdf, kNoEsUnPdf);
+        },
+        [] { Comando(dlgCorteCaja::ID_PDF); }, PdfDesnudo, 2, "informe");
+    pdf.preparaProyecto = [] { gPdfDelPrograma = true; };
+    pdf.preparaBucle = [] { gPdfDesnudo = true; };
+    banco::Registra(pdf);
+}
 
 } // namespace
 
-BENCHMARK(BM_Refresco)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BucleRefresco)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond)->MinTime(5.0);
-BENCHMARK(BM_BuclePdf)->Unit(benchmark::kMillisecond)->MinTime(5.0);
-
 int main(int argc, char** argv)
 {
-    // The CSV's comparisons run 30 rounds unless the command line says how many.
-    bool rondasDadas = false;
-    for (int i = 1; i < argc; ++i)
-        rondasDadas = rondasDadas || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
+    // The toolkit gets the program's name alone: the options are the
+    // benchmark library's.
+    int soloNombre = 1;
+    if (!wxEntryStart(soloNombre, argv)) {
         std::fprintf(stderr, "the toolkit did not start (is DISPLAY set?)\n");
         return 2;
     }
+    // Clean-ups run last registered first: the folder, the cashier's
+    // connection, the day's rows, then the owner's connection.
+    gAdmin = AdminDemo();
+    banco::AlTerminar([] {
+        PQfinish(gAdmin);
+        gAdmin = nullptr;
+    });
     gFecha = Prepara();
-    const wxString carpeta = wxFileName::CreateTempFileName("kavro-corte");
-    wxRemoveFile(carpeta);
-    wxMkdir(carpeta);
-    wxSetWorkingDirectory(carpeta);
 
     gConexion = CajeroDemo();
+    gHecho.pidCajero = PQbackendPID(gConexion);
+    banco::AlTerminar([] {
+        if (gConexion != nullptr)
+            PQfinish(gConexion);
+        gConexion = nullptr;
+    });
     gSucursalId = 1;
     gSerie = "A01";
     gNombreSucursal = "Sucursal Centro";
     gAnchoCaracter = 8;
+
+    // A working folder of its own, for the exports; it goes whole at the end.
+    std::string carpeta = std::string(wxFileName::GetTempDir().fn_str()) + "/kavro-bench-corte-XXXXXX";
+    if (mkdtemp(carpeta.data()) == nullptr)
+        Falla("the working folder could not be made");
+    banco::AlTerminar([carpeta] {
+        std::error_code error;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(error), error);
+        std::filesystem::remove_all(carpeta, error);
+    });
+    if (!wxSetWorkingDirectory(carpeta))
+        Falla("the working folder could not be entered");
+
     // The statement trace is part of the measured path; it goes to nowhere,
     // and the report to the terminal's standard error.
-    Reportero reportero;
-    reportero.SetOutputStream(&std::cerr);
-    reportero.SetErrorStream(&std::cerr);
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        return 2;
+        Falla("standard output could not be sent to /dev/null");
     CargaSucursales();
     FijaAperturaEscritorio([](const wxString&) { return true; });
 
     gDialogo = new dlgCorteCaja(nullptr);
-    const cFecha dia(gFecha.c_str());
-    auto* fecha = dynamic_cast<wxDatePickerCtrl*>(wxWindow::FindWindowByName("fecha", gDialogo));
-    fecha->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(dia.dia),
-                               static_cast<wxDateTime::Month>(dia.mes - 1), dia.anio));
+    FijaDia(gDialogo);
     gDialogo->LlenaGrid();
+    gFilasDia = gDialogo->FilasDetalle().size();
+    if (gFilasDia < 10000)
+        Falla("the cut's rows are not the day's movements");
 
     gMarco = new wxFrame(nullptr, wxID_ANY, "bench");
     gDesnudas = new RejillasDesnudas;
-    for (int k = 0; k < 3; ++k) {
-        gDesnudas->rejillas[k] = new wxGrid(gMarco, wxID_ANY);
-        gDesnudas->rejillas[k]->CreateGrid(0, gDesnudas->columnas[k], wxGrid::wxGridSelectRows);
-    }
+    // Both sides refreshed once, untimed: the bare grids must show what the
+    // program's show.
+    AbreRefresco();
+    Comando(gRefresco, dlgCorteCaja::ID_ACTUALIZAR);
+    NuevasDesnudas();
+    if (RefrescoDesnudo(gFecha) != gFilasDia)
+        Falla("the bare refresh did not bring the day's movements");
+    ComparaRejillas();
+    RegistraRefresco();
 
     // What the bare loops start from: the cut's rows as plain bytes (their
     // CSV checked against the program's file), and the tables of the server's
@@ -456,30 +607,32 @@ int main(int argc, char** argv)
         gPermisos = 0666 & ~mascara;
     }
     Comando(dlgCorteCaja::ID_CSV);
-    if (gCsvPlano.detalle.size() < 10000 || gDialogo->FilasDetalle().size() != gCsvPlano.detalle.size())
+    if (gCsvPlano.detalle.size() != gFilasDia)
         Falla("the cut's rows are not the day's movements");
     gCsvDelPrograma = true;
-    CompruebaYQuita("cortecaja.csv", gCsvDelPrograma);
-    RegistraCsv(!rondasDadas);
+    CompruebaYQuita("cortecaja.csv", gCsvDelPrograma, EsElCsv, kNoEsElCsv);
+    RegistraCsv();
+
     {
         PGresult* r = Envia(gConexion, "select * from fcortecajaxml($1::integer, $2::text, $3::text)",
                             {"1", gFecha, "A01"});
+        if (PQntuples(r) != 1 || PQnfields(r) < 4)
+            Falla("fcortecajaxml gave no layout text");
         gTablas = banco::TablasDelMarcado(wxString(PQgetvalue(r, 0, 3), wxConvISO8859_1).ToStdWstring());
         PQclear(r);
     }
-    if (banco::CeldasConTexto(gTablas) < 10000)
-        return 2;
-    benchmark::RunSpecifiedBenchmarks(&reportero);
-    const std::pair<const char*, const char*> pares[] = {
-        {"BM_Refresco", "BM_BucleRefresco"}, {"BM_Pdf", "BM_BuclePdf"}};
-    for (const auto& par : pares) {
-        const double a = reportero.Media(par.first), b = reportero.Media(par.second);
-        if (a > 0 && b > 0)
-            std::fprintf(stderr, "ratio %s / %s: %.2f\n", par.first, par.second, a / b);
-    }
-    reportero.Resume();
+    gCeldasPdf = banco::CeldasConTexto(gTablas);
+    if (gCeldasPdf < 10000)
+        Falla("the cut's layout text holds fewer cells than the day's movements");
+    RegistraPdf();
+
+    const int resultado = banco::Ejecuta(argc, argv);
+
+    CierraRefresco();
     gDialogo->Destroy();
     gMarco->Destroy();
-    benchmark::Shutdown();
-    return 0;
+    wxTheApp->ProcessIdle();
+    banco::Termina();
+    wxEntryCleanup();
+    return resultado;
 }

@@ -191,22 +191,39 @@ struct Bucle
 int main(int argc, char** argv)
 {
     wxInitializer toolkit;
+    // The clean-ups, run at the end or when a failure ends the run early,
+    // last registered first: the working folder, the cashier's connections,
+    // the folios registered and the balances put back, the owner's
+    // connection.
     PGconn* admin = AdminDemo();
+    banco::AlTerminar([admin] { PQfinish(admin); });
     banco::Estado estado(admin);
     estado.Registros()
         .Cambiadas("contrato", "contratoid", "contratoid in (13, 17)")
         .Cambiadas("usuario", "serie", "serie = 'A01'");
     estado.Marca();
+    banco::AlTerminar([&estado] { estado.Restaura(); });
 
     gConexion = CajeroDemo();
+    banco::AlTerminar([] {
+        FijaResultado(gResultadoMovimientos, nullptr);
+        LimpiaResultado();
+        PQfinish(gConexion);
+        gConexion = nullptr;
+    });
     gSucursalId = 1;
     gSerie = "A01";
     const int tres = RegistraFolio(3), veinte = RegistraFolio(20);
 
     char plantilla[] = "/tmp/kavro-bench-recibos-XXXXXX";
     if (mkdtemp(plantilla) == nullptr)
-        return 2;
+        Falla("the working folder could not be made");
     gCarpeta = plantilla;
+    banco::AlTerminar([] {
+        std::error_code error;
+        std::filesystem::current_path("/tmp", error);
+        std::filesystem::remove_all(gCarpeta, error);
+    });
     // The form of the source tree this program was built from.
     std::filesystem::copy_file(KAVRO_SOURCE_DIR "/resources/recibo.pdf", gCarpeta + "/recibo.pdf");
     wxSetWorkingDirectory(gCarpeta);
@@ -216,7 +233,7 @@ int main(int argc, char** argv)
     // The statement trace is part of the measured path; it goes to nowhere,
     // and the report to the terminal's standard error.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        return 2;
+        std::exit(2);
 
     // Once before the rounds, untimed: the first run of pdftk after an
     // installation makes its class-data archive.
@@ -228,6 +245,7 @@ int main(int argc, char** argv)
     if (const char* propias = std::getenv("JAVA_TOOL_OPTIONS"); propias && propias[0])
         opciones += std::string(" ") + propias;
     Bucle bucle{CajeroDemo(), {opciones}};
+    banco::AlTerminar([&bucle] { PQfinish(bucle.c); });
 
     for (const auto& [folio, recibos, rondas] : {std::tuple{tres, 3, 10}, std::tuple{veinte, 20, 4}}) {
         banco::Comparacion c;
@@ -240,15 +258,6 @@ int main(int argc, char** argv)
         banco::Registra(c);
     }
     const int resultado = banco::Ejecuta(argc, argv);
-
-    PQfinish(bucle.c);
-    FijaResultado(gResultadoMovimientos, nullptr);
-    LimpiaResultado();
-    PQfinish(gConexion);
-    gConexion = nullptr;
-    estado.Restaura();
-    PQfinish(admin);
-    wxSetWorkingDirectory("/tmp");
-    std::filesystem::remove_all(gCarpeta);
+    banco::Termina();
     return resultado;
 }

@@ -246,11 +246,20 @@ struct Bucle
 
 int main(int argc, char** argv)
 {
+    // The clean-ups, run at the end or when a failure ends the run early,
+    // last registered first: the cashier's connections (which may hold a
+    // transaction open), the tables put back and the bench's rows, the
+    // owner's connection.
     gAdmin = AdminDemo();
+    banco::AlTerminar([] { PQfinish(gAdmin); });
     gDatos = Prepara();
     banco::Estado estado(gAdmin);
     Describe(estado, gDatos);
     estado.Marca();
+    banco::AlTerminar([&estado] {
+        estado.Restaura();
+        Borra(gDatos);
+    });
 
     gConexion = CajeroDemo();
     gSucursalId = 1;
@@ -262,6 +271,12 @@ int main(int argc, char** argv)
 
     Bucle bucle{CajeroDemo(), kFecha.textoAmd, std::to_string(gDatos.ahorro), std::to_string(gDatos.inversion),
                 std::to_string(gDatos.cuentaAA), std::to_string(gDatos.porDispersar), std::to_string(gDatos.vigente)};
+    banco::AlTerminar([&bucle] {
+        cTransaccion().Limpia();
+        PQfinish(gConexion);
+        gConexion = nullptr;
+        PQfinish(bucle.c);
+    });
 
     banco::Comparacion registro;
     registro.nombre = "Registra_50_partidas";
@@ -275,15 +290,8 @@ int main(int argc, char** argv)
     // The statement trace is part of the measured path; it goes to nowhere,
     // and the report to the terminal's standard error.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        return 2;
+        std::exit(2);
     const int resultado = banco::Ejecuta(argc, argv);
-
-    cTransaccion().Limpia();
-    PQfinish(gConexion);
-    gConexion = nullptr;
-    PQfinish(bucle.c);
-    estado.Restaura();
-    Borra(gDatos);
-    PQfinish(gAdmin);
+    banco::Termina();
     return resultado;
 }

@@ -18,6 +18,8 @@
 #include "reports/ExportaAnalitico.h"
 
 #include "Comparacion.h"
+#include "Estado.h"
+#include "Importes.h"
 #include "TablaLibharu.h"
 
 #include <wx/app.h>
@@ -129,11 +131,11 @@ Datos Prepara()
 
 void Borra(const Datos& d)
 {
-    Admin("delete from movimiento where contratoid = " + d.contrato);
-    Admin("delete from folio where referenciaid = " + d.transaccion);
-    Admin("delete from transaccion where transaccionid = " + d.transaccion);
-    Admin("delete from contrato where contratoid = " + d.contrato);
-    Admin("delete from cliente where clienteid = " + d.cliente);
+    banco::Sql(gAdmin, "delete from movimiento where contratoid = " + d.contrato);
+    banco::Sql(gAdmin, "delete from folio where referenciaid = " + d.transaccion);
+    banco::Sql(gAdmin, "delete from transaccion where transaccionid = " + d.transaccion);
+    banco::Sql(gAdmin, "delete from contrato where contratoid = " + d.contrato);
+    banco::Sql(gAdmin, "delete from cliente where clienteid = " + d.cliente);
 }
 
 // Bytes the process holds in memory now.
@@ -157,25 +159,6 @@ void FechaDirecta(const char* v, char* destino)
         return;
     }
     std::snprintf(destino, 12, "%.2s/%.2s/%.4s", v + 8, v + 5, v);
-}
-
-// Two decimals with a comma every three digits.
-void MonedaDirecta(const char* v, char* destino)
-{
-    char simple[48];
-    std::snprintf(simple, sizeof simple, "%.2f", std::strtod(v, nullptr));
-    const char* punto = std::strchr(simple, '.');
-    const char* inicio = simple[0] == '-' ? simple + 1 : simple;
-    const int enteros = static_cast<int>(punto - inicio);
-    char* d = destino;
-    if (inicio != simple)
-        *d++ = '-';
-    for (int i = 0; i < enteros; ++i) {
-        if (i > 0 && (enteros - i) % 3 == 0)
-            *d++ = ',';
-        *d++ = inicio[i];
-    }
-    std::strcpy(d, punto);
 }
 
 // The bare side's grid: a plain table over the rows it keeps, the way a
@@ -221,7 +204,7 @@ std::shared_ptr<const cFilasReporte> LlenadoDirecto(PGconn* cajero, wxGrid* reji
                 FechaDirecta(v, texto);
                 fila.Add(texto);
             } else if (c >= 3 && c <= 5) {
-                MonedaDirecta(v, texto);
+                banco::ImporteDirecto(v, texto);
                 fila.Add(texto);
             } else {
                 fila.Add(wxString(v, wxConvISO8859_1));
@@ -273,7 +256,9 @@ void CsvDirecto(const cFilasReporte& tabla, const char* archivo)
         linea += "\r\n";
         std::fwrite(linea.data(), 1, linea.size(), f);
     }
-    if (std::fclose(f) != 0)
+    // A short write shows in the stream's error flag, not in fclose alone.
+    const bool fallido = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || fallido)
         Falla("the CSV could not be written");
 }
 
@@ -288,18 +273,40 @@ int main(int argc, char** argv)
     // A complaint of the toolkit goes to the terminal: a box would stop the
     // run on a display no one watches.
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    // The clean-ups, run at the end or when a failure ends the run early,
+    // last registered first: the cashier's connection, the contract and its
+    // movements, the server's log of the run's calls, the owner's
+    // connection, the working folder.
     const wxString carpeta = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/kavro-bench-consultas");
     wxRemoveFile(carpeta);
-    if (!wxMkdir(carpeta) || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") ||
+    const bool hecha = wxMkdir(carpeta);
+    // Only the files the sides that ran wrote are there (a filter may have
+    // skipped some): the folder goes whole, without asking which.
+    if (hecha)
+        banco::AlTerminar([ruta = std::string(carpeta.fn_str())] {
+            std::error_code error;
+            std::filesystem::current_path(std::filesystem::temp_directory_path(error), error);
+            std::filesystem::remove_all(ruta, error);
+        });
+    if (!hecha || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") ||
         !wxSetWorkingDirectory(carpeta))
         Falla("the working folder could not be prepared");
 
     gAdmin = Abre(Variable("KAVRO_DB_ADMIN", "kavro_prueba"), Variable("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");
+    banco::AlTerminar([] { PQfinish(gAdmin); });
+    banco::Estado bitacora(gAdmin);
+    bitacora.Nuevas("kavro_prueba.bitacora_llamadas", "llamadaid").Marca();
+    banco::AlTerminar([&bitacora] { bitacora.Restaura(); });
     PGconn* cajero = Abre(Variable("KAVRO_DB_USER1", "cajero1"), Variable("KAVRO_DB_PASSWORD1"), "LATIN1");
     gConexion = cajero;
     gConectado = true;
     gEncabezadoReporte = "SUCURSAL CENTRO";
     const Datos datos = Prepara();
+    banco::AlTerminar([datos] { Borra(datos); });
+    banco::AlTerminar([cajero] {
+        PQfinish(cajero);
+        gConexion = nullptr;
+    });
     const std::vector<std::string> argumentos = {datos.cliente, "01", datos.contrato};
 
     // Both sides fill grids of the same look in a frame that is never shown.
@@ -322,7 +329,9 @@ int main(int argc, char** argv)
     const long residenteAntes = Residente();
     Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(std::stol(datos.contrato)));
     guardada = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
-    const cFilasReporte& tabla = *guardada;
+    // The exports' own hold on the table: the fill's rounds replace guardada.
+    const std::shared_ptr<const cFilasReporte> exportada = guardada;
+    const cFilasReporte& tabla = *exportada;
     std::fprintf(stderr, "memory the analytic of %d movements takes: %.1f MB\n", kMovimientos,
                  (Residente() - residenteAntes) / 1048576.0);
     if (tabla.size() < static_cast<size_t>(kMovimientos))
@@ -371,16 +380,8 @@ int main(int argc, char** argv)
 
     const int resultado = banco::Ejecuta(argc, argv);
 
-    Borra(datos);
     marco->Destroy();
-    PQfinish(cajero);
-    gConexion = nullptr;
-    PQfinish(gAdmin);
-    // Only the files the sides that ran wrote are there (a filter may have
-    // skipped some): the folder goes whole, without asking which.
-    wxSetWorkingDirectory(wxFileName::GetTempDir());
-    std::error_code error;
-    std::filesystem::remove_all(std::string(carpeta.fn_str()), error);
+    banco::Termina();
     wxEntryCleanup();
     return resultado;
 }

@@ -14,6 +14,7 @@
 #include "reports/pdfxmll.h"
 
 #include "Comparacion.h"
+#include "Estado.h"
 #include "TablaLibharu.h"
 
 #include <hpdf.h>
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -216,9 +218,18 @@ int main(int argc, char** argv)
     wxInitializer toolkit;
     wxInitAllImageHandlers();
     // A working folder like the program's: the logo in, the reports out.
+    // The folder goes whole at the end, also when a failure ends the run
+    // early (a filtered run writes only some of the files).
     const wxString carpeta = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/kavro-bench-pdf");
     wxRemoveFile(carpeta);
-    if (!wxMkdir(carpeta) || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") ||
+    const bool hecha = wxMkdir(carpeta);
+    if (hecha)
+        banco::AlTerminar([ruta = std::string(carpeta.fn_str())] {
+            std::error_code error;
+            std::filesystem::current_path(std::filesystem::temp_directory_path(error), error);
+            std::filesystem::remove_all(ruta, error);
+        });
+    if (!hecha || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") ||
         !wxSetWorkingDirectory(carpeta))
         Falla("the working folder could not be prepared");
 
@@ -235,11 +246,6 @@ int main(int argc, char** argv)
                      1, "informe"});
 
     const int resultado = banco::Ejecuta(argc, argv);
-    for (const char* f : {"bench_imprimetabla.pdf", "bench_libharu_tabla.pdf", "bench_writexml.pdf",
-                          "bench_libharu_xml.pdf", "kavro.png"})
-        if (wxFileExists(carpeta + "/" + f))   // a filtered run writes only some
-            wxRemoveFile(carpeta + "/" + f);
-    wxSetWorkingDirectory(wxFileName::GetTempDir());
-    wxRmdir(carpeta);
+    banco::Termina();
     return resultado;
 }

@@ -2,8 +2,53 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace banco {
+
+namespace {
+
+std::vector<std::function<void()>>& Limpiezas()
+{
+    static std::vector<std::function<void()>> limpiezas;
+    return limpiezas;
+}
+
+bool gLimpiando = false;
+
+void Limpia()
+{
+    gLimpiando = true;
+    std::vector<std::function<void()>>& limpiezas = Limpiezas();
+    while (!limpiezas.empty()) {
+        const std::function<void()> limpieza = std::move(limpiezas.back());
+        limpiezas.pop_back();
+        try {
+            limpieza();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "a clean-up step failed (%s); what it was to remove stays\n", e.what());
+        }
+    }
+    gLimpiando = false;
+}
+
+} // namespace
+
+void AlTerminar(std::function<void()> limpieza)
+{
+    // The list is made before the handler is registered, so that it is still
+    // there when the handler runs at exit.
+    std::vector<std::function<void()>>& limpiezas = Limpiezas();
+    static const bool registrado = std::atexit(Limpia) == 0;
+    if (!registrado)
+        std::fprintf(stderr, "the clean-up at exit could not be registered\n");
+    limpiezas.push_back(std::move(limpieza));
+}
+
+void Termina()
+{
+    Limpia();
+}
 
 PGresult* Envia(PGconn* c, const std::string& sql, const std::vector<std::string>& valores)
 {
@@ -13,6 +58,13 @@ PGresult* Envia(PGconn* c, const std::string& sql, const std::vector<std::string
     PGresult* r = PQexecParams(c, sql.c_str(), static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
         std::fprintf(stderr, "%s: %s", sql.c_str(), PQresultErrorMessage(r));
+        PQclear(r);
+        // Already on the way out: exit may not be called again; the step
+        // ends and its transaction, if any, is given up.
+        if (gLimpiando) {
+            PQclear(PQexec(c, "rollback"));
+            throw std::runtime_error(sql);
+        }
         std::exit(2);
     }
     return r;

@@ -7,16 +7,27 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace banco {
 
-// Sends one statement with its parameters; a failure ends the benchmark.
-// The result is the caller's to read and clear.
+// Sends one statement with its parameters; a failure ends the benchmark
+// (while the clean-ups run, it ends only the clean-up step at hand). The
+// result is the caller's to read and clear.
 PGresult* Envia(PGconn* c, const std::string& sql, const std::vector<std::string>& valores = {});
 // The same, for column 0 of row 0 ("" when there is none).
 std::string Sql(PGconn* c, const std::string& sql, const std::vector<std::string>& valores = {});
+
+// A clean-up that puts back what the benchmark made (its rows, its folders),
+// run once when the program ends: at Termina, or on the way out when a
+// failure ends the program early through std::exit. The last one registered
+// runs first; a step that fails is told and the others still run. It must
+// not refer to locals of a function that may have returned by then.
+void AlTerminar(std::function<void()> limpieza);
+// Runs the clean-ups registered so far, now.
+void Termina();
 
 class Estado
 {
