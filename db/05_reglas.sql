@@ -141,10 +141,12 @@ end $$;
 -- by commas, two decimals (1234.5 -> "1,234.50"); no amount reads as 0.00.
 -- Written so that the planner folds it into the query that calls it (no
 -- setting of its own, names qualified, stable like to_char): a report calls
--- it for every amount of every row.
+-- it for every amount of every row. Most of them are zeros, which need no
+-- to_char.
 create function kavro_texto_moneda(p numeric) returns text
 language sql stable as $$
-    select pg_catalog.to_char(coalesce(p, 0), 'FM999,999,999,990.00')
+    select case when p is null or p = 0::pg_catalog.numeric then '0.00'
+                else pg_catalog.to_char(p, 'FM999,999,999,990.00') end
 $$;
 revoke execute on function kavro_texto_moneda(numeric) from public;
 

@@ -138,27 +138,34 @@ revoke execute on function kavro_corte_resumen(integer, date, text) from public;
 -- cancelled counts no more, and when only some of them are, a line of the
 -- cancelled folios takes away what their movements had brought in, so that
 -- the total in the box stays the net of the movements of the cut.
+-- A transaction's folios are read in one look-up for both flags, the day is
+-- found through the transaction's date (or, while it has none, the time it
+-- was taken, bounded a day either side so the index serves), and the pieces
+-- are summed by instrument before the instrument's name is joined.
 create function kavro_corte_tabulacion(p_sucursal integer, p_fecha date, p_serie text)
 returns table(instrumento text, cantidad text, total numeric)
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
     return query
     with transacciones as (
-        select t.transaccionid,
-               exists (select 1 from folio f where f.referenciaid = t.transaccionid and f.cancelado = '1') as cancelada,
-               exists (select 1 from folio f where f.referenciaid = t.transaccionid and f.cancelado = '0') as vigente
+        select t.transaccionid, coalesce(e.cancelada, false) as cancelada, coalesce(e.vigente, false) as vigente
           from transaccion t
           left join usuario u on u.usuario = t.usuario
-         where coalesce(t.fecha, t.tomada::date) = p_fecha
+          cross join lateral (select bool_or(f.cancelado = '1') as cancelada, bool_or(f.cancelado = '0') as vigente
+                                from folio f where f.referenciaid = t.transaccionid) e
+         where (t.fecha = p_fecha
+                or (t.fecha is null and t.tomada >= (p_fecha - 1)::timestamptz and t.tomada < (p_fecha + 2)::timestamptz
+                    and t.tomada::date = p_fecha))
            and (p_sucursal = 0 or t.sucursalid = p_sucursal)
            and (p_serie = '' or coalesce(t.serie, u.serie) = p_serie)),
     contadas as (select x.transaccionid from transacciones x where not (x.cancelada and not x.vigente)),
     lineas as (
-        select i.instrumentoid, i.nombre::text as nombre, sum(x.cantidad) as piezas, sum(x.importe) as importe
-          from tabulacion x
-          join contadas c on c.transaccionid = x.transaccionid
-          join instrumento i on i.instrumentoid = x.instrumentoid
-         group by i.instrumentoid, i.nombre),
+        select i.instrumentoid, i.nombre::text as nombre, s.piezas, s.importe
+          from (select x.instrumentoid, sum(x.cantidad) as piezas, sum(x.importe) as importe
+                  from tabulacion x
+                  join contadas c on c.transaccionid = x.transaccionid
+                 group by x.instrumentoid) s
+          join instrumento i on i.instrumentoid = s.instrumentoid),
     cancelados as (
         select count(distinct y.folio) as folios, sum(y.importe) as importe
           from (select m.folio, case m.tipomovimiento when 'R' then -m.importe when 'M' then 0 else m.importe end as importe
@@ -332,12 +339,13 @@ begin
            || '<td align="right"><b>' || kavro_texto_moneda(sum(m.ide)) || '</b></td>'
            || '<td align="right"><b>' || kavro_texto_moneda(sum(m.total)) || '</b></td></tr>'
       into x, linea from unnest(filas) m;
-    partes := partes || (coalesce(x, '') || linea || '</tbody></table><br/>');
 
-    partes := partes || ('<p align="right"><i>Elaboró: ' || kavro_xml(coalesce(cajero, session_user::text))
-        || '          Revisó: ______________________________</i></p>');
-
-    return query select p_sucursal, f, p_serie, array_to_string(partes, E'\n');
+    -- The detail's rows, the largest part by far, are copied once: into the
+    -- whole text, after the parts before them, and before the signatures.
+    return query select p_sucursal, f, p_serie,
+        concat(array_to_string(partes, E'\n'), E'\n', x, linea, '</tbody></table><br/>', E'\n',
+               '<p align="right"><i>Elaboró: ' || kavro_xml(coalesce(cajero, session_user::text))
+               || '          Revisó: ______________________________</i></p>');
 end $$;
 revoke execute on function fcortecajaxml(integer, text, text) from public;
 grant execute on function fcortecajaxml(integer, text, text) to kavro_cajero;

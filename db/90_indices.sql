@@ -24,6 +24,11 @@ create index folio_fecha on folio (fecha, serie);
 create index movimiento_fecha on movimiento (fecha, serie);
 create index abono_fecha on abono (fecha, serie);
 
+-- The transactions of a day: by their date, and while they have none
+-- (taken, not yet registered) by the time they were taken.
+create index transaccion_fecha on transaccion (fecha);
+create index transaccion_tomada_sin_fecha on transaccion (tomada) where fecha is null;
+
 -- A client's contracts and loans, a group's loans and a loan's notes.
 create index contrato_cliente on contrato (clienteid);
 create index prestamo_cliente on prestamo (clienteid);

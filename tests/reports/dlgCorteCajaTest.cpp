@@ -707,6 +707,43 @@ TEST_F(CorteCaja, PdfDeUnDiaDeTresMilMovimientos)
     EXPECT_NE(primera.find("SERIE: A01"), std::string::npos);
 }
 
+// A transaction still without a date counts on the day it was taken, to the
+// second at both midnights; one with a date counts on its date, whenever it
+// was taken.
+TEST_F(CorteCaja, ElEfectivoDeUnaTransaccionSinFechaCuentaElDiaEnQueSeTomo)
+{
+    struct Caso
+    {
+        bool conFecha;       // the transaction has the test's day as its date
+        const char* tomada;  // when it was taken, from the start of the test's day
+        int instrumento;
+        int piezas;
+    };
+    for (const Caso& c : {Caso{false, "12 hours", 18, 1}, Caso{false, "-1 second", 19, 1},
+                          Caso{false, "1 day", 20, 1}, Caso{false, "1 day -1 second", 21, 2},
+                          Caso{true, "-3 days", 23, 3}}) {
+        Admin("with t as (insert into transaccion(transaccionid, sucursalid, usuario, serie, fecha, tomada) "
+              "           values (nextval('transaccion_seq'), 1, 'cajero1', 'A01', "
+              "                   case when $2::boolean then $1::date end, "
+              "                   $1::date::timestamptz + $3::interval) returning transaccionid) "
+              "insert into tabulacion(sucursalid, instrumentoid, cantidad, valor, importe, transaccionid) "
+              "select 1, $4::integer, $5::integer, i.valor, $5::integer * i.valor, t.transaccionid "
+              "  from t, instrumento i where i.instrumentoid = $4::integer",
+              {fecha, c.conFecha ? "true" : "false", c.tomada,
+               std::to_string(c.instrumento), std::to_string(c.piezas)});
+    }
+    dlgCorteCaja d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    Filtra(d, "Sucursal Centro", "A01");
+    teclado::Pulsa(d, WXK_F2);
+    using Filas = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(Celdas(Control<wxGrid>(d, "tabulacion")),
+              (Filas{{"Billete de 500", "1", "500.00"},
+                     {"Billete de 50", "2", "100.00"},
+                     {"Moneda de 20", "3", "60.00"},
+                     {"TOTAL EN CAJA", "", "660.00"}}));
+}
+
 TEST_F(CorteCaja, LasFallasSeAvisanYNoSeAbreNingunArchivo)
 {
     dlgCorteCaja d(nullptr);
