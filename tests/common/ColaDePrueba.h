@@ -60,7 +60,10 @@ struct cTrabajoVisto
     int estado = 0;   // ipp_jstate_t
 };
 std::vector<cTrabajoVisto> TrabajosDelPlanificador();
-// The id of the scheduler's newest job; 0 when it has none.
+// The id of the scheduler's newest job; 0 when it has none. Job ids only
+// grow, but the scheduler may drop finished jobs from its list (a queue
+// taken away takes its jobs with it), so "no job was made since" is
+// UltimoTrabajo() <= the id read before, never equality.
 int UltimoTrabajo();
 
 // The queue names the scheduler holds, and its default queue.

@@ -101,7 +101,7 @@ TEST(ImprimeRaw, SinImpresoraNoSeImprimeNadaYLaTrazaDiceCadaFalla)
         testing::internal::CaptureStdout();
         ImprimeRaw(wxString::FromUTF8("Depósito"), nombre);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), kTrazaSinImpresora);
-        EXPECT_EQ(UltimoTrabajo(), antes) << "a job was made";
+        EXPECT_LE(UltimoTrabajo(), antes) << "a job was made";
     }
 }
 
@@ -186,7 +186,7 @@ TEST(EligeImpresora, LaColaElegidaRecibeElTexto)
             ASSERT_TRUE(recibido.has_value());
             EXPECT_EQ(*recibido, std::string("Folio 12\r\n\0", 11));
         } else {
-            EXPECT_EQ(UltimoTrabajo(), antes) << "a cancelled choice printed";
+            EXPECT_LE(UltimoTrabajo(), antes) << "a cancelled choice printed";
         }
     }
 }
