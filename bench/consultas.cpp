@@ -277,19 +277,7 @@ int main(int argc, char** argv)
     // last registered first: the cashier's connection, the contract and its
     // movements, the server's log of the run's calls, the owner's
     // connection, the working folder.
-    const wxString carpeta = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/kavro-bench-consultas");
-    wxRemoveFile(carpeta);
-    const bool hecha = wxMkdir(carpeta);
-    // Only the files the sides that ran wrote are there (a filter may have
-    // skipped some): the folder goes whole, without asking which.
-    if (hecha)
-        banco::AlTerminar([ruta = std::string(carpeta.fn_str())] {
-            std::error_code error;
-            std::filesystem::current_path(std::filesystem::temp_directory_path(error), error);
-            std::filesystem::remove_all(ruta, error);
-        });
-    if (!hecha || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") ||
-        !wxSetWorkingDirectory(carpeta))
+    if (!banco::EntraEnCarpetaDeTrabajo("kavro-bench-consultas"))
         Falla("the working folder could not be prepared");
 
     gAdmin = Abre(Variable("KAVRO_DB_ADMIN", "kavro_prueba"), Variable("KAVRO_DB_ADMIN_PASSWORD"), "UTF8");

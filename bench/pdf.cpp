@@ -220,17 +220,7 @@ int main(int argc, char** argv)
     // A working folder like the program's: the logo in, the reports out.
     // The folder goes whole at the end, also when a failure ends the run
     // early (a filtered run writes only some of the files).
-    const wxString carpeta = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/kavro-bench-pdf");
-    wxRemoveFile(carpeta);
-    const bool hecha = wxMkdir(carpeta);
-    if (hecha)
-        banco::AlTerminar([ruta = std::string(carpeta.fn_str())] {
-            std::error_code error;
-            std::filesystem::current_path(std::filesystem::temp_directory_path(error), error);
-            std::filesystem::remove_all(ruta, error);
-        });
-    if (!hecha || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") ||
-        !wxSetWorkingDirectory(carpeta))
+    if (!banco::EntraEnCarpetaDeTrabajo("kavro-bench-pdf"))
         Falla("the working folder could not be prepared");
 
     // The branch header the report prints under the page number.

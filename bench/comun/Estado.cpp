@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <filesystem>
+
 namespace banco {
 
 namespace {
@@ -133,6 +138,21 @@ void Estado::Restaura() const
         tablas += (tablas.empty() ? "" : ", ") + c.tabla;
     if (!tablas.empty())
         Sql(m_admin, "vacuum " + tablas);
+}
+
+bool EntraEnCarpetaDeTrabajo(const std::string& prefijo)
+{
+    const wxString carpeta = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/" + prefijo);
+    wxRemoveFile(carpeta);
+    if (!wxMkdir(carpeta))
+        return false;
+    AlTerminar([ruta = std::string(carpeta.fn_str())] {
+        std::error_code error;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(error), error);
+        std::filesystem::remove_all(ruta, error);
+    });
+    return wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") &&
+           wxSetWorkingDirectory(carpeta);
 }
 
 } // namespace banco

@@ -29,6 +29,12 @@ void AlTerminar(std::function<void()> limpieza);
 // Runs the clean-ups registered so far, now.
 void Termina();
 
+// Makes a fresh folder in the temporary directory whose name starts with
+// prefijo, with the program's logo "kavro.png" in it, moves into it, and
+// registers its removal (whole: a filtered run writes only some of the
+// files) with AlTerminar. False when any step fails.
+bool EntraEnCarpetaDeTrabajo(const std::string& prefijo);
+
 class Estado
 {
 public:
