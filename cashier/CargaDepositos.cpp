@@ -5,6 +5,7 @@
 
 #include <wx/strconv.h>
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
 
@@ -45,6 +46,15 @@ int Digitos(const wxString& texto, size_t desde, size_t cuantos)
     return valor;
 }
 
+// A whole number as text. The import writes several for every line of the
+// file, and wxString::Format costs more than the look-ups' own work.
+wxString Numero(long n)
+{
+    char cifras[24];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, n).ptr;
+    return wxString::FromAscii(cifras, static_cast<size_t>(fin - cifras));
+}
+
 // The contract of the current client for the product the row holds now.
 // The statement goes to the trace once it has been sent.
 void BuscaContrato(cFilaCarga& fila, long cliente, int& contrato)
@@ -58,8 +68,9 @@ void BuscaContrato(cFilaCarga& fila, long cliente, int& contrato)
         contrato = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
         LimpiaResultado();
     }
-    EscribeTraza(wxString::Format("ContratoID %d", contrato));
-    fila.Fija(kCargaContratoId, wxString::Format("%d", contrato));
+    const wxString numero = Numero(contrato);
+    EscribeTraza("ContratoID " + numero);
+    fila.Fija(kCargaContratoId, numero);
 }
 
 void LlenaCampo(cFilaCarga& fila, int campo, const wxString& texto, int linea, long& cliente)
@@ -69,10 +80,10 @@ void LlenaCampo(cFilaCarga& fila, int campo, const wxString& texto, int linea, l
         cCliente c;
         c.LeePorClave(ALatin1(texto).c_str());
         EscribeTraza("Cliente-> " + DeLatin1(c.clave));
-        EscribeTraza(wxString::Format("   ClienteID  %d", c.clienteid));
+        EscribeTraza("   ClienteID  " + Numero(c.clienteid));
         cliente = c.clienteid;
-        fila.Fija(kCargaClienteId, wxString::Format("%ld", cliente));
-        fila.Fija(kCargaLinea, wxString::Format("%i", linea));
+        fila.Fija(kCargaClienteId, Numero(cliente));
+        fila.Fija(kCargaLinea, Numero(linea));
         fila.Fija(kCargaClave, DeLatin1(c.clave));
         fila.Fija(kCargaNombre, DeLatin1(c.nombre) + " " + DeLatin1(c.paterno) + " " + DeLatin1(c.materno));
         break;
@@ -233,14 +244,16 @@ std::vector<cDeposito> DepositosDeCarga(const std::vector<cFilaCarga>& filas)
         deposito.importe = importe;
         deposito.efectivo = 0;
 
-        const wxString renglon = wxString::Format(wxString::FromUTF8("\nRenglón %zu: "), i + 1);
-        if (deposito.clienteid < 1)
-            rechazos += renglon + wxString::FromUTF8("la clave no corresponde a ningún cliente");
-        else if (deposito.contratoid < 1)
-            rechazos += renglon + "el cliente " + fila.celdas[kCargaClave] + " no tiene contrato del producto " +
-                        fila.celdas[kCargaProducto];
-        else
+        if (deposito.clienteid >= 1 && deposito.contratoid >= 1) {
             depositos.push_back(deposito);
+            continue;
+        }
+        rechazos += wxString::FromUTF8("\nRenglón ") + Numero(static_cast<long>(i + 1)) + ": ";
+        if (deposito.clienteid < 1)
+            rechazos += wxString::FromUTF8("la clave no corresponde a ningún cliente");
+        else
+            rechazos += "el cliente " + fila.celdas[kCargaClave] + " no tiene contrato del producto " +
+                        fila.celdas[kCargaProducto];
     }
     if (!rechazos.empty())
         throw cExcepcion(wxString::FromUTF8("No se agregó ningún depósito; corrija el archivo y cárguelo de nuevo:") +

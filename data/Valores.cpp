@@ -75,8 +75,36 @@ void cFecha::Fija(int a, int m, int d)
     EscribeTextos();
 }
 
+namespace {
+
+// Writes v as exactly `cifras` digits, with leading zeros.
+char* Cifras(char* p, int v, int cifras)
+{
+    for (int i = cifras - 1; i >= 0; --i, v /= 10)
+        p[i] = static_cast<char>('0' + v % 10);
+    return p + cifras;
+}
+
+} // namespace
+
 void cFecha::EscribeTextos()
 {
+    // Every record copy sets its dates again, so the usual case is written
+    // digit by digit; a day, month or year out of the usual widths goes
+    // through printf, which widens the field as needed.
+    if (dia >= 0 && dia <= 99 && mes >= 0 && mes <= 99 && anio >= 0 && anio <= 9999) {
+        char* p = Cifras(textoDma, dia, 2);
+        *p++ = '/';
+        p = Cifras(p, mes, 2);
+        *p++ = '/';
+        *Cifras(p, anio, 4) = '\0';
+        p = Cifras(textoAmd, anio, 4);
+        *p++ = '-';
+        p = Cifras(p, mes, 2);
+        *p++ = '-';
+        *Cifras(p, dia, 2) = '\0';
+        return;
+    }
     std::snprintf(textoDma, sizeof textoDma, "%02d/%02d/%04d", dia, mes, anio);
     std::snprintf(textoAmd, sizeof textoAmd, "%04d-%02d-%02d", anio, mes, dia);
 }
