@@ -291,8 +291,18 @@ int main(int argc, char** argv)
                  ImagenIncorporada(Imagen::CorteCaja), ImagenIncorporada(Imagen::SubirAbonos),
                  ImagenIncorporada(Imagen::Gestion), ImagenIncorporada(Imagen::CambiarPassword)}};
 
+    // Every start-up logs its catalogue calls in the demo's call log; the log
+    // goes back to its mark before each side, so no round meets a longer one.
+    PGconn* admin = AdminDemo();
+    banco::AlTerminar([admin] { PQfinish(admin); });
+    banco::Estado estado(admin);
+    estado.Registros();
+    estado.Marca();
+    banco::AlTerminar([&estado] { estado.Restaura(); });
+
     banco::Comparacion arranque;
     arranque.nombre = "Login_a_ventana_principal";
+    arranque.restaura = [&estado] { estado.Restaura(); };
     arranque.unidad = "arranque";
     arranque.vueltas = 20;
     arranque.preparaProyecto = Cierra;

@@ -178,6 +178,14 @@ end $$;
 create function kavro_transaccion_abierta(p_transaccion integer) returns void
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 begin
+    -- Marked already by this database transaction (which holds the row since
+    -- it marked it): the row is not written again. Writing it once per item
+    -- would leave a chain of row versions that every later item walks, so a
+    -- long import would slow down with every line.
+    if exists (select 1 from transaccion t
+                where t.transaccionid = p_transaccion and t.registradaen = pg_current_xact_id()) then
+        return;
+    end if;
     update transaccion t set registradaen = pg_current_xact_id()
      where t.transaccionid = p_transaccion
        and (t.registradaen = pg_current_xact_id()
@@ -201,7 +209,7 @@ declare
 begin
     perform kavro_transaccion_abierta(p_transaccion);
     update transaccion set serie = coalesce(serie, p_serie), fecha = coalesce(fecha, p_fecha)
-     where transaccionid = p_transaccion;
+     where transaccionid = p_transaccion and (serie is null or fecha is null);
     select * into f from folio x where x.referenciaid = p_transaccion and x.tipo = p_tipo for update;
     if not found then
         insert into folio(serie, fecha, tipo, referenciaid) values (p_serie, p_fecha, p_tipo, p_transaccion)

@@ -435,6 +435,26 @@ TEST_F(Sondeos, UnFolioCanceladoNoAdmiteMovimientos)
     r = Cajero(Deposito(), {propia, ahorro, "10", "0"});
     EXPECT_TRUE(r.Bien()) << r.mensaje;
     PQclear(PQexec(gConexion, "rollback"));
+
+    // The mark of a first item rolled back to a savepoint goes with it: the
+    // next item marks the transaction again, with its series and date, and
+    // once committed the transaction takes nothing more.
+    ASSERT_TRUE(Cajero("begin").Bien());
+    ASSERT_TRUE(Cajero("savepoint primero").Bien());
+    EXPECT_TRUE(Cajero(Deposito(), {propia, ahorro, "10", "0"}).Bien());
+    ASSERT_TRUE(Cajero("rollback to savepoint primero").Bien());
+    r = Cajero(Deposito(), {propia, ahorro, "12", "0"});
+    EXPECT_TRUE(r.Bien()) << r.mensaje;
+    r = Cajero(Deposito(), {propia, ahorro, "13", "0"});
+    EXPECT_TRUE(r.Bien()) << r.mensaje;
+    ASSERT_TRUE(Cajero("commit").Bien());
+    EXPECT_EQ(Admin("select serie || ' ' || fecha || ' ' || (registradaen is not null) from transaccion "
+                    "where transaccionid = " + propia),
+              "A01 2026-01-15 true");
+    EXPECT_EQ(Admin("select count(*) || ' ' || sum(importe) from movimiento where transaccionid = " + propia),
+              "2 25.00");
+    r = Cajero(Deposito(), {propia, ahorro, "14", "0"});
+    EXPECT_NE(r.mensaje.find("ya fue registrada"), std::string::npos) << r.mensaje;
 }
 
 TEST_F(Sondeos, NiChequesEnCeroNiObjetosGrandes)
