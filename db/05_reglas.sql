@@ -65,6 +65,9 @@ declare
     v_usuario text;
     v_sucursal integer;
 begin
+    -- Its owner must still be an active cashier: a transaction taken before
+    -- the cashier was deactivated takes nothing more.
+    perform kavro_usuario_sesion();
     select t.usuario, t.sucursalid into v_usuario, v_sucursal from transaccion t where t.transaccionid = p_transaccion;
     if not found then
         raise exception 'La transacción % no existe', coalesce(p_transaccion::text, '');
