@@ -47,12 +47,18 @@ int Digitos(const wxString& texto, size_t desde, size_t cuantos)
 }
 
 // A whole number as text. The import writes several for every line of the
-// file, and wxString::Format costs more than the look-ups' own work.
+// file; wxString::Format, or a narrow text converted through the locale,
+// costs more than the look-ups' own work. (The trace lines below are wide
+// literals for the same reason.)
 wxString Numero(long n)
 {
     char cifras[24];
-    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, n).ptr;
-    return wxString::FromAscii(cifras, static_cast<size_t>(fin - cifras));
+    const char* const fin = std::to_chars(cifras, cifras + sizeof cifras, n).ptr;
+    wchar_t anchas[24];
+    size_t largo = 0;
+    for (const char* c = cifras; c < fin; ++c)
+        anchas[largo++] = static_cast<wchar_t>(*c);
+    return wxString(anchas, largo);
 }
 
 // The contract of the current client for the product the row holds now.
@@ -69,7 +75,7 @@ void BuscaContrato(cFilaCarga& fila, long cliente, int& contrato)
         LimpiaResultado();
     }
     const wxString numero = Numero(contrato);
-    EscribeTraza("ContratoID " + numero);
+    EscribeTraza(L"ContratoID " + numero);
     fila.Fija(kCargaContratoId, numero);
 }
 
@@ -79,20 +85,20 @@ void LlenaCampo(cFilaCarga& fila, int campo, const wxString& texto, int linea, l
     case 1: {
         cCliente c;
         c.LeePorClave(ALatin1(texto).c_str());
-        EscribeTraza("Cliente-> " + DeLatin1(c.clave));
-        EscribeTraza("   ClienteID  " + Numero(c.clienteid));
+        EscribeTraza(L"Cliente-> " + DeLatin1(c.clave));
+        EscribeTraza(L"   ClienteID  " + Numero(c.clienteid));
         cliente = c.clienteid;
         fila.Fija(kCargaClienteId, Numero(cliente));
         fila.Fija(kCargaLinea, Numero(linea));
         fila.Fija(kCargaClave, DeLatin1(c.clave));
-        fila.Fija(kCargaNombre, DeLatin1(c.nombre) + " " + DeLatin1(c.paterno) + " " + DeLatin1(c.materno));
+        fila.Fija(kCargaNombre, DeLatin1(c.nombre) + L" " + DeLatin1(c.paterno) + L" " + DeLatin1(c.materno));
         break;
     }
     case 2:
         fila.Fija(kCargaProducto, texto);
         break;
     case 3: {
-        EscribeTraza("EL DEPOSI ES " + texto);
+        EscribeTraza(L"EL DEPOSI ES " + texto);
         double importe = 0;
         LeeMoneda(importe, texto);
         const wxString formateado = cMoneda(importe).Texto();
@@ -102,7 +108,7 @@ void LlenaCampo(cFilaCarga& fila, int campo, const wxString& texto, int linea, l
     }
     case 4: {
         const wxString fecha = FechaVisible(FechaPorPosicion(texto).textoDma);
-        EscribeTraza("Fecha --> " + fecha);
+        EscribeTraza(L"Fecha --> " + fecha);
         fila.Fija(kCargaFecha, fecha);
         break;
     }
@@ -186,6 +192,7 @@ cFecha FechaPorPosicion(const wxString& texto)
 std::vector<cFilaCarga> FilasDeCarga(const std::vector<wxString>& lineas, long& cliente, int& contrato)
 {
     std::vector<cFilaCarga> filas(1);
+    filas.reserve(lineas.size() + 2);
     if (!lineas.empty())
         EscribeTraza(lineas.front());
     // After the last line one more, empty, line goes into the next row.
