@@ -6,6 +6,7 @@
 #include <wx/strconv.h>
 
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -46,19 +47,23 @@ int Digitos(const wxString& texto, size_t desde, size_t cuantos)
     return valor;
 }
 
-// A whole number as text. The import writes several for every line of the
-// file; wxString::Format, or a narrow text converted through the locale,
-// costs more than the look-ups' own work. (The trace lines below are wide
-// literals for the same reason.)
+// ASCII bytes (digits, a date) as text, and a whole number as text. The
+// import writes several for every line of the file; wxString::Format, or a
+// narrow text converted through the locale, costs more than the look-ups'
+// own work. (The trace lines below are wide literals for the same reason.)
+wxString Ascii(const char* desde, const char* hasta)
+{
+    wxString texto;
+    texto.reserve(static_cast<size_t>(hasta - desde));
+    for (const char* c = desde; c < hasta; ++c)
+        texto += static_cast<wchar_t>(*c);
+    return texto;
+}
+
 wxString Numero(long n)
 {
     char cifras[24];
-    const char* const fin = std::to_chars(cifras, cifras + sizeof cifras, n).ptr;
-    wchar_t anchas[24];
-    size_t largo = 0;
-    for (const char* c = cifras; c < fin; ++c)
-        anchas[largo++] = static_cast<wchar_t>(*c);
-    return wxString(anchas, largo);
+    return Ascii(cifras, std::to_chars(cifras, cifras + sizeof cifras, n).ptr);
 }
 
 // The contract of the current client for the product the row holds now.
@@ -107,7 +112,8 @@ void LlenaCampo(cFilaCarga& fila, int campo, const wxString& texto, int linea, l
         break;
     }
     case 4: {
-        const wxString fecha = FechaVisible(FechaPorPosicion(texto).textoDma);
+        const cFecha leida = FechaPorPosicion(texto);
+        const wxString fecha = FechaVisible(Ascii(leida.textoDma, leida.textoDma + std::strlen(leida.textoDma)));
         EscribeTraza(L"Fecha --> " + fecha);
         fila.Fija(kCargaFecha, fecha);
         break;
@@ -179,7 +185,7 @@ std::vector<wxString> CamposDeLinea(const wxString& linea)
             actual += c;
         }
     }
-    if (!linea.EndsWith("|"))
+    if (linea.Last() != '|')
         campos.push_back(actual);
     return campos;
 }

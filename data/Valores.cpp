@@ -132,7 +132,7 @@ cFecha cFecha::Hoy()
 
 wxString FechaVisible(const wxString& textoDma)
 {
-    return textoDma == "00/00/0000" ? wxString(" ") : textoDma;
+    return textoDma == L"00/00/0000" ? wxString(L" ") : textoDma;
 }
 
 double RedondeaCentavos(double x)
