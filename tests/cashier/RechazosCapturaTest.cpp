@@ -201,8 +201,9 @@ TEST_F(RechazosCaptura, ElConceptoEsUnaLineaEnLatin1)
     teclado::Pulsa(d, WXK_F10);
     EXPECT_TRUE(captura.cajas.empty() || captura.cajas[0].titulo != "Error");
     EXPECT_EQ(gRetiros.size(), 1u);
-    if (!gRetiros.empty())
+    if (!gRetiros.empty()) {
         EXPECT_EQ(std::string(gRetiros.begin()->second.concepto), ALatin1(wxString::FromUTF8("Señora Núñez ¿pagó? ½ °")));
+    }
 }
 
 } // namespace

@@ -451,8 +451,9 @@ TEST_F(Recibos, CadaFallaMuestraElErrorYNoAbreElRecibotAnterior)
         // No cut file is left where a whole one is expected.
         for (const auto& e : std::filesystem::directory_iterator(carpeta.Ruta())) {
             const std::string nombre = e.path().filename().string();
-            if (nombre.rfind("recibo-", 0) == 0 || nombre == "recibot.pdf")
+            if (nombre.rfind("recibo-", 0) == 0 || nombre == "recibot.pdf") {
                 EXPECT_GE(PaginasPdf(e.path().string()), 1) << nombre;
+            }
         }
         Admin("delete from fallas_inyectadas where pid = $1::integer", {std::to_string(pid)});
         QuitaPdftkFalso();

@@ -65,7 +65,7 @@ TEST(AyudaGeneral, SinLibroOConLibroDanadoF1LoDiceEnVezDeAbrirUnaVentanaVacia)
 {
     lectura::CarpetaTemporal carpeta;
     std::ofstream(carpeta.Archivo("danado.zip"), std::ios::binary) << "PK\x03\x04 esto no es un zip";
-    for (const std::string zip : {carpeta.Archivo("ayuda.zip"), carpeta.Archivo("danado.zip")}) {
+    for (const std::string& zip : {carpeta.Archivo("ayuda.zip"), carpeta.Archivo("danado.zip")}) {
         SCOPED_TRACE(zip);
         LibroAyuda libro(zip);
         ASSERT_FALSE(libro.Cargado());
