@@ -41,7 +41,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -252,16 +251,7 @@ int main(int argc, char** argv)
     // program's own folder holds it (the login clears report files from it).
     // It goes with the settings' store at the end, also when a failure ends
     // the run early.
-    static char plantilla[] = "/tmp/kavro-bench-arranque-XXXXXX";
-    const bool hecha = mkdtemp(plantilla) != nullptr;
-    if (hecha)
-        banco::AlTerminar([] {
-            std::error_code error;
-            std::filesystem::current_path("/tmp", error);
-            std::filesystem::remove_all(plantilla, error);
-        });
-    if (!hecha || !wxCopyFile(KAVRO_SOURCE_DIR "/resources/fondo.png", wxString(plantilla) + "/fondo.png") ||
-        !wxSetWorkingDirectory(plantilla)) {
+    if (!banco::EntraEnCarpetaDeTrabajo("kavro-bench-arranque", "fondo.png")) {
         std::fprintf(stderr, "the working folder could not be prepared\n");
         std::exit(2);
     }

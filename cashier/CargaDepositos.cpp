@@ -6,7 +6,6 @@
 #include <wx/strconv.h>
 
 #include <charconv>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -47,23 +46,15 @@ int Digitos(const wxString& texto, size_t desde, size_t cuantos)
     return valor;
 }
 
-// ASCII bytes (digits, a date) as text, and a whole number as text. The
-// import writes several for every line of the file; wxString::Format, or a
-// narrow text converted through the locale, costs more than the look-ups'
-// own work. (The trace lines below are wide literals for the same reason.)
-wxString Ascii(const char* desde, const char* hasta)
-{
-    wxString texto;
-    texto.reserve(static_cast<size_t>(hasta - desde));
-    for (const char* c = desde; c < hasta; ++c)
-        texto += static_cast<wchar_t>(*c);
-    return texto;
-}
-
+// A whole number as text. The import writes several for every line of the
+// file; wxString::Format, or a narrow text converted through the locale,
+// costs more than the look-ups' own work. (Dates go through DeLatin1 and the
+// trace lines below are wide literals for the same reason.)
 wxString Numero(long n)
 {
     char cifras[24];
-    return Ascii(cifras, std::to_chars(cifras, cifras + sizeof cifras, n).ptr);
+    *std::to_chars(cifras, cifras + sizeof cifras - 1, n).ptr = '\0';
+    return DeLatin1(cifras);
 }
 
 // The contract of the current client for the product the row holds now.
@@ -113,7 +104,7 @@ void LlenaCampo(cFilaCarga& fila, int campo, const wxString& texto, int linea, l
     }
     case 4: {
         const cFecha leida = FechaPorPosicion(texto);
-        const wxString fecha = FechaVisible(Ascii(leida.textoDma, leida.textoDma + std::strlen(leida.textoDma)));
+        const wxString fecha = FechaVisible(DeLatin1(leida.textoDma));
         EscribeTraza(L"Fecha --> " + fecha);
         fila.Fija(kCargaFecha, fecha);
         break;

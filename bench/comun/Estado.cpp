@@ -140,7 +140,7 @@ void Estado::Restaura() const
         Sql(m_admin, "vacuum " + tablas);
 }
 
-bool EntraEnCarpetaDeTrabajo(const std::string& prefijo)
+bool EntraEnCarpetaDeTrabajo(const std::string& prefijo, const std::string& recurso)
 {
     const wxString carpeta = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/" + prefijo);
     wxRemoveFile(carpeta);
@@ -151,7 +151,7 @@ bool EntraEnCarpetaDeTrabajo(const std::string& prefijo)
         std::filesystem::current_path(std::filesystem::temp_directory_path(error), error);
         std::filesystem::remove_all(ruta, error);
     });
-    return wxCopyFile(KAVRO_SOURCE_DIR "/resources/kavro.png", carpeta + "/kavro.png") &&
+    return wxCopyFile(KAVRO_SOURCE_DIR "/resources/" + recurso, carpeta + "/" + recurso) &&
            wxSetWorkingDirectory(carpeta);
 }
 

@@ -30,10 +30,11 @@ void AlTerminar(std::function<void()> limpieza);
 void Termina();
 
 // Makes a fresh folder in the temporary directory whose name starts with
-// prefijo, with the program's logo "kavro.png" in it, moves into it, and
-// registers its removal (whole: a filtered run writes only some of the
-// files) with AlTerminar. False when any step fails.
-bool EntraEnCarpetaDeTrabajo(const std::string& prefijo);
+// prefijo, with a copy of the program's resource `recurso` in it (the logo
+// "kavro.png" the reports draw, by default), moves into it, and registers its
+// removal (whole: a filtered run writes only some of the files) with
+// AlTerminar. False when any step fails.
+bool EntraEnCarpetaDeTrabajo(const std::string& prefijo, const std::string& recurso = "kavro.png");
 
 class Estado
 {
