@@ -213,7 +213,8 @@ TEST_F(PruebaCaja, BuscarConClaveEnMinusculasMuestraClienteCifrasYAvisos)
     const wxString minusculas = wxString(clave).Lower();
     teclado::Escribe(minusculas.Mid(2));
     MarcaInicio();
-    CapturaDialogos avisos;
+    // Each notice is read and closed with Enter.
+    ContestaCajas avisos({});
     teclado::Pulsa(d, WXK_F3);
 
     EXPECT_EQ(d.ClienteId(), cliente);
@@ -222,7 +223,13 @@ TEST_F(PruebaCaja, BuscarConClaveEnMinusculasMuestraClienteCifrasYAvisos)
     EXPECT_EQ(d.ClaveCliente(), clave);
     EXPECT_EQ(d.Total(TotalCaja::DepositosMes)->GetValue(), "20,000.00");
     EXPECT_EQ(d.Total(TotalCaja::IdeCobrado)->GetValue(), "150.00");   // 3% over 15,000
-    EXPECT_EQ(Vistas(avisos), (Cajas{{"AVISO", "Primer aviso"}, {"AVISO", "Segundo aviso"}}));
+    ASSERT_EQ(avisos.cajas.size(), 2u);
+    const char* textos[] = {"Primer aviso", "Segundo aviso"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(avisos.cajas[i].titulo, "AVISO");
+        EXPECT_EQ(avisos.cajas[i].mensaje, textos[i]);
+        EXPECT_EQ(avisos.cajas[i].icono, "informacion");
+    }
     const auto llamadas = Llamadas();
     ASSERT_GE(llamadas.size(), 1u);
     EXPECT_EQ(llamadas[0].funcion, "fclientexclave");
@@ -735,13 +742,16 @@ TEST_F(PruebaCaja, LaAlertaPldPideFilaYPermiso)
         Refresca(d);
         Teclea(d.Recibido(), kFila1000, 0, c.billetes);
         MarcaInicio();
-        CapturaDialogos cajas(wxID_YES);
+        // Every box answered with Enter: Yes to "Registrar ?", then OK.
+        ContestaCajas cajas({});
         teclado::Pulsa(d, WXK_F10);
         const auto nombres = Nombres(Llamadas());
         const wxString ultimo = cajas.cajas.empty() ? "" : cajas.cajas.back().titulo;
         EXPECT_EQ(ultimo == "*** Alerta ***", c.alerta);
         if (c.alerta) {
             EXPECT_EQ(cajas.cajas.back().mensaje, "Registro de operacion en PLD, Verifique !!!");
+            // No icon is named for it: the toolkit's own, the information.
+            EXPECT_EQ(cajas.cajas.back().icono, "informacion");
         }
         // The permission is asked only when the server found something.
         EXPECT_EQ(nombres.back(), c.fila ? "fpermisomodulo" : "fbuscaalertapld");
