@@ -125,6 +125,17 @@ public:
     cCaja(wxWindow* padre, const wxString& texto, const wxString& titulo, long estilo)
         : wxGenericMessageDialog(padre, texto, titulo, estilo)
     {
+        // The generic box draws a picture for any icon flag, the error
+        // picture for wxICON_NONE among them, and none when the style names
+        // no icon. It gets the one icon the toolkit's own boxes show: none
+        // for wxICON_NONE, and where the style names none, the question for
+        // Yes and No and the information otherwise.
+        const long icono = GetEffectiveIcon();
+        SetMessageDialogStyle((GetMessageDialogStyle() & ~wxICON_MASK) | (icono == wxICON_NONE ? 0 : icono));
+        // A question without a Cancel button: Esc and the close box answer
+        // No. The toolkit would press the affirmative button, Yes.
+        if ((estilo & wxYES_NO) == wxYES_NO && (estilo & wxCANCEL) == 0)
+            SetEscapeId(wxID_NO);
     }
 
 protected:

@@ -154,13 +154,18 @@ int AnchoDelTitulo(const wxString& titulo);
 // than the screen. padre: the window it is modal to, none when null.
 
 // A box with this text, title and style (buttons, icon, default button);
-// returns the button pressed (wxID_OK, wxID_YES, ...).
+// returns the button pressed (wxID_OK, wxID_YES, ...). Its icon is the one
+// the style names, none for wxICON_NONE, and where the style names none,
+// the question for Yes and No and the information otherwise. Esc and the
+// close box press Cancel where there is one, No in a box of Yes and No,
+// and OK in a box of OK alone.
 int MuestraCaja(const wxString& texto, const wxString& titulo, long estilo, wxWindow* padre = nullptr);
 
 // An "Error" box with the error icon and these buttons.
 int CajaError(const wxString& texto, long botones = wxOK, wxWindow* padre = nullptr);
 
-// "Pregunta" with Yes and No; true only for Yes.
+// "Pregunta" with Yes and No, the question icon, Yes the default button
+// (Enter); true only for Yes: Esc, the close box and No give false.
 bool Pregunta(const wxString& texto);
 
 // Opens the file on the desktop, and when the desktop has nothing to open it

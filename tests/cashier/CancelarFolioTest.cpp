@@ -1,4 +1,5 @@
 #include "CapturaDialogos.h"
+#include "ContestaCajas.h"
 #include "PruebaDispersion.h"
 #include "Raton.h"
 #include "Teclado.h"
@@ -262,25 +263,30 @@ TEST_F(CancelarFolio, UnAbonoCanceladoDevuelveElCapitalYLoPagadoAlPrestamo)
     EXPECT_EQ(Valor("select fechaliquidacion is null from prestamo where prestamoid = $1::integer", prestamo), "t");
 }
 
-TEST_F(CancelarFolio, NoNoEnviaNadaMasYUnFolioSinDigitosEsElCero)
+// "Cancelar Folio ?" answered on the keyboard or with the mouse: Esc, the
+// close box and No send nothing after the folio's type and keep the dialog
+// with its data; Enter answers the default button, Yes, and cancels.
+TEST_F(CancelarFolio, SoloElSiCancelaYUnFolioSinDigitosEsElCero)
 {
     const std::string clave = Unico("CN");
     const int cliente = NuevoCliente(clave);
     const Contrato a = NuevoContrato(cliente, "01", 0);
     Deposito(cliente, a, "01", 80);
     const int folio = Registra(2);
-    MarcaInicio();
 
     dlgCancelarFolio d(nullptr);
-    {
-        CapturaDialogos captura(wxID_NO);
+    for (Respuesta respuesta : kRespuestasNo) {
+        SCOPED_TRACE(NombreDe(respuesta));
+        MarcaInicio();
+        ContestaCajas cajas({respuesta});
         Cancela(d, std::to_string(folio), "Sin querer");
-        ASSERT_EQ(captura.cajas.size(), 1u);
-        EXPECT_EQ(captura.cajas[0].mensaje, "Cancelar Folio ?");
+        EXPECT_TRUE(SoloLaPreguntaConNo(cajas, "Cancelar Folio ?"));
         EXPECT_EQ(NombresLlamados(), std::vector<std::string>{"ftipodefolio"});
         EXPECT_TRUE(d.IsShown());
+        EXPECT_EQ(d.Folio()->GetValue(), std::to_string(folio));
         EXPECT_EQ(d.Concepto()->GetValue(), "Sin querer");
         EXPECT_EQ(Cancelado(folio), "0");
+        EXPECT_EQ(gNivelTransaccion, 0);
     }
     {
         MarcaInicio();
@@ -295,6 +301,22 @@ TEST_F(CancelarFolio, NoNoEnviaNadaMasYUnFolioSinDigitosEsElCero)
             << captura.cajas[0].mensaje;
         EXPECT_TRUE(d.IsShown());
     }
+
+    // Enter: Yes. The success box has no icon, and the dialog closes.
+    MarcaInicio();
+    ContestaCajas cajas({Respuesta::Enter, Respuesta::Enter});
+    Cancela(d, std::to_string(folio), "Sin querer");
+    ASSERT_EQ(cajas.cajas.size(), 2u);
+    EXPECT_EQ(cajas.cajas[0].resultado, wxID_YES);
+    EXPECT_EQ(cajas.cajas[1].mensaje, "Registro Exitoso");
+    EXPECT_EQ(cajas.cajas[1].titulo, wxString::FromUTF8("Información"));
+    EXPECT_EQ(cajas.cajas[1].icono, "ninguno");
+    const std::vector<std::string> nombres = NombresLlamados();
+    ASSERT_GE(nombres.size(), 2u);
+    EXPECT_EQ(nombres[0], "ftipodefolio");
+    EXPECT_EQ(nombres[1], "fcancelafolio");
+    EXPECT_EQ(Cancelado(folio), "1");
+    EXPECT_FALSE(d.IsShown());
 }
 
 TEST_F(CancelarFolio, UnRechazoDejaLaProfundidadEnCeroLosCamposYLosSaldos)

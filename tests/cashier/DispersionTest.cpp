@@ -1,4 +1,5 @@
 #include "CapturaDialogos.h"
+#include "ContestaCajas.h"
 #include "PruebaDispersion.h"
 #include "Teclado.h"
 
@@ -263,22 +264,38 @@ TEST_F(DispersionGrupal, TresIntegrantesDanTresDispersionesEnOrdenYElServidorNoD
         EXPECT_EQ(Saldo(m.cuenta), TextoDecimal(m.monto, 2));
 }
 
-TEST_F(DispersionGrupal, ContestarNoNoAgregaNadaYF10VuelveAPreguntar)
+// "Dispersar Prestamos ?" answered on the keyboard or with the mouse: Esc,
+// the close box and No add nothing, send nothing and leave the dialog open,
+// and the next F10 asks again; Enter answers the default button, Yes.
+TEST_F(DispersionGrupal, SoloElSiDispersaYF10VuelveAPreguntar)
 {
     cTransaccion transaccion;
     testing::internal::CaptureStdout();
     dlgDispercionGrupal d(nullptr, miembros[0].cliente, &transaccion, miembros[0].clave.c_str());
     ASSERT_TRUE(teclado::Activa(d));
     Elige(d.Grupos(), 0);
-    CapturaDialogos captura(wxID_NO);
-    teclado::Pulsa(d, WXK_F10);
+    testing::internal::GetCapturedStdout();
+    for (Respuesta respuesta : kRespuestasNo) {
+        SCOPED_TRACE(NombreDe(respuesta));
+        MarcaInicio();
+        ContestaCajas cajas({respuesta});
+        teclado::Pulsa(d, WXK_F10);
+        EXPECT_TRUE(SoloLaPreguntaConNo(cajas, "Dispersar Prestamos ?"));
+        EXPECT_TRUE(Llamadas().empty());
+        EXPECT_TRUE(gDispersiones.empty());
+        EXPECT_TRUE(d.IsShown());
+        EXPECT_EQ(d.Grupos()->GetSelection(), 0);
+    }
+    MarcaInicio();
+    ContestaCajas cajas({Respuesta::Enter});
+    testing::internal::CaptureStdout();
     teclado::Pulsa(d, WXK_F10);
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(captura.cajas.size(), 2u);
-    EXPECT_EQ(captura.cajas[1].mensaje, "Dispersar Prestamos ?");
-    EXPECT_TRUE(gDispersiones.empty());
-    EXPECT_TRUE(d.IsShown());
-    EXPECT_TRUE(LlamadasDe("sprestamosxdispersarg").empty());
+    ASSERT_EQ(cajas.cajas.size(), 1u);
+    EXPECT_EQ(cajas.cajas[0].resultado, wxID_YES);
+    EXPECT_EQ(NombresLlamados(), std::vector<std::string>{"sprestamosxdispersarg"});
+    EXPECT_EQ(gDispersiones.size(), 3u);
+    EXPECT_FALSE(d.IsShown());
 }
 
 TEST_F(DispersionGrupal, UnGrupoQueNoSePuedeDispersarEnteroSeRechazaSinAgregarNada)

@@ -1,6 +1,7 @@
 #include "Anchos.h"
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "ContestaCajas.h"
 #include "LibroAyuda.h"
 #include "PruebaPantalla.h"
 #include "Raton.h"
@@ -212,7 +213,8 @@ TEST_F(PruebaCaja, BuscarConClaveEnMinusculasMuestraClienteCifrasYAvisos)
     const wxString minusculas = wxString(clave).Lower();
     teclado::Escribe(minusculas.Mid(2));
     MarcaInicio();
-    CapturaDialogos avisos;
+    // Each notice is read and closed with Enter.
+    ContestaCajas avisos({});
     teclado::Pulsa(d, WXK_F3);
 
     EXPECT_EQ(d.ClienteId(), cliente);
@@ -221,7 +223,13 @@ TEST_F(PruebaCaja, BuscarConClaveEnMinusculasMuestraClienteCifrasYAvisos)
     EXPECT_EQ(d.ClaveCliente(), clave);
     EXPECT_EQ(d.Total(TotalCaja::DepositosMes)->GetValue(), "20,000.00");
     EXPECT_EQ(d.Total(TotalCaja::IdeCobrado)->GetValue(), "150.00");   // 3% over 15,000
-    EXPECT_EQ(Vistas(avisos), (Cajas{{"AVISO", "Primer aviso"}, {"AVISO", "Segundo aviso"}}));
+    ASSERT_EQ(avisos.cajas.size(), 2u);
+    const char* textos[] = {"Primer aviso", "Segundo aviso"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(avisos.cajas[i].titulo, "AVISO");
+        EXPECT_EQ(avisos.cajas[i].mensaje, textos[i]);
+        EXPECT_EQ(avisos.cajas[i].icono, "informacion");
+    }
     const auto llamadas = Llamadas();
     ASSERT_GE(llamadas.size(), 1u);
     EXPECT_EQ(llamadas[0].funcion, "fclientexclave");
@@ -510,7 +518,10 @@ TEST_F(PruebaCaja, RegistroCompletoDesdeLaPantalla)
     EXPECT_EQ(d.Clave()->GetValue(), "0100001");
 }
 
-TEST_F(PruebaCaja, ContestarNoNoEnviaNada)
+// "Registrar ?" answered on the keyboard or with the mouse: Esc, the close
+// box and No send nothing after the module check and keep the screen as it
+// is; Enter answers the default button, Yes, and registers.
+TEST_F(PruebaCaja, SoloElSiDeRegistrarRegistra)
 {
     dlgCaja d(nullptr);
     AbreConCliente(d);
@@ -518,20 +529,42 @@ TEST_F(PruebaCaja, ContestarNoNoEnviaNada)
     Refresca(d);
     // The count being typed is taken by F10 without Enter.
     Teclea(d.Recibido(), kFila500, 0, "1", false);
+    for (Respuesta respuesta : kRespuestasNo) {
+        SCOPED_TRACE(NombreDe(respuesta));
+        MarcaInicio();
+        ContestaCajas cajas({respuesta});
+        teclado::Pulsa(d, WXK_F10);
+        EXPECT_TRUE(SoloLaPreguntaConNo(cajas, "Registrar ?"));
+        EXPECT_EQ(Nombres(Llamadas()), std::vector<std::string>{"fpermisomodulo"});
+        EXPECT_TRUE(d.IsShown());
+        EXPECT_EQ(d.Recibido()->GetCellValue(kFila500, 0), "1");
+        ASSERT_EQ(gTabulaciones.size(), 1u);
+        EXPECT_EQ(gTabulaciones.at(1).instrumentoid, 18);
+        EXPECT_EQ(gDepositos.size(), 1u);
+        EXPECT_EQ(d.ClienteId(), cliente);
+        EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1000);
+    }
+
+    // Enter: Yes. The folio box that follows carries the information icon.
     MarcaInicio();
-    CapturaDialogos cajas(wxID_NO);
-    teclado::Pulsa(d, WXK_F10);
-    EXPECT_EQ(Vistas(cajas), (Cajas{{"Pregunta", "Registrar ?"}}));
-    EXPECT_EQ(Nombres(Llamadas()), std::vector<std::string>{"fpermisomodulo"});
-    EXPECT_EQ(d.Recibido()->GetCellValue(kFila500, 0), "1");
-    ASSERT_EQ(gTabulaciones.size(), 1u);
-    EXPECT_EQ(gTabulaciones.at(1).instrumentoid, 18);
-    EXPECT_EQ(gDepositos.size(), 1u);
-    EXPECT_EQ(d.ClienteId(), cliente);
-    EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1000);
+    {
+        ContestaCajas cajas({Respuesta::Enter, Respuesta::Enter});
+        teclado::Pulsa(d, WXK_F10);
+        ASSERT_EQ(cajas.cajas.size(), 2u);
+        EXPECT_EQ(cajas.cajas[0].resultado, wxID_YES);
+        EXPECT_EQ(cajas.cajas[1].titulo, "Mensaje");
+        EXPECT_TRUE(cajas.cajas[1].mensaje.StartsWith("Folio A01-")) << cajas.cajas[1].mensaje;
+        EXPECT_EQ(cajas.cajas[1].icono, "informacion");
+    }
+    const std::vector<std::string> nombres = Nombres(Llamadas());
+    ASSERT_GE(nombres.size(), 3u);
+    EXPECT_EQ(nombres[1], "utransaccionid");
+    EXPECT_EQ(nombres[2], "fdeposito");
+    EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1500);
+    EXPECT_EQ(d.ClienteId(), 0);
 
     // Nothing captured: F10 does nothing at all, counted cash or not.
-    cTransaccion().Limpia();
+    Teclea(d.Recibido(), kFila500, 0, "1");
     MarcaInicio();
     CapturaDialogos nada(wxID_YES);
     teclado::Pulsa(d, WXK_F10);
@@ -709,13 +742,16 @@ TEST_F(PruebaCaja, LaAlertaPldPideFilaYPermiso)
         Refresca(d);
         Teclea(d.Recibido(), kFila1000, 0, c.billetes);
         MarcaInicio();
-        CapturaDialogos cajas(wxID_YES);
+        // Every box answered with Enter: Yes to "Registrar ?", then OK.
+        ContestaCajas cajas({});
         teclado::Pulsa(d, WXK_F10);
         const auto nombres = Nombres(Llamadas());
         const wxString ultimo = cajas.cajas.empty() ? "" : cajas.cajas.back().titulo;
         EXPECT_EQ(ultimo == "*** Alerta ***", c.alerta);
         if (c.alerta) {
             EXPECT_EQ(cajas.cajas.back().mensaje, "Registro de operacion en PLD, Verifique !!!");
+            // No icon is named for it: the toolkit's own, the information.
+            EXPECT_EQ(cajas.cajas.back().icono, "informacion");
         }
         // The permission is asked only when the server found something.
         EXPECT_EQ(nombres.back(), c.fila ? "fpermisomodulo" : "fbuscaalertapld");

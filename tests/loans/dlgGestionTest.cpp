@@ -1,5 +1,6 @@
 #include "Anchos.h"
 #include "CapturaDialogos.h"
+#include "ContestaCajas.h"
 #include "LibroAyuda.h"
 #include "PruebaGestion.h"
 #include "Teclado.h"
@@ -13,6 +14,7 @@
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -73,7 +75,7 @@ protected:
     static wxString Dma(const wxDateTime& f) { return f.Format("%d/%m/%Y"); }
 };
 
-TEST_F(PruebaEditor, NotaNuevaEmpiezaHoyYF10DiceLoQueFaltaEnOrden)
+TEST_F(PruebaEditor, NotaNuevaEmpiezaHoyF10DiceLoQueFaltaEnOrdenYSoloElSiLaGuarda)
 {
     gSerie = "Z99";   // a user the catalogue does not hold: no gestor
     cGestion nueva;
@@ -116,18 +118,34 @@ TEST_F(PruebaEditor, NotaNuevaEmpiezaHoyYF10DiceLoQueFaltaEnOrden)
     EXPECT_STREQ(d.Nota().serie, "A02");
     EXPECT_EQ(d.PrestamoId(), prestamo1);
 
-    // Complete: the question; No leaves everything as it is.
-    {
-        CapturaDialogos cajas(wxID_NO);
+    // Complete: the question, answered on the keyboard or with the mouse.
+    // Esc, the close box and No leave everything as it is.
+    for (Respuesta respuesta : kRespuestasNo) {
+        SCOPED_TRACE(NombreDe(respuesta));
+        ContestaCajas cajas({respuesta});
         teclado::Pulsa(d, WXK_F10);
-        EXPECT_EQ(Vistas(cajas), (Cajas{{"Pregunta", kRegistrar}}));
+        EXPECT_TRUE(SoloLaPreguntaConNo(cajas, kRegistrar));
+        EXPECT_TRUE(d.IsShown());
+        EXPECT_EQ(d.Evento()->GetSelection(), 2);
+        // Only the loan list was read, nothing written.
+        for (const std::string& nombre : Nombres())
+            EXPECT_EQ(nombre, "sprestamosvigentes");
+        EXPECT_EQ(gNivelTransaccion, 0);
     }
-    EXPECT_TRUE(d.IsShown());
-    EXPECT_EQ(d.Evento()->GetSelection(), 2);
-    // Only the loan list was read, nothing written.
-    for (const std::string& nombre : Nombres())
-        EXPECT_EQ(nombre, "sprestamosvigentes");
-    EXPECT_EQ(gNivelTransaccion, 0);
+    // Enter answers the default button, Yes: the note is saved, and the
+    // success box has no icon.
+    ContestaCajas cajas({Respuesta::Enter, Respuesta::Enter});
+    testing::internal::CaptureStdout();
+    teclado::Pulsa(d, WXK_F10);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(cajas.cajas.size(), 2u);
+    EXPECT_EQ(cajas.cajas[0].resultado, wxID_YES);
+    EXPECT_EQ(cajas.cajas[1].mensaje, kExito);
+    EXPECT_EQ(cajas.cajas[1].titulo, wxString::FromUTF8("Información"));
+    EXPECT_EQ(cajas.cajas[1].icono, "ninguno");
+    EXPECT_FALSE(d.IsShown());
+    const std::vector<std::string> nombres = Nombres();
+    EXPECT_NE(std::find(nombres.begin(), nombres.end(), "igestion"), nombres.end());
 }
 
 TEST_F(PruebaEditor, NotaNuevaSeGuardaEnMayusculasConAcentosYAcotada)

@@ -1,5 +1,6 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "ContestaCajas.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
 #include "shell/dlgCambioPassword.h"
@@ -58,20 +59,37 @@ protected:
     }
 };
 
-TEST_F(CambioPassword, ContestarNoNoEnviaNadaYConservaLosCampos)
+// "Registrar  ?" answered on the keyboard or with the mouse: Esc, the close
+// box and No send nothing and keep the fields as typed; Enter answers the
+// default button, Yes, changes the password and shows the success box,
+// which has no icon.
+TEST_F(CambioPassword, SoloElSiCambiaLaContrasena)
 {
     dlgCambioPassword d(nullptr);
-    d.Show();
-    Llena(d, "uno", "dos", "dos");
-    CapturaDialogos captura(wxID_NO);
+    ASSERT_TRUE(teclado::Activa(d));
+    Llena(d, demo::Password(2), "Nueva-2027", "Nueva-2027");
+    for (Respuesta respuesta : kRespuestasNo) {
+        SCOPED_TRACE(NombreDe(respuesta));
+        ContestaCajas cajas({respuesta});
+        Guarda(d);
+        EXPECT_TRUE(SoloLaPreguntaConNo(cajas, "Registrar  ?"));
+        EXPECT_TRUE(Llamadas().empty());
+        EXPECT_EQ(d.Actual()->GetValue(), demo::Password(2));
+        EXPECT_EQ(d.Confirmacion()->GetValue(), "Nueva-2027");
+        EXPECT_TRUE(d.IsShown());
+    }
+    EXPECT_TRUE(PuedeEntrar(demo::Usuario(2), demo::Password(2)));
+
+    ContestaCajas cajas({Respuesta::Enter, Respuesta::Enter});
     Guarda(d);
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].mensaje, "Registrar  ?");
-    EXPECT_EQ(captura.cajas[0].titulo, "Pregunta");
-    EXPECT_TRUE(Llamadas().empty());
-    EXPECT_EQ(d.Actual()->GetValue(), "uno");
-    EXPECT_EQ(d.Confirmacion()->GetValue(), "dos");
-    EXPECT_TRUE(d.IsShown());
+    ASSERT_EQ(cajas.cajas.size(), 2u);
+    EXPECT_EQ(cajas.cajas[0].resultado, wxID_YES);
+    EXPECT_EQ(cajas.cajas[1].mensaje, "Registro Exitoso");
+    EXPECT_EQ(cajas.cajas[1].titulo, wxString::FromUTF8("Información"));
+    EXPECT_EQ(cajas.cajas[1].icono, "ninguno");
+    EXPECT_FALSE(d.IsShown());
+    EXPECT_EQ(NombresLlamados(), std::vector<std::string>{"ucambiopasswordzumel"});
+    EXPECT_TRUE(PuedeEntrar(demo::Usuario(2), "Nueva-2027"));
 }
 
 TEST_F(CambioPassword, LosRechazosDelServidorDejanElDialogoAbierto)
@@ -139,8 +157,8 @@ TEST_F(CambioPassword, LaSerieDeOtroUsuarioNoCambiaNada)
 }
 
 // The keyboard as the cashier uses it: the focus starts in the current
-// password, a 37th character is refused, Tab goes to the next field, and Esc
-// leaves without a change.
+// password, a 37th character is refused, Tab goes to the next field, Esc
+// answers the question with No, and a second Esc leaves without a change.
 TEST_F(CambioPassword, ConElTeclado)
 {
     dlgCambioPassword d(nullptr);
@@ -152,10 +170,10 @@ TEST_F(CambioPassword, ConElTeclado)
     teclado::Escribe("nueva");
     EXPECT_EQ(d.Nueva()->GetValue(), "nueva");
     {
-        CapturaDialogos captura(wxID_NO);
+        ContestaCajas cajas({Respuesta::Escape});
         Guarda(d);
-        ASSERT_EQ(captura.cajas.size(), 1u);
-        EXPECT_EQ(captura.cajas[0].mensaje, "Registrar  ?");
+        ASSERT_EQ(cajas.cajas.size(), 1u);
+        EXPECT_EQ(cajas.cajas[0].mensaje, "Registrar  ?");
     }
     EXPECT_TRUE(d.IsShown());
     teclado::Pulsa(d, WXK_ESCAPE);

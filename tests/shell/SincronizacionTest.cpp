@@ -1,5 +1,6 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "ContestaCajas.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
 #include "shell/dlgSincronizacion.h"
@@ -80,23 +81,43 @@ protected:
     std::string m_dias3;
 };
 
-TEST_F(Sincronizacion, ContestarNoNoEnviaNada)
+// "Procesar  ?" answered on the keyboard or with the mouse: Esc, the close
+// box and No send nothing and leave the dialog open; Enter answers the
+// default button, Yes, runs the transfer and shows the success box, which
+// has no icon.
+TEST_F(Sincronizacion, SoloElSiProcesa)
 {
+    const char* funciones[] = {"fbajarcartera", "fsubirabonos"};
     for (int i = 0; i < 2; ++i) {
         const std::unique_ptr<dlgSincronizacion> d = Dialogo(i);
-        d->Show();
-        CapturaDialogos captura(wxID_NO);
+        SCOPED_TRACE(d->GetTitle().utf8_string());
+        ASSERT_TRUE(teclado::Activa(*d));
+        for (Respuesta respuesta : kRespuestasNo) {
+            SCOPED_TRACE(NombreDe(respuesta));
+            ContestaCajas cajas({respuesta});
+            Guarda(*d);
+            EXPECT_TRUE(SoloLaPreguntaConNo(cajas, "Procesar  ?"));
+            EXPECT_TRUE(d->IsShown());
+            EXPECT_TRUE(Llamadas().empty());
+        }
+        ContestaCajas cajas({Respuesta::Enter, Respuesta::Enter});
+        testing::internal::CaptureStdout();
         Guarda(*d);
-        ASSERT_EQ(captura.cajas.size(), 1u);
-        EXPECT_EQ(captura.cajas[0].titulo, "Pregunta");
-        EXPECT_EQ(captura.cajas[0].mensaje, "Procesar  ?");
-        EXPECT_TRUE(d->IsShown());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(cajas.cajas.size(), 2u);
+        EXPECT_EQ(cajas.cajas[0].resultado, wxID_YES);
+        EXPECT_EQ(cajas.cajas[1].mensaje, "Registro Exitoso");
+        EXPECT_EQ(cajas.cajas[1].titulo, wxString::FromUTF8("Información"));
+        EXPECT_EQ(cajas.cajas[1].icono, "ninguno");
+        EXPECT_FALSE(d->IsShown());
+        EXPECT_EQ(NombresLlamados(), std::vector<std::string>{funciones[i]});
+        MarcaInicio();
     }
-    EXPECT_TRUE(Llamadas().empty());
 }
 
 // Both dialogs have no field: the keys must reach them all the same. F10
-// asks, and Esc closes the dialog as its close box does (F1 is in AyudaTest).
+// asks, Esc answers the question with No, and a second Esc closes the
+// dialog as its close box does (F1 is in AyudaTest).
 TEST_F(Sincronizacion, LasTeclasFuncionanDesdeElTeclado)
 {
     for (int i = 0; i < 2; ++i) {
@@ -104,10 +125,10 @@ TEST_F(Sincronizacion, LasTeclasFuncionanDesdeElTeclado)
         SCOPED_TRACE(d->GetTitle().utf8_string());
         ASSERT_TRUE(teclado::Activa(*d));
         {
-            CapturaDialogos captura(wxID_NO);
+            ContestaCajas cajas({Respuesta::Escape});
             teclado::Pulsa(*d, WXK_F10);
-            ASSERT_EQ(captura.cajas.size(), 1u);
-            EXPECT_EQ(captura.cajas[0].mensaje, "Procesar  ?");
+            ASSERT_EQ(cajas.cajas.size(), 1u);
+            EXPECT_EQ(cajas.cajas[0].mensaje, "Procesar  ?");
         }
         EXPECT_TRUE(d->IsShown());
         teclado::Pulsa(*d, WXK_ESCAPE);

@@ -1,5 +1,7 @@
 #include "CapturaDialogos.h"
+#include "ContestaCajas.h"
 #include "data/Valores.h"
+#include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/toolbar.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -33,12 +36,85 @@ TEST(Cajas, CadaCajaLlevaSuTituloTextoYBotonesYDevuelveElBotonPulsado)
         EXPECT_EQ(captura.cajas[0].mensaje, "uno");
         EXPECT_EQ(captura.cajas[0].estilo, wxOK | wxCANCEL | wxICON_ERROR);
         EXPECT_EQ(captura.cajas[1].titulo, "Mensaje");
-        EXPECT_EQ(captura.cajas[1].estilo, wxOK);
+        EXPECT_EQ(captura.cajas[1].estilo, wxOK | wxICON_INFORMATION);
         EXPECT_EQ(captura.cajas[2].titulo, "Pregunta");
         EXPECT_EQ(captura.cajas[2].estilo, wxYES_NO | wxICON_QUESTION);
     }
     CapturaDialogos si(wxID_YES);
     EXPECT_TRUE(Pregunta("Registrar ?"));
+}
+
+// Each box on the screen, answered with the real keyboard or mouse: a
+// question says Yes only through its Yes button, which is its default
+// button unless it names No; Esc and the close box press Cancel where there
+// is one.
+TEST(Cajas, EscapeYElCierreNoDicenQueSi)
+{
+    const struct
+    {
+        const char* caso;
+        long estilo;
+        Respuesta respuesta;
+        int resultado;
+    } casos[] = {
+        {"question", wxYES_NO | wxICON_QUESTION, Respuesta::Escape, wxID_NO},
+        {"question", wxYES_NO | wxICON_QUESTION, Respuesta::Cierre, wxID_NO},
+        {"question", wxYES_NO | wxICON_QUESTION, Respuesta::No, wxID_NO},
+        {"question", wxYES_NO | wxICON_QUESTION, Respuesta::Enter, wxID_YES},
+        {"question, No the default", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Respuesta::Enter, wxID_NO},
+        {"question, No the default", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Respuesta::Escape, wxID_NO},
+        {"question with Cancel", wxYES_NO | wxCANCEL | wxICON_QUESTION, Respuesta::Escape, wxID_CANCEL},
+        {"question with Cancel", wxYES_NO | wxCANCEL | wxICON_QUESTION, Respuesta::Cierre, wxID_CANCEL},
+        {"OK and Cancel", wxOK | wxCANCEL | wxICON_ERROR, Respuesta::Escape, wxID_CANCEL},
+        {"OK and Cancel", wxOK | wxCANCEL | wxICON_ERROR, Respuesta::Enter, wxID_OK},
+        {"OK alone", wxOK | wxICON_INFORMATION, Respuesta::Cierre, wxID_OK},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caso) + ", " + NombreDe(c.respuesta));
+        ContestaCajas contesta({c.respuesta});
+        EXPECT_EQ(MuestraCaja("Registrar ?", "Pregunta", c.estilo), c.resultado);
+        ASSERT_EQ(contesta.cajas.size(), 1u);
+        EXPECT_EQ(contesta.cajas[0].resultado, c.resultado);
+    }
+    for (Respuesta r : {Respuesta::Escape, Respuesta::Cierre, Respuesta::No, Respuesta::Enter}) {
+        SCOPED_TRACE(NombreDe(r));
+        ContestaCajas contesta({r});
+        EXPECT_EQ(Pregunta("Registrar ?"), r == Respuesta::Enter);
+        ASSERT_EQ(contesta.cajas.size(), 1u);
+        EXPECT_EQ(contesta.cajas[0].icono, "pregunta");
+    }
+}
+
+// The picture drawn beside each box's text: the one its style names, none
+// for wxICON_NONE (the success box), and the toolkit's own choice where the
+// style names none.
+TEST(Cajas, CadaCajaMuestraElIconoQueLePide)
+{
+    const struct
+    {
+        const char* caso;
+        std::function<void()> muestra;
+        const char* titulo;
+        const char* icono;
+    } casos[] = {
+        {"the success box", [] { AvisaExito(); }, "Información", "ninguno"},
+        {"wxICON_NONE", [] { MuestraCaja("Folio", "Mensaje", wxOK | wxICON_NONE); }, "Mensaje", "ninguno"},
+        {"no icon named, OK", [] { MuestraCaja("Folio A01-000001", "Mensaje", wxOK); }, "Mensaje", "informacion"},
+        {"no icon named, Yes and No", [] { MuestraCaja("?", "Pregunta", wxYES_NO); }, "Pregunta", "pregunta"},
+        {"information", [] { MuestraCaja("Aviso", "AVISO", wxOK | wxICON_INFORMATION); }, "AVISO", "informacion"},
+        {"warning", [] { MuestraCaja("Cuidado", "Mensaje", wxOK | wxICON_WARNING); }, "Mensaje", "aviso"},
+        {"error", [] { CajaError("Falla"); }, "Error", "error"},
+        {"the catch convention", [] { AtrapaError(cExcepcion("Falla del servidor")); }, "Error", "error"},
+        {"question", [] { Pregunta("Registrar ?"); }, "Pregunta", "pregunta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ContestaCajas contesta({Respuesta::Enter});
+        c.muestra();
+        ASSERT_EQ(contesta.cajas.size(), 1u);
+        EXPECT_EQ(contesta.cajas[0].titulo, wxString::FromUTF8(c.titulo));
+        EXPECT_EQ(contesta.cajas[0].icono, c.icono);
+    }
 }
 
 TEST(Cajas, UnaCajaCortaTieneElAnchoDeSuTituloYUnTextoLargoSeParteEnRenglones)
