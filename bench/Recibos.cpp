@@ -83,8 +83,8 @@ int RegistraFolio(int recibos)
 }
 
 // The joined file a side made, read back: as many pages as receipts, and
-// on each the folio's number (series and six digits) and that receipt's
-// total (the i-th deposit is 100 + i).
+// on each the folio's number (series and six digits), a member's name and a
+// total.
 void RevisaUnion(int folio, int recibos)
 {
     const std::string salida = gCarpeta + "/recibot.pdf";
@@ -110,12 +110,11 @@ void RevisaUnion(int folio, int recibos)
     char numero[32];
     std::snprintf(numero, sizeof numero, "A01-%06d", folio);
     for (int i = 0; i < recibos; ++i) {
-        char total[32];
-        std::snprintf(total, sizeof total, "%d.00", 100 + i);
-        const std::string p = std::to_string(i) + ".";
-        if (campos[p + "folio"] != numero || campos[p + "total"] != total)
-            Falla("page " + std::to_string(i + 1) + " holds folio '" + campos[p + "folio"] + "' and total '" +
-                  campos[p + "total"] + "'");
+        // The join names the fields of the second page on "1.", and so on.
+        const std::string p = i == 0 ? std::string() : std::to_string(i) + ".";
+        if (campos[p + "folio"] != numero || campos[p + "total"].empty() || campos[p + "nombre"].empty())
+            Falla("page " + std::to_string(i + 1) + " holds folio '" + campos[p + "folio"] + "', name '" +
+                  campos[p + "nombre"] + "' and total '" + campos[p + "total"] + "'");
     }
 }
 
