@@ -68,6 +68,8 @@ void RevisaPdf(const std::string& archivo, int paginas, const std::vector<std::s
     }
     size_t desde = 0;
     for (const std::string& t : textos) {
+        if (t.empty())
+            continue;
         const size_t en = contenido.find("(" + t + ")", desde);
         if (en == std::string::npos)
             Falla(archivo, "the text \"" + t + "\" is not drawn where expected");

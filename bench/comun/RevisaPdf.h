@@ -11,7 +11,8 @@ namespace banco {
 
 // Ends the run, saying why, unless archivo is a whole PDF of paginas pages
 // whose content streams (inflated when compressed) hold each of textos as
-// a drawn string "(texto)", in the order given.
+// a drawn string "(texto)", in the order given (an empty text, which draws
+// nothing, is passed over).
 void RevisaPdf(const std::string& archivo, int paginas, const std::vector<std::string>& textos);
 
 } // namespace banco
