@@ -309,6 +309,10 @@ wxString GeneraRecibot(const cFolioRecibo& folio, const cFuncionesRecibo& funcio
         }
         if (enCurso.size() >= aLaVez)
             terminaPrimero();
+        if (!fallaLlenado.empty()) {
+            close(entrada);
+            break;
+        }
         cLlenado llenado{pagina, ArgumentosLlenado(forma, "-", pagina), entrada};
         // Without the archive the run makes it, alone; the later ones map it.
         if (!archivo.empty() && access(archivo.c_str(), R_OK) == 0)
