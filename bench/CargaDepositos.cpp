@@ -181,6 +181,17 @@ int main(int argc, char** argv)
         c.restaura = [&] { estado.Restaura(); };
         c.proyecto = [lineas] { CargaYRegistra(lineas); };
         c.bucle = [bare, lineas] { BucleLibpq(bare, lineas); };
+        // What a side registered is counted, untimed: one movement per line
+        // of the file on the bench's clients.
+        c.revisaProyecto = c.revisaBucle = [admin, prefijo, lineas] {
+            const std::string contados = banco::Sql(
+                admin, "select count(*) from movimiento m join cliente k using (clienteid) where k.clave like $1 || '%'",
+                {prefijo});
+            if (contados != std::to_string(lineas)) {
+                std::fprintf(stderr, "%s movements registered instead of %d\n", contados.c_str(), lineas);
+                std::exit(2);
+            }
+        };
         banco::Registra(c);
     }
 

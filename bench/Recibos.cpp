@@ -1,16 +1,22 @@
 // The PDF receipts of a folio through ImprimeRecibosPdf (" PDF" up to the
 // joined file handed to the desktop), beside a plain loop that asks the
-// server the same questions on one connection, writes each FDF file and runs
-// the same pdftk commands with the same start-up options for its Java
-// runtime. A folio of three receipts, as a cashier prints most days, and one
-// of twenty. The working folder is emptied of everything but the form
-// before each side. Reads the demo database from the KAVRO_DB_* settings
-// (scripts/demo-db env); the folios registered for it are removed at the end.
+// server the same questions on one connection, writes each FDF file as the
+// program does (a temporary name, flushed to the disk, renamed into place)
+// and runs the same pdftk commands with the same start-up options for its
+// Java runtime: the fills side by side, at most one per core, each waited
+// for and checked in row order, then the join. A folio of three receipts, as
+// a cashier prints most days, and one of twenty. After each side the joined
+// file it made is checked, untimed (its number of pages, and each page's
+// folio and total as pdftk reads them back), and the working folder is
+// emptied of everything but the form before each side. Reads the demo
+// database from the KAVRO_DB_* settings (scripts/demo-db env); the folios
+// registered for it are removed at the end.
 
 #include "BancoBD.h"
 #include "cashier/Recibos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
+#include "platform/Archivos.h"
 #include "platform/Escritorio.h"
 
 #include "Comparacion.h"
@@ -21,15 +27,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -70,6 +82,42 @@ int RegistraFolio(int recibos)
     return folio;
 }
 
+// The joined file a side made, read back: as many pages as receipts, and
+// on each the folio's number (series and six digits), a member's name and a
+// total.
+void RevisaUnion(int folio, int recibos)
+{
+    const std::string salida = gCarpeta + "/recibot.pdf";
+    const int paginas = PaginasPdf(wxString::FromUTF8(salida));
+    if (paginas != recibos)
+        Falla("the joined file has " + std::to_string(paginas) + " pages instead of " + std::to_string(recibos));
+    FILE* lectura = popen(("pdftk '" + salida + "' dump_data_fields_utf8").c_str(), "r");
+    if (lectura == nullptr)
+        Falla("pdftk could not read the joined file");
+    std::map<std::string, std::string> campos;
+    std::string nombre;
+    char linea[4096];
+    while (std::fgets(linea, sizeof linea, lectura)) {
+        std::string l = linea;
+        if (!l.empty() && l.back() == '\n')
+            l.pop_back();
+        if (l.rfind("FieldName: ", 0) == 0)
+            nombre = l.substr(11);
+        else if (l.rfind("FieldValue: ", 0) == 0)
+            campos[nombre] = l.substr(12);
+    }
+    pclose(lectura);
+    char numero[32];
+    std::snprintf(numero, sizeof numero, "A01-%06d", folio);
+    for (int i = 0; i < recibos; ++i) {
+        // The join names the fields of the second page on "1.", and so on.
+        const std::string p = i == 0 ? std::string() : std::to_string(i) + ".";
+        if (campos[p + "folio"] != numero || campos[p + "total"].empty() || campos[p + "nombre"].empty())
+            Falla("page " + std::to_string(i + 1) + " holds folio '" + campos[p + "folio"] + "', name '" +
+                  campos[p + "nombre"] + "' and total '" + campos[p + "total"] + "'");
+    }
+}
+
 // The working folder as each side starts: the form alone.
 void VaciaCarpeta()
 {
@@ -107,7 +155,8 @@ struct Bucle
     PGconn* c;
     std::vector<std::string> entorno;
 
-    int Ejecuta(const std::vector<std::string>& argumentos) const
+    // Starts a pdftk run reading entrada (or nothing) as its standard input.
+    pid_t Arranca(const std::vector<std::string>& argumentos, int entrada) const
     {
         std::vector<char*> argv, envp;
         for (const auto& a : argumentos)
@@ -119,11 +168,21 @@ struct Bucle
         for (const auto& e : entorno)
             envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
+        posix_spawn_file_actions_t acciones;
+        posix_spawn_file_actions_init(&acciones);
+        if (entrada >= 0)
+            posix_spawn_file_actions_adddup2(&acciones, entrada, 0);
         pid_t pid;
-        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-            return -1;
+        const int error = posix_spawnp(&pid, argv[0], &acciones, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&acciones);
+        return error == 0 ? pid : -1;
+    }
+
+    static int Espera(pid_t pid)
+    {
         int estado = 0;
-        waitpid(pid, &estado, 0);
+        if (pid < 0 || waitpid(pid, &estado, 0) < 0)
+            return -1;
         return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
     }
 
@@ -137,6 +196,25 @@ struct Bucle
         if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) < 1)
             Falla(std::string(sql) + ": " + PQresultErrorMessage(r));
         return r;
+    }
+
+    // The FDF text as the program writes it: beside the final name, flushed
+    // to the disk, renamed over it; open for reading as it was written.
+    static int EscribeFdf(const std::string& ruta, const std::string& texto)
+    {
+        const std::string temporal = ruta + ".tmp";
+        const int fd = open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const std::string linea = texto + "\r\n";
+        const bool bien = fd >= 0 && write(fd, linea.data(), linea.size()) == static_cast<ssize_t>(linea.size()) &&
+                          fsync(fd) == 0;
+        if (fd >= 0)
+            close(fd);
+        if (!bien || std::rename(temporal.c_str(), ruta.c_str()) != 0)
+            Falla("the FDF file could not be written");
+        const int lectura = open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lectura < 0)
+            Falla("the FDF file could not be read");
+        return lectura;
     }
 
     static bool Escrito(const std::string& ruta)
@@ -160,7 +238,24 @@ struct Bucle
         if (clase < 1 || clase > 3)
             Falla("the folio is of no kind with receipts");
         PGresult* movimientos = Pide("select * from smovimiento($1::integer, $2::text)", {referencia, "A01"});
+        struct Llenado
+        {
+            std::string pagina;
+            pid_t pid;
+            int fdf;
+        };
+        std::deque<Llenado> enCurso;
+        const size_t aLaVez = std::max(1u, std::thread::hardware_concurrency());
         std::vector<std::string> paginas;
+        auto terminaPrimero = [&] {
+            const Llenado ll = enCurso.front();
+            enCurso.pop_front();
+            const int estado = Espera(ll.pid);
+            close(ll.fdf);
+            if (estado != 0 || !Escrito(ll.pagina))
+                Falla("pdftk fill_form failed");
+            paginas.push_back(ll.pagina);
+        };
         int anterior = 0;
         for (int i = 0; i < PQntuples(movimientos); ++i) {
             const int clave = std::atoi(PQgetvalue(movimientos, i, 4));
@@ -168,20 +263,23 @@ struct Bucle
                 continue;
             anterior = clave;
             PGresult* r = Pide(fdf[clase - 1], {referencia, "A01", std::to_string(clave)});
-            std::ofstream(archivoFdf, std::ios::binary) << PQgetvalue(r, 0, 0) << "\r\n";
+            const int entrada = EscribeFdf(archivoFdf, PQgetvalue(r, 0, 0));
             PQclear(r);
             char nombre[32];
             std::snprintf(nombre, sizeof nombre, "/recibo-%02i.pdf", i);
-            paginas.push_back(gCarpeta + nombre);
-            if (Ejecuta({"pdftk", forma, "fill_form", archivoFdf, "output", paginas.back(), "dont_ask"}) != 0 ||
-                !Escrito(paginas.back()))
-                Falla("pdftk fill_form failed");
+            if (enCurso.size() >= aLaVez)
+                terminaPrimero();
+            const std::string pagina = gCarpeta + nombre;
+            enCurso.push_back(
+                {pagina, Arranca({"pdftk", forma, "fill_form", "-", "output", pagina, "dont_ask"}, entrada), entrada});
         }
         PQclear(movimientos);
+        while (!enCurso.empty())
+            terminaPrimero();
         std::vector<std::string> union_{"pdftk"};
         union_.insert(union_.end(), paginas.begin(), paginas.end());
         union_.insert(union_.end(), {"cat", "output", salida, "dont_ask"});
-        if (Ejecuta(union_) != 0 || !Escrito(salida))
+        if (Espera(Arranca(union_, -1)) != 0 || !Escrito(salida))
             Falla("pdftk cat failed");
     }
 };
@@ -255,6 +353,7 @@ int main(int argc, char** argv)
         c.restaura = VaciaCarpeta;
         c.proyecto = [folio = folio] { ImprimePrograma(folio); };
         c.bucle = [&bucle, folio = folio] { bucle(folio); };
+        c.revisaProyecto = c.revisaBucle = [folio = folio, recibos = recibos] { RevisaUnion(folio, recibos); };
         banco::Registra(c);
     }
     const int resultado = banco::Ejecuta(argc, argv);

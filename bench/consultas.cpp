@@ -3,9 +3,11 @@
 // program's own code beside bare loops that do the same work:
 //   Llenado: sconsultasaldod called and its rows shown in the analytic's
 //            grid and kept for the exports, beside PQexecParams with the rows
-//            formatted by hand, kept, and shown by a grid over them;
-//   Csv:     the CSV export written whole, beside the same bytes written
-//            with stdio from the same table;
+//            formatted by hand (into a buffer, taken in as ASCII), kept, and
+//            shown by a grid over them;
+//   Csv:     the CSV export written whole, beside the same bytes joined
+//            from the same table and saved as the program saves a file (a
+//            temporary name, flushed to the disk, renamed into place);
 //   Pdf:     the PDF export through pdfReporte, beside libharu drawing the
 //            same cells.
 // Reads the demo database from the KAVRO_DB_* settings (scripts/demo-db env)
@@ -20,6 +22,7 @@
 #include "Comparacion.h"
 #include "Estado.h"
 #include "Importes.h"
+#include "RevisaPdf.h"
 #include "TablaLibharu.h"
 
 #include <wx/app.h>
@@ -41,6 +44,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -152,13 +157,14 @@ long Residente()
 // ---- the bare side's formatting, written as a careful libpq program would
 
 // "yyyy-mm-dd" -> "dd/mm/yyyy"; anything else, and the zero date, a blank.
-void FechaDirecta(const char* v, char* destino)
+size_t FechaDirecta(const char* v, char* destino)
 {
     if (std::strlen(v) < 10 || std::strncmp(v, "0000", 4) == 0) {
         std::strcpy(destino, " ");
-        return;
+        return 1;
     }
     std::snprintf(destino, 12, "%.2s/%.2s/%.4s", v + 8, v + 5, v);
+    return std::strlen(destino);
 }
 
 // The bare side's grid: a plain table over the rows it keeps, the way a
@@ -201,11 +207,9 @@ std::shared_ptr<const cFilasReporte> LlenadoDirecto(PGconn* cajero, wxGrid* reji
         for (int c = 0; c < 7; ++c) {
             const char* v = PQgetvalue(r, f, c);
             if (c == 0) {
-                FechaDirecta(v, texto);
-                fila.Add(texto);
+                fila.Add(wxString::FromAscii(texto, FechaDirecta(v, texto)));
             } else if (c >= 3 && c <= 5) {
-                banco::ImporteDirecto(v, texto);
-                fila.Add(texto);
+                fila.Add(wxString::FromAscii(texto, banco::ImporteDirecto(v, texto)));
             } else {
                 fila.Add(wxString(v, wxConvISO8859_1));
             }
@@ -236,30 +240,40 @@ std::shared_ptr<const cFilasReporte> LlenadoDirecto(PGconn* cajero, wxGrid* reji
     return tabla;
 }
 
+// The CSV as the program saves every file: joined whole, written under a
+// temporary name beside the final one, flushed to the disk, renamed into
+// place; then the file in place is checked to hold every byte and a line
+// per row besides the title's.
 void CsvDirecto(const cFilasReporte& tabla, const char* archivo)
 {
-    std::FILE* f = std::fopen(archivo, "wb");
-    if (f == nullptr)
-        Falla("the CSV could not be written");
-    std::fputs("FECHA|SERIE|FOLIO|DEPOSITO|RETIRO|SALDO|CONCEPTO\r\n", f);
-    std::string linea;
+    std::string texto = "FECHA|SERIE|FOLIO|DEPOSITO|RETIRO|SALDO|CONCEPTO\r\n";
     for (const wxArrayString& fila : tabla) {
-        linea.clear();
         for (size_t i = 0; i < fila.GetCount(); ++i) {
             if (i > 0)
-                linea += '|';
+                texto += '|';
             const wxScopedCharBuffer utf8 = fila[i].utf8_str();
-            const size_t inicio = linea.size();
-            linea.append(utf8.data(), utf8.length());
-            std::replace(linea.begin() + static_cast<std::ptrdiff_t>(inicio), linea.end(), '|', ' ');
+            const size_t inicio = texto.size();
+            texto.append(utf8.data(), utf8.length());
+            std::replace(texto.begin() + static_cast<std::ptrdiff_t>(inicio), texto.end(), '|', ' ');
         }
-        linea += "\r\n";
-        std::fwrite(linea.data(), 1, linea.size(), f);
+        texto += "\r\n";
     }
-    // A short write shows in the stream's error flag, not in fclose alone.
-    const bool fallido = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || fallido)
+    const std::string temporal = std::string(".") + archivo + ".tmp";
+    const int fd = open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    size_t escrito = 0;
+    while (fd >= 0 && escrito < texto.size()) {
+        const ssize_t n = write(fd, texto.data() + escrito, texto.size() - escrito);
+        if (n <= 0)
+            break;
+        escrito += static_cast<size_t>(n);
+    }
+    const bool bien = fd >= 0 && escrito == texto.size() && fsync(fd) == 0;
+    if (fd < 0 || close(fd) != 0 || !bien || std::rename(temporal.c_str(), archivo) != 0)
         Falla("the CSV could not be written");
+    struct stat datos {};
+    if (stat(archivo, &datos) != 0 || static_cast<size_t>(datos.st_size) != texto.size() ||
+        static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) != tabla.size() + 1)
+        Falla("the CSV in place does not hold every row");
 }
 
 } // namespace
@@ -358,13 +372,19 @@ int main(int argc, char** argv)
                      [&] { CsvDirecto(tabla, "bench_directo.csv"); }, 3, "archivo"});
 
     const wxString rutaPdf = RutaTrabajo(kAnaliticoHaberes.archivoPdf);
-    banco::Registra({"Pdf" + kSufijo, quita({rutaPdf, "bench_directo.pdf"}),
-                     [&] {
-                         wxString error;
-                         if (!EscribePdf(kAnaliticoHaberes, bloque, tabla, rutaPdf, error))
-                             Falla(error.utf8_string());
-                     },
-                     [&] { banco::LibharuImprimeTabla(latin1, "bench_directo.pdf"); }, 1, "informe"});
+    banco::Comparacion pdf{"Pdf" + kSufijo, quita({rutaPdf, "bench_directo.pdf"}),
+                           [&] {
+                               wxString error;
+                               if (!EscribePdf(kAnaliticoHaberes, bloque, tabla, rutaPdf, error))
+                                   Falla(error.utf8_string());
+                           },
+                           [&] { banco::LibharuImprimeTabla(latin1, "bench_directo.pdf"); }, 1, "informe"};
+    // The bare file checked, untimed: its pages, and every row's folio drawn
+    // in order.
+    pdf.revisaBucle = [&latin1] {
+        banco::RevisaPdf("bench_directo.pdf", banco::PaginasTabla(latin1.size()), banco::Columna(latin1, 2));
+    };
+    banco::Registra(pdf);
 
     const int resultado = banco::Ejecuta(argc, argv);
 

@@ -7,7 +7,9 @@
 // They run in a working folder of their own that holds the program's logo
 // ("kavro.png"), as the program's does, and write their files there; the bare
 // loops draw what the report draws: the logo on every page and the borders of
-// the title cells. Each round runs both sides on the same rows.
+// the title cells. Each round runs both sides on the same rows. The WriteXml
+// comparisons ending "_primero_del_proceso" measure each side's first
+// document in a process started for it.
 
 #include "data/Conexion.h"
 #include "reports/pdfReporte.h"
@@ -15,6 +17,7 @@
 
 #include "Comparacion.h"
 #include "Estado.h"
+#include "RevisaPdf.h"
 #include "TablaLibharu.h"
 
 #include <hpdf.h>
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -164,6 +168,9 @@ void WriteXml(const wxString& xml)
         Falla("the table was not written");
 }
 
+// The pages the last bare WriteXml drew, for its check.
+int gPaginasXml = 0;
+
 void LibharuWriteXml(int cuantas)
 {
     const std::string archivo = Archivo("bench_libharu_xml.pdf");
@@ -207,6 +214,7 @@ void LibharuWriteXml(int cuantas)
         }
         if (!banco::GuardaPdfSeguro(pdf, archivo) || paginas == 0)
             Falla("the file could not be written");
+        gPaginasXml = paginas;
         HPDF_Free(pdf);
     }
 }
@@ -226,14 +234,40 @@ int main(int argc, char** argv)
     // The branch header the report prints under the page number.
     gEncabezadoReporte = "SUCURSAL CENTRO";
     const DatosTabla tabla = PreparaTabla();
-    banco::Registra({"ImprimeTabla_5000_filas", nullptr, [&] { ImprimeTabla(tabla); }, LibharuImprimeTabla, 3, "informe"});
+    // Each bare file is checked, untimed: its pages, and every row's folio
+    // drawn in order.
+    banco::Comparacion tablas{"ImprimeTabla_5000_filas", nullptr, [&] { ImprimeTabla(tabla); }, LibharuImprimeTabla,
+                              3, "informe"};
+    tablas.revisaBucle = [] {
+        banco::RevisaPdf(Archivo("bench_libharu_tabla.pdf"), banco::PaginasTabla(Filas().size()),
+                         banco::Columna(Filas(), 2));
+    };
+    banco::Registra(tablas);
+    auto revisaXml = [](int filas) {
+        return [filas] { banco::RevisaPdf(Archivo("bench_libharu_xml.pdf"), gPaginasXml, banco::Columna(Filas(filas), 2)); };
+    };
 
     const wxString xml = MarcadoTabla(kFilas);
-    banco::Registra({"WriteXml_5000_filas", nullptr, [&] { WriteXml(xml); }, [] { LibharuWriteXml(kFilas); }, 3,
-                     "informe"});
+    banco::Comparacion xml5{"WriteXml_5000_filas", nullptr, [&] { WriteXml(xml); }, [] { LibharuWriteXml(kFilas); }, 3,
+                            "informe"};
+    xml5.revisaBucle = revisaXml(kFilas);
+    banco::Registra(xml5);
     const wxString xml50 = MarcadoTabla(10 * kFilas);
-    banco::Registra({"WriteXml_50000_filas", nullptr, [&] { WriteXml(xml50); }, [] { LibharuWriteXml(10 * kFilas); },
-                     1, "informe"});
+    banco::Comparacion xml50c{"WriteXml_50000_filas", nullptr, [&] { WriteXml(xml50); },
+                              [] { LibharuWriteXml(10 * kFilas); }, 1, "informe"};
+    xml50c.revisaBucle = revisaXml(10 * kFilas);
+    banco::Registra(xml50c);
+
+    // The first document of a process: each side in a process of its own.
+    for (const auto& [nombre, markup, filas] :
+         {std::tuple{"WriteXml_5000_filas_primero_del_proceso", &xml, kFilas},
+          std::tuple{"WriteXml_50000_filas_primero_del_proceso", &xml50, 10 * kFilas}}) {
+        banco::Comparacion c({nombre, nullptr, [m = markup] { WriteXml(*m); },
+                              [f = filas] { LibharuWriteXml(f); }, 1, "informe"});
+        c.revisaBucle = revisaXml(filas);
+        c.procesosNuevos = true;
+        banco::Registra(c);
+    }
 
     const int resultado = banco::Ejecuta(argc, argv);
     banco::Termina();

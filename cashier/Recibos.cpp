@@ -12,13 +12,17 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -137,36 +141,56 @@ const char* const kOpcionesJavaPdftk =
 
 namespace {
 
-// Runs pdftk with the command line given. pdftk is a Java program: most of
-// a run is the Java runtime starting. The child alone gets start-up options:
-// the quick compiler only (a run is short) and the class-data archive of
-// pdftk's classes, made by the first run and mapped by every later one. The
-// archive is written under a name of this process and renamed into place
-// whole, and those of other versions are then deleted; one that is damaged
-// all the same makes the runtime fail, and then
-// it is deleted and the command runs once more without it. The user's own
-// Java options come after these and win.
-int EjecutaPdftk(const std::vector<std::string>& argumentos)
+// The start-up options of a pdftk run, the class-data archive's option
+// given (or none), the user's own Java options after them, so they win.
+std::string OpcionesPdftk(const std::string& clases)
+{
+    std::string opciones = kOpcionesJavaPdftk + clases;
+    if (const char* propias = std::getenv("JAVA_TOOL_OPTIONS"); propias && propias[0])
+        opciones += std::string(" ") + propias;
+    return "JAVA_TOOL_OPTIONS=" + opciones;
+}
+
+// Starts pdftk mapping the class-data archive; it does not wait.
+pid_t ArrancaPdftk(const std::vector<std::string>& argumentos, const std::string& archivo, int entrada)
+{
+    return ArrancaPrograma(argumentos, {OpcionesPdftk(" -XX:SharedArchiveFile=" + archivo)}, entrada);
+}
+
+// Waits for a run started by ArrancaPdftk. One that failed may have met a
+// damaged archive: the archive is deleted (the next run makes it again) and
+// the command runs once more without it, from the start of its input.
+int TerminaPdftk(pid_t pid, const std::vector<std::string>& argumentos, const std::string& archivo, int entrada)
+{
+    const int estado = EsperaPrograma(pid);
+    if (estado == 0)
+        return 0;
+    std::error_code error;
+    std::filesystem::remove(archivo, error);
+    if (entrada >= 0)
+        lseek(entrada, 0, SEEK_SET);
+    return EjecutaPrograma(argumentos, {OpcionesPdftk("")}, entrada);
+}
+
+// Runs pdftk with the command line given and waits for it. pdftk is a Java
+// program: most of a run is the Java runtime starting. The child alone gets
+// start-up options: the quick compiler only (a run is short) and the
+// class-data archive of pdftk's classes, made by the first run and mapped by
+// every later one. The archive is written under a name of this process and
+// renamed into place whole, and those of other versions are then deleted;
+// one that is damaged all the same makes the runtime fail, and then it is
+// deleted and the command runs once more without it. entrada, when given,
+// is the program's standard input.
+int EjecutaPdftk(const std::vector<std::string>& argumentos, int entrada = -1)
 {
     const std::string archivo = ArchivoClasesPdftk();
-    auto ejecuta = [&](const std::string& clases) {
-        std::string opciones = kOpcionesJavaPdftk + clases;
-        if (const char* propias = std::getenv("JAVA_TOOL_OPTIONS"); propias && propias[0])
-            opciones += std::string(" ") + propias;
-        return EjecutaPrograma(argumentos, {"JAVA_TOOL_OPTIONS=" + opciones});
-    };
     if (archivo.empty())
-        return ejecuta("");
+        return EjecutaPrograma(argumentos, {OpcionesPdftk("")}, entrada);
     std::error_code error;
-    if (access(archivo.c_str(), R_OK) == 0) {
-        const int estado = ejecuta(" -XX:SharedArchiveFile=" + archivo);
-        if (estado == 0)
-            return 0;
-        std::filesystem::remove(archivo, error);
-        return ejecuta("");
-    }
+    if (access(archivo.c_str(), R_OK) == 0)
+        return TerminaPdftk(ArrancaPdftk(argumentos, archivo, entrada), argumentos, archivo, entrada);
     const std::string nuevo = archivo + "." + std::to_string(getpid()) + ".tmp";
-    const int estado = ejecuta(" -XX:ArchiveClassesAtExit=" + nuevo);
+    const int estado = EjecutaPrograma(argumentos, {OpcionesPdftk(" -XX:ArchiveClassesAtExit=" + nuevo)}, entrada);
     const bool completo = estado == 0 && std::filesystem::file_size(nuevo, error) > 0 && !error;
     if (completo)
         std::filesystem::rename(nuevo, archivo, error);
@@ -206,8 +230,29 @@ wxString RevisaPdftk(int estado, const wxString& salida, int paginas)
     return wxString();
 }
 
+// One receipt's page being filled: pdftk reads the FDF text from an open
+// descriptor of the file as it was written for this receipt, so the next
+// receipt's text may replace "recibo.fdf" while this run still reads.
+struct cLlenado
+{
+    wxString pagina;
+    std::vector<std::string> argumentos;
+    int fdf = -1;
+    pid_t pid = -1;    // a run under way, mapping the archive
+    int estado = -1;   // the exit status of a run already waited for
+};
+
+// The number of pages filled at once: the machine's cores.
+size_t LlenadosALaVez()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Fills one page per receipt and joins them; the reason of the first
-// failure, empty when "recibot.pdf" is whole.
+// failure, empty when "recibot.pdf" is whole. The pages are filled side by
+// side (the fills do not depend on one another), at most one per core; each
+// run is waited for and checked in row order, and the join takes them in
+// that order.
 wxString GeneraRecibot(const cFolioRecibo& folio, const cFuncionesRecibo& funciones)
 {
     const wxString forma = EnTrabajo(kForma), fdf = EnTrabajo(kFdf), salida = EnTrabajo(kUnion);
@@ -219,25 +264,69 @@ wxString GeneraRecibot(const cFolioRecibo& folio, const cFuncionesRecibo& funcio
     if (!wxFileExists(forma))
         return wxString::Format(wxString::FromUTF8("No se encontró el formato %s"), kForma);
 
-    const std::vector<int> claves = ClavesDeMovimientos();
+    const std::string archivo = ArchivoClasesPdftk();
+    const size_t aLaVez = LlenadosALaVez();
+    std::deque<cLlenado> enCurso;
     std::vector<wxString> paginas;
     int hojas = 0;
+    // The first fill that failed, in row order: it is the one told, and
+    // once it is known no further fill starts.
+    wxString fallaLlenado;
+    auto terminaPrimero = [&] {
+        cLlenado& llenado = enCurso.front();
+        if (llenado.pid > 0)
+            llenado.estado = TerminaPdftk(llenado.pid, llenado.argumentos, archivo, llenado.fdf);
+        close(llenado.fdf);
+        const wxString falla = RevisaPdftk(llenado.estado, llenado.pagina, 1);
+        if (!falla.empty() && fallaLlenado.empty())
+            fallaLlenado = falla;
+        if (falla.empty()) {
+            hojas += PaginasPdf(llenado.pagina);
+            paginas.push_back(llenado.pagina);
+        }
+        enCurso.pop_front();
+    };
+
+    const std::vector<int> claves = ClavesDeMovimientos();
     for (const int fila : FilasDeRecibo(claves)) {
+        if (!fallaLlenado.empty())
+            break;
         LlamaRecibo(funciones.fdf, folio, claves[fila]);
         wxString texto;
-        if (!TomaTexto(texto) || texto.empty())
-            return wxString::FromUTF8("El servidor no devolvió el texto del recibo");
+        if (!TomaTexto(texto) || texto.empty()) {
+            motivo = wxString::FromUTF8("El servidor no devolvió el texto del recibo");
+            break;
+        }
         if (!EscribeFdf(fdf, texto, &motivo))
-            return motivo;
+            break;
         const wxString pagina = EnTrabajo(NombrePagina(fila));
         if (!Quita(pagina, motivo))
-            return motivo;
-        motivo = RevisaPdftk(EjecutaPdftk(ArgumentosLlenado(forma, fdf, pagina)), pagina, 1);
-        if (!motivo.empty())
-            return motivo;
-        hojas += PaginasPdf(pagina);
-        paginas.push_back(pagina);
+            break;
+        const int entrada = open(fdf.fn_str(), O_RDONLY | O_CLOEXEC);
+        if (entrada < 0) {
+            motivo = wxString::Format("No se pudo leer el archivo %s: %s", kFdf, MotivoSistema(errno));
+            break;
+        }
+        if (enCurso.size() >= aLaVez)
+            terminaPrimero();
+        if (!fallaLlenado.empty()) {
+            close(entrada);
+            break;
+        }
+        cLlenado llenado{pagina, ArgumentosLlenado(forma, "-", pagina), entrada};
+        // Without the archive the run makes it, alone; the later ones map it.
+        if (!archivo.empty() && access(archivo.c_str(), R_OK) == 0)
+            llenado.pid = ArrancaPdftk(llenado.argumentos, archivo, entrada);
+        else
+            llenado.estado = EjecutaPdftk(llenado.argumentos, entrada);
+        enCurso.push_back(std::move(llenado));
     }
+    while (!enCurso.empty())
+        terminaPrimero();
+    if (!fallaLlenado.empty())
+        return fallaLlenado;
+    if (!motivo.empty())
+        return motivo;
     if (paginas.empty())
         return wxString::FromUTF8("El folio no tiene recibos que imprimir");
 

@@ -60,8 +60,9 @@ wxString NombrePagina(int fila);
 // could not be written, with the reason in motivo when it is given.
 bool EscribeFdf(const wxString& ruta, const wxString& texto, wxString* motivo = nullptr);
 
-// pdftk fills the form from the FDF file into one page, and joins the pages,
-// in the order given, into one file. Paths should be absolute.
+// pdftk fills the form from the FDF file ("-": its standard input) into one
+// page, and joins the pages, in the order given, into one file. Paths
+// should be absolute.
 std::vector<std::string> ArgumentosLlenado(const wxString& forma, const wxString& fdf, const wxString& pagina);
 std::vector<std::string> ArgumentosUnion(const std::vector<wxString>& paginas, const wxString& salida);
 

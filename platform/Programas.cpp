@@ -9,7 +9,8 @@
 
 extern char** environ;
 
-int EjecutaPrograma(const std::vector<std::string>& argumentos, const std::vector<std::string>& entorno)
+pid_t ArrancaPrograma(const std::vector<std::string>& argumentos, const std::vector<std::string>& entorno,
+                      int entrada)
 {
     if (argumentos.empty() || argumentos[0].empty())
         return -1;
@@ -35,20 +36,34 @@ int EjecutaPrograma(const std::vector<std::string>& argumentos, const std::vecto
         variables.push_back(const_cast<char*>(v.c_str()));
     variables.push_back(nullptr);
 
-    // The program reads nothing from the cashier's terminal.
+    // The program reads nothing from the cashier's terminal: only the file
+    // it is given, if any.
     posix_spawn_file_actions_t acciones;
     posix_spawn_file_actions_init(&acciones);
-    posix_spawn_file_actions_addopen(&acciones, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (entrada >= 0)
+        posix_spawn_file_actions_adddup2(&acciones, entrada, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&acciones, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, argv[0], &acciones, nullptr, argv.data(), variables.data());
     posix_spawn_file_actions_destroy(&acciones);
-    if (error != 0)
-        return -1;
+    return error == 0 ? pid : -1;
+}
 
+int EsperaPrograma(pid_t pid)
+{
+    if (pid <= 0)
+        return -1;
     int estado = 0;
     while (waitpid(pid, &estado, 0) < 0) {
         if (errno != EINTR)
             return -1;
     }
     return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+int EjecutaPrograma(const std::vector<std::string>& argumentos, const std::vector<std::string>& entorno,
+                    int entrada)
+{
+    return EsperaPrograma(ArrancaPrograma(argumentos, entorno, entrada));
 }

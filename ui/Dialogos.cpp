@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 int gAnchoCaracter = 0;
 
@@ -91,14 +93,59 @@ void AnchoDeColumnas(wxGrid* rejilla)
     // The grid's own margins around a text, on both sides.
     constexpr int kMargen = 12;
     wxClientDC dc(rejilla);
+    // Measuring a text is the costly part. Each character's width is
+    // measured once per font; their sum picks a column's widest text, and
+    // that text alone is then measured whole. The sum stands in for it when
+    // it is wider (a pair of letters may sit closer than apart), so no text
+    // of the column is left cut.
+    struct cAnchos
+    {
+        wxFont fuente;
+        std::unordered_map<wxUniChar::value_type, int> letras;
+    };
+    std::vector<cAnchos> fuentes;
+    auto estima = [&](const wxFont& fuente, const wxString& texto) {
+        auto f = std::find_if(fuentes.begin(), fuentes.end(), [&](const cAnchos& a) { return a.fuente == fuente; });
+        if (f == fuentes.end())
+            f = fuentes.insert(fuentes.end(), cAnchos{fuente, {}});
+        int suma = 0;
+        bool medida = false;
+        for (const wxUniChar letra : texto) {
+            auto [i, nueva] = f->letras.try_emplace(letra.GetValue(), 0);
+            if (nueva) {
+                if (!medida)
+                    dc.SetFont(fuente);
+                medida = true;
+                i->second = dc.GetTextExtent(wxString(letra)).GetWidth();
+            }
+            suma += i->second;
+        }
+        return suma;
+    };
     for (int c = 0; c < rejilla->GetNumberCols(); ++c) {
         if (rejilla->GetColSize(c) == 0)
             continue;
+        int estimado = -1, fila = -1;
+        wxString mayor;
+        wxFont fuenteMayor;
+        for (int r = 0; r < rejilla->GetNumberRows(); ++r) {
+            const wxString texto = rejilla->GetCellValue(r, c);
+            if (texto.empty())
+                continue;
+            const wxFont fuente = rejilla->GetCellFont(r, c);
+            const int ancho = estima(fuente, texto);
+            if (ancho > estimado) {
+                estimado = ancho;
+                fila = r;
+                mayor = texto;
+                fuenteMayor = fuente;
+            }
+        }
         dc.SetFont(rejilla->GetLabelFont());
         int ancho = dc.GetTextExtent(rejilla->GetColLabelValue(c)).GetWidth();
-        for (int r = 0; r < rejilla->GetNumberRows(); ++r) {
-            dc.SetFont(rejilla->GetCellFont(r, c));
-            ancho = std::max(ancho, dc.GetTextExtent(rejilla->GetCellValue(r, c)).GetWidth());
+        if (fila >= 0) {
+            dc.SetFont(fuenteMayor);
+            ancho = std::max({ancho, estimado, dc.GetTextExtent(mayor).GetWidth()});
         }
         if (ancho + kMargen > rejilla->GetColSize(c))
             rejilla->SetColSize(c, ancho + kMargen);

@@ -4,13 +4,21 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
+
+extern char** environ;
 
 namespace banco {
 
@@ -34,7 +42,8 @@ struct Medida
     double pared = 0, cpu = 0;   // seconds per unit
 };
 
-Medida Mide(const Comparacion& c, const std::function<void()>& lado, const std::function<void()>& prepara)
+Medida Mide(const Comparacion& c, const std::function<void()>& lado, const std::function<void()>& prepara,
+           const std::function<void()>& revisa)
 {
     if (c.restaura)
         c.restaura();
@@ -49,9 +58,75 @@ Medida Mide(const Comparacion& c, const std::function<void()>& lado, const std::
         const auto t1 = std::chrono::steady_clock::now();
         m.pared += std::chrono::duration<double>(t1 - t0).count();
         m.cpu += cpu1 - cpu0;
+        if (revisa)
+            revisa();
     }
     m.pared /= c.vueltas;
     m.cpu /= c.vueltas;
+    return m;
+}
+
+// Every comparison registered, by name, for a process started to measure
+// one side of it.
+std::map<std::string, Comparacion>& Registradas()
+{
+    static std::map<std::string, Comparacion> registradas;
+    return registradas;
+}
+
+// Round 0 of each comparison: its ratio and the side that ran first.
+struct RondaCero
+{
+    double razon = 0, razonCpu = 0;
+    bool proyectoPrimero = true;
+};
+
+std::map<std::string, RondaCero>& RondasCero()
+{
+    static std::map<std::string, RondaCero> rondas;
+    return rondas;
+}
+
+[[noreturn]] void FallaProceso(const std::string& que)
+{
+    std::fprintf(stderr, "%s\n", que.c_str());
+    std::exit(2);
+}
+
+// One side measured in a process of its own: this program started again
+// with the comparison's name and the side, which writes its two figures to
+// a pipe.
+Medida MideEnProcesoNuevo(const Comparacion& c, const char* lado)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        FallaProceso("no pipe for the fresh process");
+    const std::string a1 = std::string("--banco_lado=") + lado, a2 = "--banco_comparacion=" + c.nombre,
+                      a3 = "--banco_salida=" + std::to_string(tubo[1]);
+    char programa[] = "/proc/self/exe";
+    char* argv[] = {programa, const_cast<char*>(a1.c_str()), const_cast<char*>(a2.c_str()),
+                    const_cast<char*>(a3.c_str()), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, programa, nullptr, nullptr, argv, environ);
+    close(tubo[1]);
+    if (error != 0)
+        FallaProceso("the fresh process did not start");
+    std::string leido;
+    char bloque[256];
+    for (ssize_t n; (n = read(tubo[0], bloque, sizeof bloque)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        leido.append(bloque, static_cast<size_t>(n));
+    }
+    close(tubo[0]);
+    int estado = 0;
+    while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+    }
+    Medida m;
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || std::sscanf(leido.c_str(), "%lf %lf", &m.pared, &m.cpu) != 2)
+        FallaProceso("the fresh process measuring " + c.nombre + " (" + lado + ") failed");
     return m;
 }
 
@@ -71,19 +146,35 @@ double Maximo(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_e
 benchmark::internal::Benchmark* Registra(const Comparacion& c)
 {
     Unidades()[c.nombre] = c.unidad;
+    // Which side opens round 0: the other one than in the comparison
+    // registered before.
+    const char* turno = std::getenv("KAVRO_BENCH_BUCLE_PRIMERO");
+    const int desfase = static_cast<int>(Registradas().size()) + (turno && std::strcmp(turno, "1") == 0 ? 1 : 0);
+    Registradas()[c.nombre] = c;
     auto ronda = std::make_shared<int>(0);
-    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(c.nombre.c_str(), [c, ronda](benchmark::State& state) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(c.nombre.c_str(), [c, ronda, desfase](benchmark::State& state) {
         for (auto _ : state) {
             Medida proyecto, bucle;
-            if ((*ronda)++ % 2 == 0) {
-                proyecto = Mide(c, c.proyecto, c.preparaProyecto);
-                bucle = Mide(c, c.bucle, c.preparaBucle);
+            auto mide = [&c](bool delProyecto) {
+                if (c.procesosNuevos)
+                    return MideEnProcesoNuevo(c, delProyecto ? "proyecto" : "bucle");
+                return delProyecto ? Mide(c, c.proyecto, c.preparaProyecto, c.revisaProyecto)
+                                   : Mide(c, c.bucle, c.preparaBucle, c.revisaBucle);
+            };
+            const int numero = (*ronda)++;
+            const bool proyectoPrimero = (numero + desfase) % 2 == 0;
+            if (proyectoPrimero) {
+                proyecto = mide(true);
+                bucle = mide(false);
             } else {
-                bucle = Mide(c, c.bucle, c.preparaBucle);
-                proyecto = Mide(c, c.proyecto, c.preparaProyecto);
+                bucle = mide(false);
+                proyecto = mide(true);
             }
             if (c.restaura)
                 c.restaura();
+            if (numero == 0)
+                RondasCero()[c.nombre] = {bucle.pared > 0 ? proyecto.pared / bucle.pared : 0,
+                                          bucle.cpu > 0 ? proyecto.cpu / bucle.cpu : 0, proyectoPrimero};
             state.SetIterationTime(proyecto.pared);
             state.counters["proyecto_ms"] = proyecto.pared * 1e3;
             state.counters["bucle_ms"] = bucle.pared * 1e3;
@@ -145,11 +236,43 @@ void Informe::Resume() const
                      valor(c.mediana, "razon"), valor(c.minimo, "razon"), valor(c.maximo, "razon"),
                      valor(c.cv, "razon") * 100, valor(c.mediana, "cpu_proyecto_ms"),
                      valor(c.mediana, "cpu_bucle_ms"), valor(c.mediana, "razon_cpu"));
+        if (const auto cero = RondasCero().find(nombre); cero != RondasCero().end())
+            std::fprintf(stderr, "  round 0 (%s first): ratio %.3f, CPU ratio %.3f\n",
+                         cero->second.proyectoPrimero ? "project" : "bare loop", cero->second.razon,
+                         cero->second.razonCpu);
     }
 }
 
 int Ejecuta(int argc, char** argv)
 {
+    // A process started to measure one side of one comparison: that side's
+    // first unit, its figures written to the pipe it was given.
+    std::string lado, nombre;
+    int salida = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--banco_lado=", 0) == 0)
+            lado = a.substr(13);
+        else if (a.rfind("--banco_comparacion=", 0) == 0)
+            nombre = a.substr(20);
+        else if (a.rfind("--banco_salida=", 0) == 0)
+            salida = std::atoi(a.c_str() + 15);
+    }
+    if (!lado.empty()) {
+        const auto c = Registradas().find(nombre);
+        if (c == Registradas().end() || salida < 0 || (lado != "proyecto" && lado != "bucle"))
+            FallaProceso("no such comparison or side: " + nombre + " " + lado);
+        Comparacion una = c->second;
+        una.vueltas = 1;
+        const Medida m = lado == "proyecto" ? Mide(una, una.proyecto, una.preparaProyecto, una.revisaProyecto)
+                                            : Mide(una, una.bucle, una.preparaBucle, una.revisaBucle);
+        const std::string cifras = std::to_string(m.pared) + " " + std::to_string(m.cpu) + "\n";
+        if (write(salida, cifras.data(), cifras.size()) != static_cast<ssize_t>(cifras.size()))
+            return 2;
+        close(salida);
+        return 0;
+    }
+
     // Ten rounds unless the command line says otherwise; the flag is read by
     // Google Benchmark itself, so it is only added when absent.
     std::vector<char*> argumentos(argv, argv + argc);

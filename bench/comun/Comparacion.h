@@ -47,9 +47,17 @@ struct Comparacion
     // Untimed work before each unit of one side (building a window the
     // bare loop has no part of, say); may be empty.
     std::function<void()> preparaProyecto, preparaBucle;
+    // Untimed checks after each unit of one side: what it registered or
+    // wrote, counted; a check that fails ends the run. May be empty.
+    std::function<void()> revisaProyecto, revisaBucle;
     // Rounds of this comparison when the command line names none; 0 for
     // the harness's default.
     int rondas = 0;
+    // Each side measured in a process of its own: the benchmark program is
+    // started again for it and runs that side's first unit alone (after its
+    // own set-up), as a cashier's first document of a day meets a fresh
+    // process. Only for sides that change nothing another process sees.
+    bool procesosNuevos = false;
 };
 
 // Registers the comparison as one benchmark of manual time (the project's

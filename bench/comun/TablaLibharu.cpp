@@ -90,9 +90,23 @@ bool GuardaPdfSeguro(HPDF_Doc pdf, const std::string& archivo)
     return bien;
 }
 
+int PaginasTabla(size_t filas)
+{
+    return static_cast<int>(std::ceil((7.0 + static_cast<double>(filas)) / 80));
+}
+
+std::vector<std::string> Columna(const std::vector<std::vector<std::string>>& filas, size_t columna)
+{
+    std::vector<std::string> textos;
+    textos.reserve(filas.size());
+    for (const auto& fila : filas)
+        textos.push_back(fila.at(columna));
+    return textos;
+}
+
 void LibharuImprimeTabla(const std::vector<std::vector<std::string>>& filas, const std::string& archivo)
 {
-    const int paginas = static_cast<int>(std::ceil((7.0 + filas.size()) / 80));
+    const int paginas = PaginasTabla(filas.size());
     HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
     HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
     HPDF_Font normal = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");

@@ -28,6 +28,12 @@ bool GuardaPdfSeguro(HPDF_Doc pdf, const std::string& archivo);
 
 void LibharuImprimeTabla(const std::vector<std::vector<std::string>>& filas, const std::string& archivo);
 
+// The pages LibharuImprimeTabla draws for so many rows.
+int PaginasTabla(size_t filas);
+
+// One column's texts of every row, in order: what a check looks for.
+std::vector<std::string> Columna(const std::vector<std::vector<std::string>>& filas, size_t columna);
+
 } // namespace banco
 
 #endif

@@ -550,6 +550,47 @@ TEST_F(Recibos, PdftkArrancaConSuArchivoDeClasesYUnoDanadoSeRehace)
         unsetenv("XDG_CACHE_HOME");
 }
 
+// The pages are filled side by side: the second receipt's fill waits until
+// the third one's page is written (a fill run after another would wait in
+// vain), and the join still takes the pages in row order. When one fill
+// fails while others run, its reason is told and every other run is waited
+// for and checked.
+TEST_F(Recibos, LasPaginasSeLlenanALaVezYSeUnenEnElOrdenDeLasFilas)
+{
+    const int folio = FolioDeGrupo();
+    ASSERT_GT(folio, 0);
+    const std::string salida =
+        "salida=; previo=; for a in \"$@\"; do [ \"$previo\" = output ] && salida=$a; previo=$a; done; ";
+    PdftkFalso(salida +
+               "case \"$salida\" in *recibo-02.pdf) otra=\"${salida%02.pdf}03.pdf\"; i=0; "
+               "while [ ! -s \"$otra\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; "
+               "[ -s \"$otra\" ] && echo vista > \"${salida%.pdf}.vista\";; esac; exec /usr/bin/pdftk \"$@\"");
+    {
+        CapturaDialogos captura;
+        ASSERT_TRUE(Pdf(folio));
+        EXPECT_TRUE(captura.titulos.empty());
+    }
+    EXPECT_TRUE(Existe("recibo-02.vista")) << "the third receipt's page was not filled while the second one's was";
+    const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 3);
+    const char* nombres[] = {"Rosa María Jiménez Cruz", "Ángel Ibáñez Peña", "Rosa María Jiménez Cruz"};
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(campos[p].at("nombre"), nombres[p]) << "page " << p + 1;
+
+    // The second receipt's fill fails; the first and the third are whole.
+    PdftkFalso(salida + "case \"$salida\" in *recibo-02.pdf) exit 3;; esac; exec /usr/bin/pdftk \"$@\"");
+    escritorio.abiertos.clear();
+    CapturaDialogos captura;
+    EXPECT_FALSE(Pdf(folio));
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_NE(captura.cajas[0].mensaje.Find(wxString::FromUTF8("pdftk terminó con el estado 3 al escribir recibo-02.pdf")),
+              wxNOT_FOUND)
+        << captura.cajas[0].mensaje;
+    EXPECT_TRUE(escritorio.abiertos.empty());
+    EXPECT_FALSE(Existe("recibo-02.pdf"));
+    EXPECT_EQ(PaginasPdf(Archivo("recibo-00.pdf")), 1);
+    EXPECT_EQ(PaginasPdf(Archivo("recibo-03.pdf")), 1);
+}
+
 TEST_F(Recibos, UnaCarpetaConComillasYEspaciosNoCambiaLosProgramas)
 {
     // pdftk gets the paths as arguments: nothing in them is read as a command.
