@@ -71,7 +71,9 @@ declare
     limite text;
     actual text;
 begin
-    if not pg_has_role(session_user, 'kavro_cajero', 'member') then
+    -- A superuser counts as a member of every role: it is no cashier.
+    if not pg_has_role(session_user, 'kavro_cajero', 'member')
+       or (select r.rolsuper from pg_roles r where r.rolname = session_user) then
         return;
     end if;
     foreach nombre in array array['statement_timeout', 'idle_in_transaction_session_timeout'] loop
