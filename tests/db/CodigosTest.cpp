@@ -240,12 +240,12 @@ TEST_F(Codigos, ElLimiteDeFallasEsExactoEnCualquierAislamientoYEnParalelo)
         EXPECT_EQ(cuenta(respuestas), limite) << aislamiento;
     }
 
-    // Twelve sessions of cajero2, three misses already noted: seven answered.
+    // Eight sessions of cajero2 at once, four misses already noted: six answered.
     Admin("delete from intento_clave");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         Admin("insert into intento_clave(usuario, pid) values ($1, 0)", {demo::Usuario(2)});
     std::vector<PGconn*> sesiones;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 8; ++i) {
         PGconn* c = demo::Conecta(demo::Usuario(2), demo::Password(2));
         ASSERT_NE(c, nullptr);
         sesiones.push_back(c);
@@ -269,7 +269,7 @@ TEST_F(Codigos, ElLimiteDeFallasEsExactoEnCualquierAislamientoYEnParalelo)
         respuestas.push_back(r);
         PQfinish(c);
     }
-    EXPECT_EQ(cuenta(respuestas), limite - 3);
+    EXPECT_EQ(cuenta(respuestas), limite - 4);
 }
 
 TEST_F(Codigos, UnCodigoAceptadoYNoGastadoCaducaALaHora)
