@@ -95,11 +95,6 @@ declare
 begin
     perform kavro_llamada('fbuscaalertapld', kavro_txt(p_transaccion));
     perform kavro_transaccion_propia(p_transaccion);
-    -- The alert is for the series with module 1111, as the cashier screen
-    -- shows it: to any other the reader answers no row.
-    if not kavro_tiene_modulo(1111) then
-        return;
-    end if;
     l := kavro_caja_limites();
     return query
         select x.clienteid, x.total,
