@@ -795,10 +795,12 @@ grant execute on function ftransaccionfolioinicial(integer) to kavro_cajero;
 -- database transaction commits, the cash of its deposits and investments,
 -- in the order they were written, must be the count's net cash (the bills
 -- and coins received less those handed out, cheques and transfers apart, cut
--- to whole units) spread as the cashier screen spreads it: each takes its
+-- to whole units as the screen cuts it, or whole with its cents) spread as
+-- the cashier screen spreads it: each takes its
 -- whole amount while the cash lasts, the rest of it what is left; with no
--- cash left, or none counted, nothing. Withdrawals and disbursements carry
--- none. So the month's cash deposits and the anti-money-laundering alert
+-- cash left, or none counted, nothing. (A withdrawal keeps the cash it was
+-- captured with, which nothing reads; a disbursement carries none.) So the
+-- month's cash deposits and the anti-money-laundering alert
 -- follow what was counted, whatever a caller declared.
 --
 -- Rows that no writer of the counter registered (the loader's, the test
@@ -819,6 +821,9 @@ declare
     m record;
     hastam integer;
     hastat integer;
+    total numeric;
+    falla text;
+    primera text;
 begin
     select * into t from transaccion x where x.transaccionid = new.transaccionid;
     -- Only what the counter's writers registered in this database
@@ -837,27 +842,35 @@ begin
             return null;
         end if;
     end if;
-    select trunc(coalesce(sum(b.importe), 0)), coalesce(max(b.tabulacionid), 0) into neto, hastat
+    select coalesce(sum(b.importe), 0) into neto
       from tabulacion b join instrumento i on i.instrumentoid = b.instrumentoid
      where b.transaccionid = t.transaccionid and i.valor > 0;
-    select greatest(hastat, coalesce(max(b.tabulacionid), 0)) into hastat
-      from tabulacion b where b.transaccionid = t.transaccionid;
-    resto := greatest(neto, 0);
-    hastam := 0;
-    for m in select x.movimientoid, x.tipomovimiento, x.importe, x.efectivo, x.contratoid
-               from movimiento x where x.transaccionid = t.transaccionid order by x.movimientoid loop
-        hastam := m.movimientoid;
-        esperado := 0;
-        if m.tipomovimiento in ('D', 'I') then
+    select coalesce(max(b.tabulacionid), 0) into hastat from tabulacion b where b.transaccionid = t.transaccionid;
+    -- The screen spreads the count's cash in whole units; the count's exact
+    -- cash (its cents too) is as true a reading of it.
+    foreach total in array array[trunc(neto), neto] loop
+        resto := greatest(total, 0);
+        hastam := 0;
+        falla := null;
+        for m in select x.movimientoid, x.tipomovimiento, x.importe, x.efectivo, x.contratoid
+                   from movimiento x where x.transaccionid = t.transaccionid order by x.movimientoid loop
+            hastam := m.movimientoid;
+            continue when m.tipomovimiento not in ('D', 'I');
             esperado := least(resto, m.importe);
             resto := resto - esperado;
-        end if;
-        if m.efectivo <> esperado then
-            raise exception 'El efectivo de los movimientos de la transacción % no es el del arqueo: el movimiento al contrato % lleva % y el conteo de billetes y monedas (%) le da %',
-                t.transaccionid, (select kavro_texto_numero(k.numero) from contrato k where k.contratoid = m.contratoid),
-                kavro_texto_moneda(m.efectivo), kavro_texto_moneda(neto), kavro_texto_moneda(esperado);
-        end if;
+            if m.efectivo <> esperado then
+                falla := coalesce(falla, format('el movimiento al contrato %s lleva %s y el conteo de billetes y monedas (%s) le da %s',
+                    (select kavro_texto_numero(k.numero) from contrato k where k.contratoid = m.contratoid),
+                    kavro_texto_moneda(m.efectivo), kavro_texto_moneda(neto), kavro_texto_moneda(esperado)));
+            end if;
+        end loop;
+        exit when falla is null;
+        primera := coalesce(primera, falla);
     end loop;
+    if falla is not null then
+        raise exception 'El efectivo de los movimientos de la transacción % no es el del arqueo: %', t.transaccionid,
+            primera;
+    end if;
     update transaccion x set efectivorevisado = pg_current_xact_id(), efectivohastamovimiento = hastam,
                              efectivohastatabulacion = hastat
      where x.transaccionid = t.transaccionid;

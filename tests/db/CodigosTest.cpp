@@ -231,10 +231,11 @@ TEST_F(Codigos, ElLimiteDeFallasEsExactoEnCualquierAislamientoYEnParalelo)
         std::vector<demo::Respuesta> respuestas;
         for (int i = 0; i < limite + 5; ++i) {
             respuestas.push_back(Busca(gConexion, "RET-" + std::to_string(i)));
-            if (!respuestas.back().Bien())
+            // A refusal ends the transaction; the next look-up goes in a new one.
+            if (!respuestas.back().Bien()) {
                 PQclear(PQexec(gConexion, "rollback"));
-            if (!respuestas.back().Bien())
                 ASSERT_TRUE(demo::Ejecuta(gConexion, std::string("begin isolation level ") + aislamiento).Bien());
+            }
         }
         PQclear(PQexec(gConexion, "rollback"));
         EXPECT_EQ(cuenta(respuestas), limite) << aislamiento;
