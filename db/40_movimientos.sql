@@ -297,9 +297,9 @@ begin
 end $$;
 
 -- A member's number files a deposit under the group payment's folio: only a
--- member of a group, with a current group loan of the session's branch under
--- that number, deposits with it (the guarantee and the fine of a group
--- payment); every other deposit goes with 0.
+-- member of a group, with a group loan of the session's branch under that
+-- number, deposits with it (the guarantee and the fine of a group payment);
+-- every other deposit goes with 0.
 create function kavro_revisa_socio(p_cliente integer, p_numero integer) returns void
 language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
 begin
@@ -308,9 +308,8 @@ begin
     end if;
     if p_numero > 0 and not exists (select 1 from prestamo x
                                      where x.clienteid = p_cliente and x.grupoid > 0 and x.numero = p_numero
-                                       and x.estatusprestamoid = 2
                                        and x.sucursalid = (kavro_usuario_sesion()).sucursalid) then
-        raise exception 'El cliente no es el integrante % de un grupo con préstamo vigente', p_numero;
+        raise exception 'El cliente no es el integrante % de un grupo', p_numero;
     end if;
 end $$;
 
