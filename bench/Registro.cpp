@@ -44,7 +44,12 @@ std::string Admin(PGconn* admin, const std::string& sql)
 struct Datos
 {
     int ahorro, cuentaAA, porDispersar, vigente;
-    int inversion[4];   // investments waiting for their 1,000.00, one per investment of a registration
+    // The contracts the investments of a registration go to: savings
+    // accounts, since a round registers the same items many times and an
+    // investment contract is opened once only (the server refuses a second
+    // deposit into it). The writer's path is the same: fdeposito.
+    int inversion[4];
+    int inversionBucle[4];
 };
 
 // Parts of the disbursement schedule: one per registration of a round.
@@ -61,10 +66,10 @@ Datos Prepara()
     };
     Datos d;
     d.ahorro = contrato("01", "1000000000");
-    for (int& i : d.inversion) {
-        i = contrato("03", "0");
-        Admin(gAdmin, "update contrato set estatuscontratoid = 4, monto = 1000 where contratoid = " + std::to_string(i));
-    }
+    for (int* grupo : {d.inversion, d.inversionBucle})
+        for (int k = 0; k < 4; ++k) {
+            grupo[k] = contrato("01", "0");
+        }
     d.cuentaAA = contrato("AA", "0");
     d.porDispersar = std::stoi(Admin(gAdmin,
         "insert into prestamo(sucursalid, productoaid, clienteid, estatusprestamoid, referencia, monto) "
@@ -84,6 +89,8 @@ std::string Contratos(const Datos& d)
 {
     std::string lista = std::to_string(d.ahorro) + "," + std::to_string(d.cuentaAA);
     for (int i : d.inversion)
+        lista += "," + std::to_string(i);
+    for (int i : d.inversionBucle)
         lista += "," + std::to_string(i);
     return lista;
 }
@@ -179,7 +186,7 @@ void LlenaPendientes()
         v.clienteid = 1;
         v.contratoid = gDatos.inversion[i];
         CopiaCampo(v.serie, "A01");
-        CopiaCampo(v.producto, "03");
+        CopiaCampo(v.producto, "01");
         v.importe = 1000;
         AgregaPendiente(gInversiones, v);
     }
@@ -255,7 +262,7 @@ struct Bucle
             efectivo -= parte;
             Envia(c, "select * from fdeposito($1::integer, $2::integer, $3::integer, $4::integer, $5::text, $6::date, "
                      "$7::text, $8::numeric, $9::numeric, $10::text)",
-                  {t, "1", "0", inversion[i], "A01", fecha, "03", "1000.000000", TextoDecimal(parte, 6), ""});
+                  {t, "1", "0", inversion[i], "A01", fecha, "01", "1000.000000", TextoDecimal(parte, 6), ""});
         }
         Envia(c, "commit", {});
     }
@@ -289,7 +296,7 @@ int main(int argc, char** argv)
     transaccion.efectivo = kEfectivo;
 
     std::vector<std::string> inversiones;
-    for (int i : gDatos.inversion)
+    for (int i : gDatos.inversionBucle)
         inversiones.push_back(std::to_string(i));
     Bucle bucle{CajeroDemo(), kFecha.textoAmd, std::to_string(gDatos.ahorro), inversiones,
                 std::to_string(gDatos.cuentaAA), std::to_string(gDatos.porDispersar), std::to_string(gDatos.vigente)};
