@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <vector>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,7 +43,13 @@ std::string Admin(PGconn* admin, const std::string& sql)
 // were made.
 struct Datos
 {
-    int ahorro, inversion, cuentaAA, porDispersar, vigente;
+    int ahorro, cuentaAA, porDispersar, vigente;
+    // The contracts the investments of a registration go to: savings
+    // accounts, since a round registers the same items many times and an
+    // investment contract is opened once only (the server refuses a second
+    // deposit into it). The writer's path is the same: fdeposito.
+    int inversion[4];
+    int inversionBucle[4];
 };
 
 // Parts of the disbursement schedule: one per registration of a round.
@@ -59,7 +66,10 @@ Datos Prepara()
     };
     Datos d;
     d.ahorro = contrato("01", "1000000000");
-    d.inversion = contrato("03", "0");
+    for (int* grupo : {d.inversion, d.inversionBucle})
+        for (int k = 0; k < 4; ++k) {
+            grupo[k] = contrato("01", "0");
+        }
     d.cuentaAA = contrato("AA", "0");
     d.porDispersar = std::stoi(Admin(gAdmin,
         "insert into prestamo(sucursalid, productoaid, clienteid, estatusprestamoid, referencia, monto) "
@@ -74,13 +84,23 @@ Datos Prepara()
     return d;
 }
 
+// The bench's own contracts, as a list for a query.
+std::string Contratos(const Datos& d)
+{
+    std::string lista = std::to_string(d.ahorro) + "," + std::to_string(d.cuentaAA);
+    for (int i : d.inversion)
+        lista += "," + std::to_string(i);
+    for (int i : d.inversionBucle)
+        lista += "," + std::to_string(i);
+    return lista;
+}
+
 // What the registrations add or change: the rows added after the marks,
 // and the bench's own contracts, loans, schedule and the series' invoice
 // counter.
 void Describe(banco::Estado& estado, const Datos& d)
 {
-    const std::string contratos =
-        std::to_string(d.ahorro) + "," + std::to_string(d.inversion) + "," + std::to_string(d.cuentaAA);
+    const std::string contratos = Contratos(d);
     const std::string prestamos = std::to_string(d.porDispersar) + "," + std::to_string(d.vigente);
     estado.Registros()
         .Cambiadas("contrato", "contratoid", "contratoid in (" + contratos + ")")
@@ -95,8 +115,7 @@ void Borra(const Datos& d)
     const std::string prestamos = std::to_string(d.porDispersar) + "," + std::to_string(d.vigente);
     Admin(gAdmin, "delete from ministracion where prestamoid in (" + prestamos + ")");
     Admin(gAdmin, "delete from prestamo where prestamoid in (" + prestamos + ")");
-    Admin(gAdmin, "delete from contrato where contratoid in (" + std::to_string(d.ahorro) + "," +
-                      std::to_string(d.inversion) + "," + std::to_string(d.cuentaAA) + ")");
+    Admin(gAdmin, "delete from contrato where contratoid in (" + Contratos(d) + ")");
 }
 
 Datos gDatos;
@@ -105,6 +124,11 @@ const cFecha kFecha(2026, 1, 15);
 // The face values of the demo's cash instruments 17 to 30, which a count
 // line must carry.
 const double kValores[14] = {1000, 500, 200, 100, 50, 20, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1};
+
+// The cash the 20 count lines below come to (received less handed out, in
+// whole units), which the server wants spread over the deposits and
+// investments.
+const double kEfectivo = 3799;
 
 // 15 deposits, 5 withdrawals, 20 cash-count lines, 1 disbursement, 5 loan
 // payments and 4 investments.
@@ -160,9 +184,9 @@ void LlenaPendientes()
     for (int i = 0; i < 4; ++i) {
         cInversion v;
         v.clienteid = 1;
-        v.contratoid = gDatos.inversion;
+        v.contratoid = gDatos.inversion[i];
         CopiaCampo(v.serie, "A01");
-        CopiaCampo(v.producto, "03");
+        CopiaCampo(v.producto, "01");
         v.importe = 1000;
         AgregaPendiente(gInversiones, v);
     }
@@ -192,7 +216,9 @@ void Envia(PGconn* c, const char* sql, const std::vector<std::string>& valores, 
 struct Bucle
 {
     PGconn* c;
-    std::string fecha, ahorro, inversion, aa, dispersar, vigente;
+    std::string fecha, ahorro;
+    std::vector<std::string> inversion;
+    std::string aa, dispersar, vigente;
 
     void operator()() const
     {
@@ -202,7 +228,7 @@ struct Bucle
         Envia(c, "commit", {});
         Envia(c, "select * from ffacturasiguiente($1::text)", {"A01"}, &f);
         Envia(c, "begin", {});
-        double efectivo = 2000;
+        double efectivo = kEfectivo;
         for (int i = 0; i < 15; ++i) {
             const double importe = 100 + i, parte = efectivo > importe ? importe : efectivo;
             efectivo -= parte;
@@ -236,7 +262,7 @@ struct Bucle
             efectivo -= parte;
             Envia(c, "select * from fdeposito($1::integer, $2::integer, $3::integer, $4::integer, $5::text, $6::date, "
                      "$7::text, $8::numeric, $9::numeric, $10::text)",
-                  {t, "1", "0", inversion, "A01", fecha, "03", "1000.000000", TextoDecimal(parte, 6), ""});
+                  {t, "1", "0", inversion[i], "A01", fecha, "01", "1000.000000", TextoDecimal(parte, 6), ""});
         }
         Envia(c, "commit", {});
     }
@@ -267,9 +293,12 @@ int main(int argc, char** argv)
     LlenaPendientes();
     cTransaccion transaccion;
     transaccion.fecha = kFecha;
-    transaccion.efectivo = 2000;
+    transaccion.efectivo = kEfectivo;
 
-    Bucle bucle{CajeroDemo(), kFecha.textoAmd, std::to_string(gDatos.ahorro), std::to_string(gDatos.inversion),
+    std::vector<std::string> inversiones;
+    for (int i : gDatos.inversionBucle)
+        inversiones.push_back(std::to_string(i));
+    Bucle bucle{CajeroDemo(), kFecha.textoAmd, std::to_string(gDatos.ahorro), inversiones,
                 std::to_string(gDatos.cuentaAA), std::to_string(gDatos.porDispersar), std::to_string(gDatos.vigente)};
     banco::AlTerminar([&bucle] {
         cTransaccion().Limpia();

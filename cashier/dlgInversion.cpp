@@ -89,6 +89,12 @@ void dlgInversion::OnGuardar(wxCommandEvent&)
             throw cExcepcion(wxString::Format("El contrato %06li ya no espera una inversión", numero));
         if (!(fila->monto > 0))
             throw cExcepcion(wxString::Format("El contrato %06li no tiene importe por invertir", numero));
+        // An investment is opened once, with its amount: a second capture of
+        // the same contract would pay its amount in twice.
+        for (const auto& pendiente : gInversiones)
+            if (pendiente.second.contratoid == fila->contratoid)
+                throw cExcepcion(wxString::Format(
+                    wxString::FromUTF8("La inversión del contrato %06li ya está capturada en esta transacción"), numero));
         inversion.contratoid = fila->contratoid;
         inversion.importe = fila->monto;
         inversion.efectivo = 0;

@@ -53,6 +53,40 @@ begin
             raise exception '%', f.mensaje;
         end if;
     end loop;
+    perform kavro_revisa_limites_sesion();
+end $$;
+
+-- A cashier's session keeps the limits the server gave its login: a
+-- statement and a transaction left idle end after at most the time the
+-- server's settings name (parametro 'cajero.statement_timeout' and
+-- 'cajero.idle_in_transaction_session_timeout'; scripts/demo-db fills them).
+-- PostgreSQL lets every login SET both in its own session, or give its role
+-- other defaults (ALTER ROLE ... SET), so every call checks the session it
+-- runs in: 0 (no limit) or more than the server's is refused. Logins that
+-- are not cashiers (the test admin) are not checked.
+create function kavro_revisa_limites_sesion() returns void
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    nombre text;
+    limite text;
+    actual text;
+begin
+    -- A superuser counts as a member of every role: it is no cashier.
+    if not pg_has_role(session_user, 'kavro_cajero', 'member')
+       or (select r.rolsuper from pg_roles r where r.rolname = session_user) then
+        return;
+    end if;
+    foreach nombre in array array['statement_timeout', 'idle_in_transaction_session_timeout'] loop
+        select p.valor into limite from parametro p where p.clave = 'cajero.' || nombre;
+        if limite is null then
+            raise exception 'Los límites de las sesiones de los cajeros no están configurados en este servidor';
+        end if;
+        actual := current_setting(nombre);
+        if actual::interval <= interval '0' or actual::interval > limite::interval then
+            raise exception 'La sesión no respeta los límites de su usuario: % vale % y debe ser de más de 0 a %; vuelva a conectarse sin cambiarlo',
+                nombre, actual, limite;
+        end if;
+    end loop;
 end $$;
 
 -- For the tests that register on a day of their own: a row here stands for
@@ -62,10 +96,13 @@ create table kavro_prueba.fecha_servidor (
 );
 
 -- The server's date: that of the server's time zone, taken when the back end
--- was loaded, whatever zone the session sets (or the tests' day above).
+-- was loaded, whatever zone the session sets (or the tests' day above). It
+-- is the clock's date when the statement runs, not the date the database
+-- transaction started: a transaction kept open across midnight registers on
+-- the new day.
 create function kavro_fecha_servidor() returns date
-language sql stable set search_path = pg_catalog, public, pg_temp set timezone from current as $$
-    select coalesce((select max(fecha) from kavro_prueba.fecha_servidor), current_date)
+language sql volatile set search_path = pg_catalog, public, pg_temp set timezone from current as $$
+    select coalesce((select max(fecha) from kavro_prueba.fecha_servidor), clock_timestamp()::date)
 $$;
 
 -- Arguments that arrive as NULL are logged as the text NULL.

@@ -19,6 +19,9 @@
 --       columns (below 10^12). Raises nothing.
 --   kavro_revisa_importe(p_importe numeric, p_que text) -> numeric
 --       the same, raising "El importe de <p_que> ..."; returns the amount.
+--   kavro_revisa_dia(p_fecha date, p_que text) -> date
+--       a date the program can give: a day from 1 January 1900 on, never
+--       infinity, raising "La fecha de <p_que> ..."; returns the date.
 --   kavro_corto(p text) -> text
 --       a text as a message echoes it: its first 40 characters, "..." when
 --       it was longer, '' for NULL.
@@ -164,3 +167,17 @@ language sql immutable as $$
                 else pg_catalog.lpad(p::pg_catalog.text, 6, '0') end
 $$;
 revoke execute on function kavro_texto_numero(bigint) from public;
+
+-- A date handed in by a caller: the date pickers of the program start at
+-- 1 January 1900 and give no infinity, which no count of days can hold.
+create function kavro_revisa_dia(p_fecha date, p_que text) returns date
+language plpgsql immutable set search_path = pg_catalog, public, pg_temp as $$
+begin
+    if p_fecha is null then
+        raise exception 'Falta la fecha de %', p_que;
+    elsif not isfinite(p_fecha) or p_fecha < date '1900-01-01' then
+        raise exception 'La fecha de % no es válida (%): debe ser un día desde el 01/01/1900', p_que,
+            kavro_corto(p_fecha::text);
+    end if;
+    return p_fecha;
+end $$;

@@ -373,6 +373,7 @@ declare
     c record;
 begin
     perform kavro_llamada('scalculoabono', kavro_txt(p_prestamo), kavro_txt(p_fecha));
+    perform kavro_revisa_dia(p_fecha, 'el abono');
     select * into p from prestamo x where x.prestamoid = p_prestamo;
     if not found then
         return;

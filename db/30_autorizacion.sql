@@ -114,17 +114,39 @@ language sql immutable set search_path = pg_catalog, public, pg_temp as $$
     select interval '2 minutes', 10, interval '15 minutes', interval '1 hour'
 $$;
 
+-- Run by the failure log's login (kavro_anota_intento below), in a
+-- transaction of its own: counts the look-ups of the login within the
+-- window and writes one more row, refused when the count has reached the
+-- limit, both under a lock of that login, so that no two look-ups count the
+-- same rows, however many sessions look up at once. Returns the row's id and
+-- the count before it.
+create function kavro_intento_clave_anota(p_usuario text, p_pid integer, out intentoid integer, out previos integer)
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+declare
+    l record;
+begin
+    l := kavro_limites_clave();
+    perform pg_advisory_xact_lock(hashtext('kavro.intento_clave'), hashtext(p_usuario));
+    select count(*) into previos from intento_clave i
+     where i.usuario = p_usuario and i.momento > clock_timestamp() - l.ventana;
+    insert into intento_clave(usuario, pid, rechazado) values (p_usuario, p_pid, previos >= l.intentos)
+    returning intento_clave.intentoid into intentoid;
+end $$;
+grant execute on function kavro_intento_clave_anota(text, integer) to kavro_bitacora;
+
 -- Writes one row of intento_clave for the session's user, committed at once
--- through a connection of the failure log's own login, and returns its id.
--- The connection is opened afresh on every call (one a cancelled call left
--- behind is closed first) and closed on every way out, cancellation
--- included; when the row cannot be written the call raises.
-create function kavro_anota_intento(p_rechazado boolean) returns integer
+-- through a connection of the failure log's own login, and returns its id
+-- and how many rows of the login's window were there before it: the count is
+-- read by that connection, never from the caller's snapshot, so a caller in
+-- a REPEATABLE READ or SERIALIZABLE transaction sees every look-up made
+-- since it began. The connection is opened afresh on every call (one a
+-- cancelled call left behind is closed first) and closed on every way out,
+-- cancellation included; when the row cannot be written the call raises.
+create function kavro_anota_intento(out v_id integer, out v_previos integer)
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 declare
     v_usuario text;
     v_password text;
-    v_id integer;
 begin
     select valor into v_usuario from parametro where clave = 'bitacora.usuario';
     select valor into v_password from parametro where clave = 'bitacora.password';
@@ -136,9 +158,9 @@ begin
             perform dblink.dblink_disconnect('bitacora');
         end if;
         perform dblink.dblink_connect('bitacora', kavro_conexion_local(v_usuario, v_password));
-        select x.id into v_id from dblink.dblink('bitacora',
-            format('insert into public.intento_clave(usuario, pid, rechazado) values (%L, %s, %L) returning intentoid',
-                   session_user, pg_backend_pid(), p_rechazado)) as x(id integer);
+        select x.id, x.previos into v_id, v_previos from dblink.dblink('bitacora',
+            format('select * from public.kavro_intento_clave_anota(%L, %s)', session_user, pg_backend_pid()))
+            as x(id integer, previos integer);
         perform dblink.dblink_disconnect('bitacora');
     exception when others or query_canceled then
         begin
@@ -150,7 +172,6 @@ begin
         end;
         raise exception 'No se pudo anotar la consulta de la clave de autorización; intente de nuevo';
     end;
-    return v_id;
 end $$;
 
 create function sautorizacion(p integer)
@@ -178,25 +199,24 @@ language plpgsql security definer set search_path = pg_catalog, public, pg_temp 
 declare
     a autorizacion;
     l record;
-    v_intento integer;
+    v_intento record;
 begin
     perform kavro_llamada('sautorizacion', '********');
     l := kavro_limites_clave();
-    if (select count(*) from intento_clave i
-         where i.usuario = session_user and i.momento > clock_timestamp() - l.ventana) >= l.intentos then
-        perform kavro_anota_intento(true);
+    -- The look-up counts as failed before the code is compared, so that a
+    -- session that stops the counting (a timeout, a cancel) learns nothing;
+    -- a code found takes its row back. The count comes with the noting, in
+    -- one step of the failure log's own (kavro_anota_intento).
+    v_intento := kavro_anota_intento();
+    if v_intento.v_previos >= l.intentos then
         raise exception 'Demasiadas claves de autorización equivocadas; espere % minutos antes de intentar de nuevo',
             extract(epoch from l.ventana)::integer / 60;
     end if;
-    -- The look-up counts as failed before the code is compared, so that a
-    -- session that stops the counting (a timeout, a cancel) learns nothing;
-    -- a code found takes its row back.
-    v_intento := kavro_anota_intento(false);
     select * into a from autorizacion x where x.clavedigest = kavro_digest_clave(p);
     if not found then
         return;
     end if;
-    delete from intento_clave i where i.intentoid = v_intento;
+    delete from intento_clave i where i.intentoid = v_intento.v_id;
     if a.estatus = 0 then
         insert into autorizacion_presentada(autorizacionid) values (a.autorizacionid);
     end if;
@@ -324,6 +344,20 @@ begin
     end if;
 end $$;
 
+-- A note is put on a loan the note editor lists: a current one (disbursed,
+-- with a balance). A note already kept on a loan paid off since may still
+-- be edited on that loan.
+create function kavro_revisa_prestamo_gestion(p_prestamo integer) returns void
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    p prestamo;
+begin
+    select * into p from prestamo x where x.prestamoid = p_prestamo;
+    if p.estatusprestamoid <> 2 or p.fechadispersion is null or p.saldocapital <= 0 then
+        raise exception 'El préstamo % no está vigente', p.referencia;
+    end if;
+end $$;
+
 create function igestion(p_tipo integer, p_evento integer, p_serie text, p_prestamo integer, p_fechagestion date,
                          p_texto text, p_resultado text, p_fechavigencia date, p_vigente integer, p_entero14 integer)
 returns integer language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
@@ -334,6 +368,9 @@ begin
                           kavro_txt(p_fechagestion), kavro_txt(p_texto), kavro_txt(p_resultado),
                           kavro_txt(p_fechavigencia), kavro_txt(p_vigente), kavro_txt(p_entero14));
     perform kavro_revisa_gestion(p_evento, p_serie, p_prestamo, p_texto, p_resultado);
+    perform kavro_revisa_prestamo_gestion(p_prestamo);
+    perform kavro_revisa_dia(p_fechagestion, 'la gestión');
+    perform kavro_revisa_dia(p_fechavigencia, 'vigencia de la gestión');
     insert into gestion(tipogestion, eventoid, serie, prestamoid, fechagestion, texto, resultado, fechavigencia, vigente,
                         entero14)
     values (p_tipo, p_evento, p_serie, p_prestamo, p_fechagestion, coalesce(p_texto, ''), coalesce(p_resultado, ''),
@@ -360,7 +397,15 @@ begin
     if g.registradopor <> session_user and g.serie <> (kavro_usuario_sesion()).serie then
         raise exception 'La gestión % es de otro usuario', p_gestion;
     end if;
+    -- The note as it stands must be of the session's branch too: a note of
+    -- another branch is not moved onto one of this branch's loans.
+    perform kavro_prestamo_de_sucursal(g.prestamoid);
     perform kavro_revisa_gestion(p_evento, p_serie, p_prestamo, p_texto, p_resultado);
+    if p_prestamo is distinct from g.prestamoid then
+        perform kavro_revisa_prestamo_gestion(p_prestamo);
+    end if;
+    perform kavro_revisa_dia(p_fechagestion, 'la gestión');
+    perform kavro_revisa_dia(p_fechavigencia, 'vigencia de la gestión');
     update gestion set eventoid = p_evento, serie = p_serie, prestamoid = p_prestamo, fechagestion = p_fechagestion,
                        texto = coalesce(p_texto, ''), resultado = coalesce(p_resultado, ''),
                        fechavigencia = p_fechavigencia, vigente = p_vigente, entero14 = p_entero14

@@ -152,6 +152,22 @@ language sql stable set search_path = pg_catalog, public, pg_temp as $$
                                               and x.permiso = 1)
 $$;
 
+-- A module right the cashier screen asks before it calls, asked again by the
+-- writer or reader itself from the same table: 312 to register (the screen
+-- grants it on any answer but 0), 309 and 310 for the loan and savings
+-- balance queries (granted on exactly 1).
+create function kavro_revisa_modulo(p_modulo integer, p_que text) returns void
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    v_serie varchar := (kavro_usuario_sesion()).serie;
+begin
+    if not exists (select 1 from permiso x
+                    where x.serie = v_serie and x.modulo = p_modulo
+                      and case when p_modulo = 312 then x.permiso <> 0 else x.permiso = 1 end) then
+        raise exception 'La serie % no tiene acceso a %', v_serie, p_que;
+    end if;
+end $$;
+
 -- The date of a movement: the server's own date, or an earlier one for a
 -- series with the right to change the transaction's date (module 315).
 create function kavro_revisa_fecha(p_fecha date) returns void
@@ -161,7 +177,9 @@ declare
 begin
     if p_fecha is null then
         raise exception 'Falta la fecha del movimiento';
-    elsif p_fecha > hoy then
+    end if;
+    perform kavro_revisa_dia(p_fecha, 'el movimiento');
+    if p_fecha > hoy then
         raise exception 'La fecha % es posterior a la fecha del servidor (%)', to_char(p_fecha, 'DD/MM/YYYY'),
             to_char(hoy, 'DD/MM/YYYY');
     elsif p_fecha <> hoy and not kavro_tiene_modulo(315) then
@@ -178,6 +196,7 @@ end $$;
 create function kavro_transaccion_abierta(p_transaccion integer) returns void
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
 begin
+    perform kavro_revisa_modulo(312, 'el registro de movimientos');
     -- Marked already by this database transaction (which holds the row since
     -- it marked it): the row is not written again. Writing it once per item
     -- would leave a chain of row versions that every later item walks, so a
@@ -266,6 +285,34 @@ begin
     return c;
 end $$;
 
+-- The product a movement names is its contract's own (the program sends the
+-- code of the contract it listed).
+create function kavro_revisa_producto(c contrato, p_producto text) returns void
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
+begin
+    if coalesce(trim(p_producto), '') <> trim(c.productopid) then
+        raise exception 'El producto % no es el del contrato % (%)', kavro_corto(p_producto),
+            kavro_texto_numero(c.numero), trim(c.productopid);
+    end if;
+end $$;
+
+-- A member's number files a deposit under the group payment's folio: only a
+-- member of a group, with a group loan of the session's branch under that
+-- number, deposits with it (the guarantee and the fine of a group payment);
+-- every other deposit goes with 0.
+create function kavro_revisa_socio(p_cliente integer, p_numero integer) returns void
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
+begin
+    if p_numero is null or p_numero < 0 then
+        raise exception 'El número de integrante % no es válido', coalesce(p_numero::text, '');
+    end if;
+    if p_numero > 0 and not exists (select 1 from prestamo x
+                                     where x.clienteid = p_cliente and x.grupoid > 0 and x.numero = p_numero
+                                       and x.sucursalid = (kavro_usuario_sesion()).sucursalid) then
+        raise exception 'El cliente no es el integrante % de un grupo', p_numero;
+    end if;
+end $$;
+
 -- A loan of the client, locked for the change.
 create function kavro_prestamo_del_cliente(p_prestamo integer, p_cliente integer) returns prestamo
 language plpgsql set search_path = pg_catalog, public, pg_temp as $$
@@ -334,6 +381,19 @@ begin
         raise exception 'El importe del depósito debe ser mayor que cero';
     end if;
     perform kavro_revisa_efectivo(p_efectivo, p_importe, 'el depósito');
+    perform kavro_revisa_producto(c, p_producto);
+    perform kavro_revisa_socio(p_cliente, p_numero);
+    -- The counter's investment rules: a contract waiting for its money opens
+    -- with exactly its amount, and an investment once open takes no deposit
+    -- (the deposit list leaves investments out, the investment list offers
+    -- only contracts still waiting).
+    if c.estatuscontratoid = 4 and p_importe <> c.monto then
+        raise exception 'La inversión del contrato % se abre con su importe, %; no con %', kavro_texto_numero(c.numero),
+            kavro_texto_moneda(c.monto), kavro_texto_moneda(p_importe);
+    end if;
+    if c.estatuscontratoid <> 4 and exists (select 1 from productop p where p.productopid = c.productopid and p.tipo = 2) then
+        raise exception 'La inversión del contrato % ya está abierta; no admite depósitos', kavro_texto_numero(c.numero);
+    end if;
     f := kavro_folio(p_transaccion, case when p_numero > 0 then 3 else 2 end, p_serie, p_fecha);
     update contrato x set saldo = x.saldo + p_importe,
                           estatuscontratoid = case when x.estatuscontratoid = 4 then 1 else x.estatuscontratoid end
@@ -374,6 +434,16 @@ begin
         raise exception 'El importe del retiro debe ser mayor que cero';
     end if;
     perform kavro_revisa_efectivo(p_efectivo, p_importe, 'el retiro');
+    perform kavro_revisa_producto(c, p_producto);
+    if p_numero is distinct from 0 then
+        raise exception 'Un retiro no lleva número de integrante';
+    end if;
+    -- An investment is not withdrawn at the counter (the withdrawal list
+    -- leaves investments out): its money stays until its term.
+    if exists (select 1 from productop p where p.productopid = c.productopid and p.tipo = 2) then
+        raise exception 'El contrato % es una inversión a plazo (vence el %); no admite retiros en caja',
+            kavro_texto_numero(c.numero), to_char(c.fechavencimiento, 'DD/MM/YYYY');
+    end if;
     if coalesce(p_autorizacion, 0) <> 0
        or exists (select 1 from productop p where p.productopid = c.productopid and p.requiereautorizacion = '1') then
         if not kavro_autorizacion_libre(p_autorizacion, p_cliente, 0) then
@@ -478,6 +548,16 @@ begin
     -- ever having been paid in.
     if coalesce(p_importe, 0) <> 0 or coalesce(p_efectivo, 0) <> 0 then
         raise exception 'Una dispersión no lleva importe ni efectivo, solo el monto de su ministración';
+    end if;
+    -- A loan is paid out only into the borrower's credit account (product
+    -- AA), the one contract the disbursement dialogs offer; the program
+    -- files it under product 00.
+    if trim(c.productopid) <> 'AA' then
+        raise exception 'El préstamo se dispersa a la cuenta de crédito (AA) del cliente, no al contrato %',
+            kavro_texto_numero(c.numero);
+    end if;
+    if coalesce(p_producto, '') <> '00' then
+        perform kavro_revisa_producto(c, p_producto);
     end if;
     p := kavro_prestamo_del_cliente(p_prestamo, p_cliente);
     select * into mi from ministracion x where x.prestamoid = p_prestamo and x.dispersada = 0
@@ -602,6 +682,11 @@ begin
         raise exception 'La factura % ya es de la transacción %', p_factura, fa.transaccionid;
     end if;
     p := kavro_prestamo_del_cliente(p_prestamo, p_cliente);
+    -- A member's number files the payment under the group payment's folio:
+    -- only a member's payment on a group loan carries it, its own number.
+    if coalesce(p_numero, 0) <> 0 and (p_numero < 0 or p.grupoid <= 0 or p.numero <> p_numero) then
+        raise exception 'El préstamo % no es del integrante % de un grupo', p.referencia, p_numero;
+    end if;
     if p.fechadispersion is null or p.estatusprestamoid = 1 then
         raise exception 'El préstamo % no ha sido dispersado', p.referencia;
     end if;
@@ -670,7 +755,8 @@ begin
                       iva, total, totalrecibido, factura, bonificacioninteres, bonificacionmoratorio, autorizacionid,
                       ultimoabonoanterior, interesadeudadoanterior, moratorioadeudadoanterior)
     values (p_transaccion, f, p_cliente, p_numero, p_campo4, p_prestamo, p_serie, p_fecha, p_capital, p_interes,
-            p_moratorio, p_iva, p_total, p_totalrecibido, p_factura, p_bonint, p_bonmor, coalesce(p_autorizacion, 0),
+            p_moratorio, p_iva, p_total, p_totalrecibido, p_factura, least(p_bonint, c.interes),
+            least(p_bonmor, c.moratorio), coalesce(p_autorizacion, 0),
             anterior.fechaultimoabono, anterior.interesadeudado, anterior.moratorioadeudado)
     returning abono.abonoid into id;
     if coalesce(p_autorizacion, 0) <> 0 then
@@ -703,3 +789,94 @@ begin
     return query select min(f.folio) from folio f where f.referenciaid = p_transaccion having count(*) > 0;
 end $$;
 grant execute on function ftransaccionfolioinicial(integer) to kavro_cajero;
+
+-- The cash of a registered transaction is the cash its count says. When the
+-- database transaction commits, the cash of its deposits and investments,
+-- in the order they were written, must be the count's net cash (the bills
+-- and coins received less those handed out, cheques and transfers apart, cut
+-- to whole units as the screen cuts it, or whole with its cents) spread as
+-- the cashier screen spreads it: each takes its
+-- whole amount while the cash lasts, the rest of it what is left; with no
+-- cash left, or none counted, nothing. (A withdrawal keeps the cash it was
+-- captured with, which nothing reads; a disbursement carries none.) So the
+-- month's cash deposits and the anti-money-laundering alert
+-- follow what was counted, whatever a caller declared.
+--
+-- Rows that no writer of the counter registered (the loader's, the test
+-- admin's) are not checked. The check runs once per transaction: the ids of the last movement and
+-- count line it saw are kept on the transaction, and a row written after
+-- them (a session that made the constraint immediate) checks again.
+alter table transaccion add column efectivorevisado xid8,
+                        add column efectivohastamovimiento integer,
+                        add column efectivohastatabulacion integer;
+
+create function kavro_efectivo_contado() returns trigger
+language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
+declare
+    t transaccion;
+    neto numeric;
+    resto numeric;
+    esperado numeric;
+    m record;
+    hastam integer;
+    hastat integer;
+    total numeric;
+    falla text;
+    primera text;
+begin
+    select * into t from transaccion x where x.transaccionid = new.transaccionid;
+    -- Only what the counter's writers registered in this database
+    -- transaction (they mark it, kavro_transaccion_abierta); the loader's and
+    -- the test admin's own rows are not a registration.
+    if t.registradaen is distinct from pg_current_xact_id() then
+        return null;
+    end if;
+    if t.efectivorevisado = pg_current_xact_id() then
+        -- Each branch reads the column of its own table only.
+        if tg_table_name = 'movimiento' then
+            if new.movimientoid <= t.efectivohastamovimiento then
+                return null;
+            end if;
+        elsif new.tabulacionid <= t.efectivohastatabulacion then
+            return null;
+        end if;
+    end if;
+    select coalesce(sum(b.importe), 0) into neto
+      from tabulacion b join instrumento i on i.instrumentoid = b.instrumentoid
+     where b.transaccionid = t.transaccionid and i.valor > 0;
+    select coalesce(max(b.tabulacionid), 0) into hastat from tabulacion b where b.transaccionid = t.transaccionid;
+    -- The screen spreads the count's cash in whole units; the count's exact
+    -- cash (its cents too) is as true a reading of it.
+    foreach total in array array[trunc(neto), neto] loop
+        resto := greatest(total, 0);
+        hastam := 0;
+        falla := null;
+        for m in select x.movimientoid, x.tipomovimiento, x.importe, x.efectivo, x.contratoid
+                   from movimiento x where x.transaccionid = t.transaccionid order by x.movimientoid loop
+            hastam := m.movimientoid;
+            continue when m.tipomovimiento not in ('D', 'I');
+            esperado := least(resto, m.importe);
+            resto := resto - esperado;
+            if m.efectivo <> esperado then
+                falla := coalesce(falla, format('el movimiento al contrato %s lleva %s y el conteo de billetes y monedas (%s) le da %s',
+                    (select kavro_texto_numero(k.numero) from contrato k where k.contratoid = m.contratoid),
+                    kavro_texto_moneda(m.efectivo), kavro_texto_moneda(neto), kavro_texto_moneda(esperado)));
+            end if;
+        end loop;
+        exit when falla is null;
+        primera := coalesce(primera, falla);
+    end loop;
+    if falla is not null then
+        raise exception 'El efectivo de los movimientos de la transacción % no es el del arqueo: %', t.transaccionid,
+            primera;
+    end if;
+    update transaccion x set efectivorevisado = pg_current_xact_id(), efectivohastamovimiento = hastam,
+                             efectivohastatabulacion = hastat
+     where x.transaccionid = t.transaccionid;
+    return null;
+end $$;
+
+create constraint trigger movimiento_efectivo_contado after insert on movimiento
+    deferrable initially deferred for each row execute function kavro_efectivo_contado();
+create constraint trigger tabulacion_efectivo_contado after insert on tabulacion
+    deferrable initially deferred for each row execute function kavro_efectivo_contado();

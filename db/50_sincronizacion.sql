@@ -107,6 +107,19 @@ begin
     return v_clave;
 end $$;
 
+-- One synchronisation of a branch at a time: whichever transfer holds the
+-- branch's lock until its database transaction ends; any other asked
+-- meanwhile, from any session, is refused at once rather than opening one
+-- more connection to the central database.
+create function kavro_sincronizacion_exclusiva(p_sucursalid integer) returns void
+language plpgsql set search_path = pg_catalog, public, pg_temp as $$
+begin
+    if not pg_try_advisory_xact_lock(hashtext('kavro.sincronizacion'), p_sucursalid) then
+        raise exception 'Ya hay una sincronización de la sucursal % en curso; intente de nuevo cuando termine',
+            p_sucursalid;
+    end if;
+end $$;
+
 -- Portfolio download: the central state of every loan of the branch
 -- (status, balance, days late, instalments, totals paid) replaces the local
 -- one. Returns the number of loans brought up to date.
@@ -120,6 +133,7 @@ begin
     perform kavro_llamada('fbajarcartera', kavro_txt(p_sucursalid), kavro_txt(p_bd), kavro_txt(p_servidor),
                           kavro_txt(p_puerto), kavro_txt(p_sucursal), kavro_txt(p_serie));
     v_clave := kavro_sucursal_de(p_sucursalid, p_sucursal, p_serie);
+    perform kavro_sincronizacion_exclusiva(p_sucursalid);
     perform kavro_conecta_central('cartera', p_bd, p_servidor, p_puerto);
     begin
         update prestamo p
@@ -216,6 +230,7 @@ begin
     perform kavro_llamada('fsubirabonos', kavro_txt(p_sucursalid), kavro_txt(p_bd), kavro_txt(p_servidor),
                           kavro_txt(p_puerto), kavro_txt(p_sucursal), kavro_txt(p_serie));
     v_clave := kavro_sucursal_de(p_sucursalid, p_sucursal, p_serie);
+    perform kavro_sincronizacion_exclusiva(p_sucursalid);
 
     -- The payments to send, locked so that a concurrent upload waits.
     select coalesce(array_agg(a.abonoid order by a.abonoid), '{}') into v_pendientes

@@ -171,6 +171,7 @@ declare
     f folio;
 begin
     perform kavro_serie_propia(p_serieusuario);
+    perform kavro_revisa_dia(p_fecha, 'el folio');
     if not kavro_tiene_modulo(311) then
         raise exception 'La serie % no tiene permiso para cancelar folios', p_serieusuario;
     end if;

@@ -37,6 +37,7 @@ declare
     s integer;
 begin
     perform kavro_llamada('ftipodefolio', kavro_txt(p_folio), kavro_txt(p_serie), kavro_txt(p_fecha));
+    perform kavro_revisa_dia(p_fecha, 'el folio');
     s := (kavro_usuario_sesion()).sucursalid;
     return query
         select f.tipo, f.folio

@@ -57,12 +57,13 @@ begin
     if p_fecha is null then
         raise exception 'No ha especificado la fecha del abono';
     end if;
+    perform kavro_revisa_dia(p_fecha, 'el abono');
     select * into elegido from prestamo x
      where x.clienteid = p_cliente and x.sucursalid = s and x.estatusprestamoid = 2
        and split_part(x.referencia, ' ', 1) = p_clave
      order by x.prestamoid limit 1;
     if not found then
-        raise exception 'El cliente no tiene un préstamo vigente %', coalesce(p_clave, '');
+        raise exception 'El cliente no tiene un préstamo vigente %', kavro_corto(p_clave);
     end if;
     for m in select * from prestamo x
               where (x.prestamoid = elegido.prestamoid

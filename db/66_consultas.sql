@@ -20,7 +20,7 @@ begin
     exception when others then
         raise exception 'La fecha "%" no es válida: se espera día/mes/año', p;
     end;
-    return d;
+    return kavro_revisa_dia(d, 'la consulta');
 end $$;
 revoke execute on function kavro_fecha_dma(text) from public;
 
@@ -44,6 +44,7 @@ declare
     dia date;
 begin
     perform kavro_llamada('sconsultasaldo', kavro_txt(p_cliente), kavro_txt(p_fecha));
+    perform kavro_revisa_modulo(310, 'la consulta de haberes');
     perform kavro_cliente_existe(p_cliente);
     dia := kavro_fecha_dma(p_fecha);
     return query
@@ -74,6 +75,7 @@ declare
     calculo record;
 begin
     perform kavro_llamada('sconsultasaldoprestamos', kavro_txt(p_cliente), kavro_txt(p_fecha));
+    perform kavro_revisa_modulo(309, 'la consulta de préstamos');
     perform kavro_cliente_existe(p_cliente);
     dia := kavro_fecha_dma(p_fecha);
     for p in select x.*, coalesce(a.nombre, '')::varchar as producto
@@ -119,6 +121,7 @@ declare
                                    'SEPTIEMBRE', 'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'];
 begin
     perform kavro_llamada('sconsultasaldod', kavro_txt(p_cliente), kavro_txt(p_tp), kavro_txt(p_contrato));
+    perform kavro_revisa_modulo(310, 'la consulta de haberes');
     perform kavro_cliente_existe(p_cliente);
     select * into c from contrato x where x.contratoid = p_contrato;
     if not found then
@@ -128,7 +131,7 @@ begin
         raise exception 'El contrato % no pertenece al cliente', c.numero;
     end if;
     if c.productopid is distinct from p_tp then
-        raise exception 'El contrato % no es del producto %', c.numero, coalesce(p_tp, '');
+        raise exception 'El contrato % no es del producto %', c.numero, kavro_corto(p_tp);
     end if;
     select c.saldo - coalesce(sum(case when m.tipomovimiento = 'R' then -m.importe else m.importe + m.monto end), 0)
       into apertura
@@ -185,6 +188,7 @@ declare
     inicial numeric;
 begin
     perform kavro_llamada('sconsultasaldoprestamosd', kavro_txt(p_prestamo));
+    perform kavro_revisa_modulo(309, 'la consulta de préstamos');
     select * into p from prestamo x where x.prestamoid = p_prestamo;
     if not found then
         raise exception 'El préstamo % no existe', coalesce(p_prestamo::text, 'NULL');

@@ -26,7 +26,7 @@ begin
     if p_serie is null or (p_serie <> '' and not exists (select 1 from usuario u where u.serie = p_serie)) then
         raise exception 'La serie % no existe', kavro_corto(p_serie);
     end if;
-    return f;
+    return kavro_revisa_dia(f, 'el corte');
 end $$;
 revoke execute on function kavro_corte_filtro(integer, text, text) from public;
 

@@ -65,6 +65,13 @@ void MuestraFecha(wxDatePickerCtrl* picker, const cFecha& fecha)
         picker->SetValue(wxDateTime(fecha.dia, static_cast<wxDateTime::Month>(fecha.mes - 1), fecha.anio));
 }
 
+// A collector the server accepts for a note: a user of the cashier's own
+// branch. The others are not offered.
+bool GestorDeLaSucursal(const cUsuario& u)
+{
+    return u.entero1 == gSucursalId;
+}
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(dlgGestion, wxDialog)
@@ -89,7 +96,8 @@ dlgGestion::dlgGestion(wxWindow* parent, long elCliente, long laGestion, cGestio
 
     wxArrayString gestores;
     for (const auto& u : gUsuarios)
-        gestores.Add(DeLatin1(u.second.nombre));
+        if (GestorDeLaSucursal(u.second))
+            gestores.Add(DeLatin1(u.second.nombre));
     wxArrayString eventos;
     for (const auto& e : gEventos)
         eventos.Add(DeLatin1(e.second.nombre));
@@ -195,7 +203,7 @@ void dlgGestion::OnGestor(wxCommandEvent& event)
     EscribeTraza(wxString::Format("%d", event.GetSelection()));
     const wxString nombre = m_gestor->GetValue();
     for (const auto& u : gUsuarios) {
-        if (DeLatin1(u.second.nombre) != nombre)
+        if (!GestorDeLaSucursal(u.second) || DeLatin1(u.second.nombre) != nombre)
             continue;
         EscribeTraza("Serie" + DeLatin1(u.second.serie));
         if (std::strcmp(gestion.serie, u.second.serie) != 0) {

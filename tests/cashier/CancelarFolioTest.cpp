@@ -182,7 +182,12 @@ TEST_F(CancelarFolio, LasDispersionesYLosAbonosGrupalesVanAFcanceladispercion)
     s.monto = 2500;
     AgregaPendiente(gDispersiones, s);
     const int dispersion = Registra(1);
-    // A member's deposit of a group payment makes a folio of kind 3.
+    // A member's deposit of a group payment makes a folio of kind 3: the
+    // loan, now current, is member 2's of a group.
+    Admin("with g as (insert into grupo(grupoid, referencia, nombre) select max(grupoid) + 1, 'GC' || (max(grupoid) + 1), "
+          "'CANCELACION' from grupo returning grupoid) "
+          "update prestamo set grupoid = (select grupoid from g), numero = 2 where prestamoid = $1::integer",
+          {std::to_string(prestamo)});
     Deposito(cliente, ahorro, "01", 60, 2);
     const int grupal = Registra(3);
     ASSERT_EQ(Saldo(cuenta.id), "2500.00");

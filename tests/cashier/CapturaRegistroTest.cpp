@@ -96,6 +96,14 @@ TEST_F(CapturaRegistro, LoCapturadoSeRegistraConSusContratosYElEfectivoRepartido
     EXPECT_EQ(std::to_string(gRetiros.at(1).autorizacionid), autorizacion);
     EXPECT_EQ(Estatus(clave), "1");
 
+    // The count the cash comes from: one bill of 500 received.
+    cTabulacion billete;
+    billete.sucursalid = 1;
+    billete.instrumentoid = 18;
+    billete.cantidad = 1;
+    billete.valor = 500;
+    billete.importe = 500;
+    AgregaPendiente(gTabulaciones, billete);
     MarcaInicio();
     transaccion.efectivo = 500;
     transaccion.fecha = hoy;

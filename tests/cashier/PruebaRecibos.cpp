@@ -63,7 +63,10 @@ int PruebaRecibos::RegistraDepositos(const std::vector<cDepositoPrueba>& deposit
             deposito.numero = d.numero;
             deposito.contratoid = d.contrato;
             CopiaCampo(deposito.serie, "A01");
-            CopiaCampo(deposito.producto, "01");
+            // The contract's own product, as the deposit dialog takes it.
+            CopiaCampo(deposito.producto,
+                       Admin("select productopid from contrato where contratoid = $1::integer",
+                             {std::to_string(d.contrato)}).c_str());
             deposito.importe = d.importe;
             CopiaCampo(deposito.concepto, "Prueba de recibos");
             AgregaPendiente(gDepositos, deposito);

@@ -63,6 +63,28 @@ TEST_F(Inversion, ListaLosContratosEnEsperaDeCualquierProductoYTomaElImporteAlGu
     EXPECT_EQ(gInversiones.at(3).contratoid, vista);
 }
 
+TEST_F(Inversion, LaMismaInversionNoSeCapturaDosVecesEnUnaTransaccion)
+{
+    const int plazo = NuevoContrato(cliente, "03", 0, 10000);
+    for (int vez = 1; vez <= 2; ++vez) {
+        dlgInversion d(nullptr, cliente, &transaccion, claveCliente.c_str());
+        Muestra(d);
+        EligeConTeclas(*d.Contratos(), 0);
+        CapturaDialogos captura(wxID_OK);
+        teclado::Pulsa(d, WXK_F10);
+        if (vez == 1) {
+            EXPECT_TRUE(captura.titulos.empty());
+            continue;
+        }
+        // The second time the chooser says why and keeps the dialog open.
+        EXPECT_EQ(Vistas(captura), (Cajas{{"Error", wxString::FromUTF8("La inversión del contrato " + Item(plazo).substr(3) +
+                                                                      " ya está capturada en esta transacción")}}));
+        EXPECT_TRUE(d.IsShown());
+    }
+    ASSERT_EQ(gInversiones.size(), 1u);
+    EXPECT_EQ(gInversiones.at(1).contratoid, plazo);
+}
+
 TEST_F(Inversion, UnClienteSinContratosEnEsperaTieneLaListaVacia)
 {
     NuevoContrato(cliente, "01", 100);

@@ -501,6 +501,9 @@ TEST_F(Transaccion, SinAbonosNoSePideFacturaYUnFolioSinFilasQuedaVacio)
     gDispersiones.clear();
     gAbonos.clear();
     gInversiones.clear();
+    // The count comes to no cash: as much handed out as received.
+    gTabulaciones.at(3).cantidad = -12;
+    gTabulaciones.at(3).importe = -1200;
     transaccion.efectivo = 0;
     ASSERT_FALSE(RegistraAtrapando());
     EXPECT_EQ(transaccion.factura, 0);

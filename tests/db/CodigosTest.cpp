@@ -196,7 +196,7 @@ TEST_F(Codigos, UnaSesionQueCortaSusConsultasNoApagaLaCuentaDeFallas)
         ASSERT_TRUE(demo::Ejecuta(gConexion, "select set_config('statement_timeout', $1, false)", {corte}).Bien());
         for (int i = 0; i < 4; ++i)
             EXPECT_TRUE(Busca(gConexion, "RET-" + std::to_string(i)).filas.empty());
-        ASSERT_TRUE(demo::Ejecuta(gConexion, "select set_config('statement_timeout', '0', false)").Bien());
+        ASSERT_TRUE(demo::Ejecuta(gConexion, "reset statement_timeout").Bien());
     }
     // Every later miss is counted, and the limit then holds even for the right code.
     bool rechazada = false;
@@ -210,6 +210,67 @@ TEST_F(Codigos, UnaSesionQueCortaSusConsultasNoApagaLaCuentaDeFallas)
     const demo::Respuesta r = Busca(gConexion, clave);
     EXPECT_TRUE(r.filas.empty());
     EXPECT_NE(r.mensaje.find("Demasiadas claves"), std::string::npos) << r.mensaje;
+}
+
+// The limit holds exactly: in a transaction whose snapshot is frozen, and
+// with many sessions of one login looking up at the same moment.
+TEST_F(Codigos, ElLimiteDeFallasEsExactoEnCualquierAislamientoYEnParalelo)
+{
+    const int limite = std::stoi(Admin("select intentos from kavro_limites_clave()"));
+    const auto cuenta = [](const std::vector<demo::Respuesta>& respuestas) {
+        int contestadas = 0;
+        for (const auto& r : respuestas) {
+            EXPECT_TRUE(r.Bien() || r.mensaje.find("Demasiadas claves") != std::string::npos) << r.mensaje;
+            contestadas += r.Bien() ? 1 : 0;
+        }
+        return contestadas;
+    };
+    for (const char* aislamiento : {"repeatable read", "serializable"}) {
+        Admin("delete from intento_clave");
+        ASSERT_TRUE(demo::Ejecuta(gConexion, std::string("begin isolation level ") + aislamiento).Bien());
+        std::vector<demo::Respuesta> respuestas;
+        for (int i = 0; i < limite + 5; ++i) {
+            respuestas.push_back(Busca(gConexion, "RET-" + std::to_string(i)));
+            // A refusal ends the transaction; the next look-up goes in a new one.
+            if (!respuestas.back().Bien()) {
+                PQclear(PQexec(gConexion, "rollback"));
+                ASSERT_TRUE(demo::Ejecuta(gConexion, std::string("begin isolation level ") + aislamiento).Bien());
+            }
+        }
+        PQclear(PQexec(gConexion, "rollback"));
+        EXPECT_EQ(cuenta(respuestas), limite) << aislamiento;
+    }
+
+    // Eight sessions of cajero2 at once, four misses already noted: six answered.
+    Admin("delete from intento_clave");
+    for (int i = 0; i < 4; ++i)
+        Admin("insert into intento_clave(usuario, pid) values ($1, 0)", {demo::Usuario(2)});
+    std::vector<PGconn*> sesiones;
+    for (int i = 0; i < 8; ++i) {
+        PGconn* c = demo::Conecta(demo::Usuario(2), demo::Password(2));
+        ASSERT_NE(c, nullptr);
+        sesiones.push_back(c);
+    }
+    for (size_t i = 0; i < sesiones.size(); ++i) {
+        const std::string clave = "RET-P" + std::to_string(i);
+        const char* v[] = {clave.c_str()};
+        ASSERT_EQ(PQsendQueryParams(sesiones[i], "select * from sautorizacion($1::text)", 1, nullptr, v, nullptr,
+                                    nullptr, 0), 1);
+    }
+    std::vector<demo::Respuesta> respuestas;
+    for (PGconn* c : sesiones) {
+        demo::Respuesta r;
+        while (PGresult* resultado = PQgetResult(c)) {
+            if (PQresultStatus(resultado) != PGRES_TUPLES_OK) {
+                r.estado = "error";
+                r.mensaje = PQresultErrorMessage(resultado);
+            }
+            PQclear(resultado);
+        }
+        respuestas.push_back(r);
+        PQfinish(c);
+    }
+    EXPECT_EQ(cuenta(respuestas), limite - 4);
 }
 
 TEST_F(Codigos, UnCodigoAceptadoYNoGastadoCaducaALaHora)

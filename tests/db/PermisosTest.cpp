@@ -228,3 +228,24 @@ TEST_F(Permisos, CadaCajeroTieneSusLimitesDeConexionYDeTiempo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Permisos, LasConexionesDeTodosLosUsuariosCabenEnElServidor)
+{
+    // Every login that is not a superuser has a bound, the server's own
+    // (synchronisation, failed look-ups) too, and all of them at their bound
+    // still leave the superuser's reserved slots free: no cashier's sessions,
+    // nor the connections they make the server open, leave another cashier
+    // without one.
+    const demo::Respuesta r = demo::Ejecuta(admin,
+        "select string_agg(rolname, ',' order by rolname) filter (where rolconnlimit < 0), sum(rolconnlimit), "
+        "current_setting('max_connections')::integer - current_setting('superuser_reserved_connections')::integer "
+        "from pg_roles where rolcanlogin and not rolsuper", {}, false);
+    ASSERT_TRUE(r.Bien()) << r.mensaje;
+    ASSERT_EQ(r.filas.size(), 1u);
+    EXPECT_EQ(r.filas[0][0], "NULL") << "logins without a connection limit";
+    EXPECT_LE(std::stoi(r.filas[0][1]), std::stoi(r.filas[0][2]));
+}
+
+} // namespace

@@ -514,3 +514,293 @@ TEST_F(Sondeos, LasNotasDeLaDemoLasEscribieronSusCajeros)
 }
 
 } // namespace
+
+namespace {
+
+// Sends the statements of one registration in one database transaction and
+// commits; the first refusal (of a statement or of the COMMIT), or "".
+std::string Registra(PGconn* c, const std::vector<std::pair<std::string, std::vector<demo::Parametro>>>& sentencias)
+{
+    if (!demo::Ejecuta(c, "begin").Bien())
+        return "begin";
+    for (const auto& [sql, parametros] : sentencias) {
+        const demo::Respuesta r = demo::Ejecuta(c, sql, parametros);
+        if (!r.Bien()) {
+            PQclear(PQexec(c, "rollback"));
+            return r.mensaje;
+        }
+    }
+    const demo::Respuesta r = demo::Ejecuta(c, "commit");
+    return r.Bien() ? "" : r.mensaje;
+}
+
+std::string Billetes(int piezas)
+{
+    return "select itabulacion(1, 17, " + std::to_string(piezas) + ", 1000, " + std::to_string(piezas * 1000) +
+           ", '', '', '', $1::integer)";
+}
+
+} // namespace
+
+TEST_F(Sondeos, ElEfectivoDeLosMovimientosEsElDelConteo)
+{
+    // A client of its own, so that its month's cash is this test's alone.
+    const std::string cliente = Admin("insert into cliente(sucursalid, clave, nombre) values (1, '01E' || "
+                                      "nextval('contrato_numero_seq'), 'Efectivo') returning clienteid");
+    const std::string contrato = std::to_string(NuevoContrato(std::stoi(cliente), "01", 0));
+    const std::string deposito = "select * from fdeposito($1::integer, " + cliente + ", 0, " + contrato +
+                                 ", 'A01', current_date, '01', 60000, $2::numeric, 'sondeo')";
+    const struct
+    {
+        const char* nombre;
+        const char* declarado;
+        int billetes;
+        bool inmediata;
+        const char* espera;   // "" when it registers
+    } casos[] = {
+        {"60,000.00 counted, none declared", "0", 60, false, "no es el del arqueo"},
+        {"60,000.00 declared, none counted", "60000", 0, false, "no es el del arqueo"},
+        {"half of it declared", "30000", 60, false, "no es el del arqueo"},
+        {"the check made immediate", "0", 60, true, "no es el del arqueo"},
+        {"as the program registers it", "60000", 60, false, ""},
+    };
+    for (const auto& caso : casos) {
+        const auto antes = Huellas();
+        const std::string t = TransaccionPropia();
+        std::vector<std::pair<std::string, std::vector<demo::Parametro>>> sentencias;
+        if (caso.inmediata)
+            sentencias.push_back({"set constraints all immediate", {}});
+        sentencias.push_back({deposito, {t, caso.declarado}});
+        if (caso.billetes > 0)
+            sentencias.push_back({Billetes(caso.billetes), {t}});
+        const std::string error = Registra(gConexion, sentencias);
+        if (*caso.espera == '\0') {
+            EXPECT_EQ(error, "") << caso.nombre;
+            // The alert and the month's cash follow what was counted.
+            EXPECT_EQ(Cajero("select count(*) from fbuscaalertapld($1::integer)", {t}).Texto(), "1\n") << caso.nombre;
+            EXPECT_EQ(Cajero("select depositos from fdepositomensualefectivo($1::integer)", {cliente}).Texto(),
+                      "60000.00\n");
+        } else {
+            EXPECT_NE(error.find(caso.espera), std::string::npos) << caso.nombre << ": " << error;
+            std::vector<std::string> cambiadas = Cambiadas(antes, Huellas());
+            // Only the transaction id taken for the try.
+            EXPECT_EQ(cambiadas, std::vector<std::string>{"public.transaccion"}) << caso.nombre;
+        }
+    }
+}
+
+TEST_F(Sondeos, LosModulosDeRegistroYDeConsultaLosPideElServidor)
+{
+    // cajero2 (A02) without 312, 309 and 310 for the test, given back after.
+    struct Devuelve
+    {
+        PGconn* admin;
+        ~Devuelve()
+        {
+            demo::Ejecuta(admin, "update permiso set permiso = case modulo when 312 then 2 else 1 end "
+                                 "where serie = 'A02' and modulo in (309, 310, 312)", {}, false);
+        }
+    } devuelve{admin};
+    Admin("update permiso set permiso = 0 where serie = 'A02' and modulo in (309, 310, 312)");
+    Intenta({
+        {"a deposit", "select * from fdeposito($1::integer, 1, 0, $2::integer, 'A02', current_date, '01', 10, 0, '')",
+         {ajena, ahorro}, "no tiene acceso a el registro", 2},
+        {"a cash-count line", "select itabulacion(1, 20, 1, 100, 100, '', '', '', $1::integer)", {ajena},
+         "no tiene acceso a el registro", 2},
+        {"a payment",
+         "select * from fabonoprestamo($1::integer, 1, 0, 0, $2::integer, 'A02', current_date, 100, 0, 0, 0, 100, 100, "
+         "$3::integer, 0, 0, 0)", {ajena, prestamo, facturaAjena}, "no tiene acceso a el registro", 2},
+        {"the savings balances", "select * from sconsultasaldo(1, to_char(current_date, 'DD/MM/YYYY'))", {},
+         "no tiene acceso a la consulta de haberes", 2},
+        {"a contract's movements", "select * from sconsultasaldod(1, '01', $1::integer)", {ahorro},
+         "no tiene acceso a la consulta de haberes", 2},
+        {"the loan balances", "select * from sconsultasaldoprestamos(1, to_char(current_date, 'DD/MM/YYYY'))", {},
+         "no tiene acceso a la consulta de préstamos", 2},
+        {"a loan's payments", "select * from sconsultasaldoprestamosd($1::integer)", {prestamo},
+         "no tiene acceso a la consulta de préstamos", 2},
+    });
+    // With 312 answered 2 the program registers, and so does the server.
+    Admin("update permiso set permiso = 2 where serie = 'A02' and modulo = 312");
+    const demo::Respuesta r = demo::Ejecuta(Conexion(2), "select * from fdeposito($1::integer, 1, 0, $2::integer, "
+                                                         "'A02', current_date, '01', 10, 0, '')", {ajena, ahorro});
+    EXPECT_TRUE(r.Bien()) << r.mensaje;
+}
+
+TEST_F(Sondeos, LasReglasDeLasInversionesSonDelServidor)
+{
+    const std::string espera = std::to_string(NuevoContrato(1, "03", 0, 10000));
+    const std::string abierta = std::to_string(NuevoContrato(1, "03", 25000, 25000));
+    Admin("update contrato set estatuscontratoid = 1 where contratoid = $1::integer", {abierta});
+    const std::string aa = std::to_string(NuevoContrato(1, "AA", 0));
+    const std::string porDispersar = std::to_string(NuevoPrestamoPorDispersar(1, 15000));
+    const std::string inversion = "select * from fdeposito($1::integer, 1, 0, $2::integer, 'A01', current_date, '03', "
+                                  "$3::numeric, 0, '')";
+    const std::string dispersion = "select * from fdispersacredito($1::integer, 1, 0, $2::integer, 'A01', current_date, "
+                                   "'00', 0, 0, $3::integer, 15000)";
+    Intenta({
+        {"10,000.00 opened with 1.00", inversion, {propia, espera, "1"}, "se abre con su importe"},
+        {"a deposit into an open investment", inversion, {propia, abierta, "100"}, "ya está abierta"},
+        {"a withdrawal before its term",
+         "select * from fretiro($1::integer, 1, 0, $2::integer, 'A01', current_date, '03', 25000, 0, '', 0)",
+         {propia, abierta}, "no admite retiros en caja"},
+        {"a disbursement into a savings contract", dispersion, {propia, ahorro, porDispersar}, "cuenta de crédito (AA)"},
+        {"a disbursement into an investment", dispersion, {propia, espera, porDispersar}, "cuenta de crédito (AA)"},
+    });
+    // The same investment twice in one registration: the second is refused.
+    const std::string t = TransaccionPropia();
+    const std::string error = Registra(gConexion, {{inversion, {t, espera, "10000"}}, {inversion, {t, espera, "10000"}}});
+    EXPECT_NE(error.find("ya está abierta"), std::string::npos) << error;
+    EXPECT_EQ(Saldo(std::stoi(espera)), "0.00");
+    // As the program does it: opened once with its amount, paid out into AA.
+    EXPECT_EQ(Registra(gConexion, {{inversion, {TransaccionPropia(), espera, "10000"}}}), "");
+    EXPECT_EQ(Registra(gConexion, {{dispersion, {TransaccionPropia(), aa, porDispersar}}}), "");
+    EXPECT_EQ(Saldo(std::stoi(espera)) + " " + Saldo(std::stoi(aa)), "10000.00 15000.00");
+}
+
+TEST_F(Sondeos, NingunaFechaAntesDe1900NiInfinita)
+{
+    const std::string deposito = "select * from fdeposito($1::integer, 1, 0, $2::integer, 'A01', $3::date, '01', 10, 0, "
+                                 "'sondeo')";
+    const std::string nota = "select igestion(0, 1, 'A01', $1::integer, $2::date, 'sondeo', 'sondeo', $3::date, 1, 0)";
+    Intenta({
+        {"a deposit of -infinity", deposito, {propia, ahorro, "-infinity"}, "no es válida"},
+        {"a deposit of 1 BC", deposito, {propia, ahorro, "0001-01-01 BC"}, "no es válida"},
+        {"a deposit of 1899", deposito, {propia, ahorro, "1899-12-31"}, "no es válida"},
+        {"a deposit of infinity", deposito, {propia, ahorro, "infinity"}, "no es válida"},
+        {"a withdrawal of -infinity",
+         "select * from fretiro($1::integer, 1, 0, $2::integer, 'A01', '-infinity', '01', 10, 0, '', 0)",
+         {propia, ahorro}, "no es válida"},
+        {"a payment of -infinity",
+         "select * from fabonoprestamo($1::integer, 1, 0, 0, $2::integer, 'A01', '-infinity', 100, 0, 0, 0, 100, 100, "
+         "$3::integer, 0, 0, 0)", {propia, prestamo, factura}, "no es válida"},
+        {"a note until infinity", nota, {prestamo, "2026-01-15", "infinity"}, "no es válida"},
+        {"a note of 1800", nota, {prestamo, "1800-01-01", "2026-01-15"}, "no es válida"},
+        {"a payment computed on infinity", "select * from scalculoabono($1::integer, 'infinity')", {prestamo},
+         "no es válida"},
+        {"a group payment computed on -infinity", "select * from scalculopagogrupo(7, 'G0102', '-infinity')", {},
+         "no es válida"},
+        {"the balances of year 1", "select * from sconsultasaldo(1, '01/01/0001')", {}, "no es válida"},
+        {"the cut of year 1", "select * from rcortecajaresumen(1, '0001-01-01', 'A01')", {}, "no es válida"},
+    });
+}
+
+TEST_F(Sondeos, UnaSesionConLimitesSueltosNoHaceNada)
+{
+    const char* mensaje = "no respeta los límites de su usuario";
+    const struct
+    {
+        const char* nombre;
+        const char* sentencia;
+    } cambios[] = {
+        {"no statement limit", "set statement_timeout = 0"},
+        {"no idle transaction limit", "set idle_in_transaction_session_timeout = 0"},
+        {"a longer statement limit", "set statement_timeout = '3min'"},
+        {"a longer idle limit", "set idle_in_transaction_session_timeout = '1h'"},
+    };
+    for (const auto& c : cambios) {
+        ASSERT_TRUE(Cajero(c.sentencia).Bien()) << c.nombre;
+        Intenta({
+            {c.nombre, "select * from utransaccionid(1)", {}, mensaje},
+            {c.nombre, "select * from fclientexclave('0100001')", {}, mensaje},
+            {c.nombre, Deposito(), {propia, ahorro, "10", "0"}, mensaje},
+        });
+        ASSERT_TRUE(Cajero("reset all").Bien());
+    }
+    // Within its limits the session works.
+    ASSERT_TRUE(Cajero("set statement_timeout = '30s'").Bien());
+    EXPECT_TRUE(Cajero("select * from fclientexclave('0100001')").Bien());
+    ASSERT_TRUE(Cajero("reset all").Bien());
+
+    // The login's own defaults, loosened for good, hold back its next sessions.
+    struct Devuelve
+    {
+        PGconn* admin;
+        std::string rol;
+        ~Devuelve()
+        {
+            PQclear(PQexec(admin, ("alter role " + rol + " set statement_timeout = '2min'").c_str()));
+        }
+    } devuelve{admin, demo::Usuario(2)};
+    ASSERT_TRUE(demo::Ejecuta(Conexion(2), "alter role " + demo::Usuario(2) + " set statement_timeout = 0").Bien());
+    PGconn* nueva = demo::Conecta(demo::Usuario(2), demo::Password(2));
+    ASSERT_NE(nueva, nullptr);
+    const demo::Respuesta r = demo::Ejecuta(nueva, "select * from utransaccionid(1)");
+    EXPECT_NE(r.mensaje.find(mensaje), std::string::npos) << r.mensaje;
+    PQfinish(nueva);
+}
+
+TEST_F(Sondeos, UnaSincronizacionPorSucursalALaVez)
+{
+    const std::string central = demo::Entorno("KAVRO_DB_CENTRAL", "kavro_central");
+    const std::vector<demo::Parametro> destino{central, demo::Servidor(), demo::Puerto()};
+    ASSERT_TRUE(Cajero("begin").Bien());
+    demo::Respuesta r = Cajero("select * from fbajarcartera(1, $1, $2, $3, 'suc01', 'A01')", destino);
+    ASSERT_TRUE(r.Bien()) << r.mensaje;
+    // Another session of the branch, of the same cashier or another, waits its turn.
+    for (int cajero : {1, 2}) {
+        PGconn* otra = demo::Conecta(demo::Usuario(cajero), demo::Password(cajero));
+        ASSERT_NE(otra, nullptr);
+        const std::string serie = cajero == 1 ? "A01" : "A02";
+        for (const char* funcion : {"fbajarcartera", "fsubirabonos"}) {
+            r = demo::Ejecuta(otra, std::string("select * from ") + funcion + "(1, $1, $2, $3, 'suc01', '" + serie + "')",
+                              destino);
+            EXPECT_NE(r.mensaje.find("en curso"), std::string::npos) << funcion << " " << serie << ": " << r.mensaje;
+        }
+        PQfinish(otra);
+    }
+    ASSERT_TRUE(Cajero("commit").Bien());
+    r = demo::Ejecuta(Conexion(2), "select * from fbajarcartera(1, $1, $2, $3, 'suc01', 'A02')", destino);
+    EXPECT_TRUE(r.Bien()) << r.mensaje;
+    Admin("delete from sincronizacion");
+}
+
+TEST_F(Sondeos, LasNotasYLosDetallesDelRegistro)
+{
+    // A note cajero1 wrote on a loan of branch 2.
+    const std::string ajenaNota = Admin("insert into gestion(eventoid, serie, prestamoid, fechagestion, fechavigencia, "
+                                        "registradopor) values (1, 'A01', $1::integer, '2025-12-01', '2025-12-08', $2) "
+                                        "returning gestionid", {deOtraSucursal, demo::Usuario(1)});
+    const std::string porDispersar = std::to_string(NuevoPrestamoPorDispersar(1, 500));
+    const std::string individual = "select * from fabonoprestamo($1::integer, 1, $2::integer, 0, $3::integer, 'A01', "
+                                   "'2026-01-15', 100, 0, 0, 0, 100, 100, $4::integer, 0, 0, 0)";
+    const std::string otro = Prestamo(1000);
+    Intenta({
+        {"another branch's note moved onto its own loan",
+         "select ugestion($1::integer, 1, 'A01', $2::integer, '2025-12-01', 'x', 'x', '2025-12-08', 1, 0)",
+         {ajenaNota, prestamo}, "es de otra sucursal"},
+        {"a note on a loan not disbursed",
+         "select igestion(0, 1, 'A01', $1::integer, current_date, 'x', 'x', current_date + 7, 1, 0)", {porDispersar},
+         "no está vigente"},
+        {"a note moved onto a loan not disbursed",
+         "select ugestion(1, 1, 'A01', $1::integer, '2025-11-28', 'x', 'x', '2025-12-05', 1, 0)", {porDispersar},
+         "no está vigente"},
+        {"a deposit under another product", "select * from fdeposito($1::integer, 1, 0, $2::integer, 'A01', "
+                                            "'2026-01-15', 'XX', 10, 0, '')", {propia, ahorro}, "no es el del contrato"},
+        {"a withdrawal under another product", "select * from fretiro($1::integer, 1, 0, $2::integer, 'A01', "
+                                               "'2026-01-15', '01', 10, 0, '', 0)", {propia, programado},
+         "no es el del contrato"},
+        {"a plain deposit under a group folio", "select * from fdeposito($1::integer, 1, 3, $2::integer, 'A01', "
+                                                "'2026-01-15', '01', 10, 0, '')", {propia, ahorro}, "integrante 3"},
+        {"an individual payment under a group folio", individual, {propia, "2", otro, factura}, "integrante 2"},
+    });
+
+    // A text of 1 MB is not echoed whole.
+    const std::string largo(1000000, 'x');
+    for (const auto& [sql, parametros] : std::vector<std::pair<std::string, std::vector<demo::Parametro>>>{
+             {"select * from sconsultasaldod(1, $1, $2::integer)", {largo, ahorro}},
+             {"select * from scalculopagogrupo(1, $1, current_date)", {largo}}}) {
+        const demo::Respuesta r = Cajero(sql, parametros);
+        EXPECT_FALSE(r.Bien()) << sql;
+        EXPECT_LT(r.mensaje.size(), 200u) << sql << ": " << r.mensaje.substr(0, 200);
+    }
+
+    // A bonus on a loan that owes no interest is not recorded.
+    const std::string sinInteres = std::to_string(NuevoPrestamoQueDebe(1, 1000, 0, 0));
+    const std::string codigo = Emite(1, std::stoi(sinInteres), 50, 0);
+    ASSERT_TRUE(PresentaClave(std::stoi(codigo)));
+    ASSERT_TRUE(Cajero("select * from uautorizacionestatus($1::integer, 1, $2::integer)", {codigo, sinInteres}).Bien());
+    const demo::Respuesta a = Cajero(Abono(), {propia, sinInteres, "100", "0", "0", "0", "100", factura, "50", "0",
+                                               codigo});
+    ASSERT_TRUE(a.Bien()) << a.mensaje;
+    EXPECT_EQ(Admin("select bonificacioninteres from abono where prestamoid = $1::integer", {sinInteres}), "0.00");
+}

@@ -20,6 +20,7 @@ void PruebaGestion::SetUp()
     demo::PruebaPantalla::SetUp();
     if (HasFatalFailure())
         return;
+    gSucursalId = 1;   // the branch of demo cashier 1
     Carga({CargaUsuarios, CargaEventos});
 
     const std::string n = std::to_string(pid) + "K" + std::to_string(++gNumero);
@@ -41,6 +42,7 @@ void PruebaGestion::SetUp()
 void PruebaGestion::TearDown()
 {
     gBusquedaClave.clear();
+    gSucursalId = 0;
     demo::PruebaPantalla::TearDown();
 }
 

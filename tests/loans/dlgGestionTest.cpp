@@ -88,7 +88,14 @@ TEST_F(PruebaEditor, NotaNuevaEmpiezaHoyF10DiceLoQueFaltaEnOrdenYSoloElSiLaGuard
     EXPECT_EQ(d.Gestor()->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(d.Evento()->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(d.Prestamo()->GetSelection(), wxNOT_FOUND);
-    EXPECT_EQ(d.Gestor()->GetCount(), gUsuarios.size());
+    // Only the collectors the server accepts: the users of the cashier's branch.
+    wxArrayString gestores;
+    for (const auto& u : gUsuarios)
+        if (u.second.entero1 == gSucursalId)
+            gestores.Add(DeLatin1(u.second.nombre));
+    ASSERT_EQ(gestores.size(), 2u);
+    EXPECT_EQ(d.Gestor()->GetStrings(), gestores);
+    EXPECT_EQ(d.Gestor()->FindString(wxString::FromUTF8("Sofía Ibáñez Orozco")), wxNOT_FOUND);
     EXPECT_EQ(d.Evento()->GetCount(), gEventos.size());
     // The current loans only, as "<reference> <balance>".
     ASSERT_EQ(d.Prestamo()->GetCount(), 2u);

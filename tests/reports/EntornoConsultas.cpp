@@ -114,7 +114,7 @@ void PruebaConsultas::DepositaHoy(int cliente, int contrato, const char* product
     d.importe = importe;
     AgregaPendiente(gDepositos, d);
     cTransaccion t;
-    t.efectivo = importe;
+    t.efectivo = 0;   // no cash counted: none spread
     t.fecha = cFecha::Hoy();
     try {
         t.Registra();

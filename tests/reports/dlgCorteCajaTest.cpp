@@ -267,7 +267,7 @@ protected:
             retiro(dora, ahorroDora, "B01", 200);
             cuenta(2, 20, 7, 100);
             cuenta(2, 19, -1, 200);
-        }, 700);
+        }, 500);   // the count's cash: 700 received, 200 handed out
     }
 
     int ana = 0, lupita = 0, ramon = 0, dora = 0;

@@ -288,7 +288,10 @@ TEST_F(PruebaLogin, UserWithoutSeriesLogsInWithAnEmptySeries)
     const std::string rol = "kavro_sin_serie_" + std::to_string(wxGetProcessId());
     const std::string clave = "Sin-Serie-" + std::to_string(wxGetProcessId());
     // A cashier login (member of the cashiers' role) that no user row names.
-    PGresult* r = PQexec(admin, ("create role " + rol + " login password '" + clave + "' in role kavro_cajero").c_str());
+    // With the limits every cashier's login carries, which the server checks at each call.
+    PGresult* r = PQexec(admin, ("create role " + rol + " login password '" + clave + "' in role kavro_cajero; "
+                                 "alter role " + rol + " set statement_timeout = '2min'; "
+                                 "alter role " + rol + " set idle_in_transaction_session_timeout = '5min'").c_str());
     ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
     PQclear(r);
     gSerie = "X";
