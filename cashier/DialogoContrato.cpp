@@ -104,15 +104,25 @@ DialogoContrato::DialogoContrato(wxWindow* parent, const wxString& titulo, long 
 DialogoContrato::cEleccion DialogoContrato::RevisaCaptura() const
 {
     cEleccion e;
+    m_revisado = m_contratos;
     e.contratoid = ContratoElegido(*m_contratos, m_contratos->GetSelection());
     ExigeContrato(e.contratoid);
+    m_revisado = m_importe;
     e.importe = ImporteCapturado(m_importe->GetValue());
+    m_revisado = m_concepto;
     ExigeLatin1(m_concepto->GetValue(), "El concepto");
     return e;
 }
 
+void DialogoContrato::Rechaza(const cExcepcion& error)
+{
+    RechazaEn(m_revisado, error);
+}
+
 void DialogoContrato::LeeCaptura(cDeposito& movimiento, const cEleccion& eleccion) const
 {
+    // What can still fail here is the contract.
+    m_revisado = m_contratos;
     const cItemContrato item = LeeItemContrato(m_contratos->GetValue());
     EscribeTraza("Contrato --> " + m_contratos->GetValue().AfterFirst(' '));
     const std::vector<cFilaContrato> filas = LeeContratos(clienteid, FiltroContratos::Todos);

@@ -62,6 +62,9 @@ protected:
     // client's contracts read again now. Throws when the contract is no longer
     // one of them.
     void LeeCaptura(cDeposito& movimiento, const cEleccion& eleccion) const;
+    // A refusal of RevisaCaptura or LeeCaptura in the "Error" box, then the
+    // keyboard on the field it refused.
+    void Rechaza(const cExcepcion& error);
 
     void OnContrato(wxCommandEvent& event);
     void OnSeleccion(wxCommandEvent& event);
@@ -77,6 +80,8 @@ private:
     wxTextCtrl* m_producto;
     wxTextCtrl* m_nombre;
     wxTextCtrl* m_concepto;
+    // The field the last check was on: the one a refusal is about.
+    mutable wxWindow* m_revisado = nullptr;
     wxDECLARE_EVENT_TABLE();
 };
 

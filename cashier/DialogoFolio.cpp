@@ -56,10 +56,10 @@ DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const w
     const long soloLectura = diseno.editable ? 0 : wxTE_READONLY;
     m_folio = new wxTextCtrl(this, wxID_ANY, folio, wxDefaultPosition, wxDefaultSize, soloLectura);
     m_folio->SetMaxLength(10);
-    FijaAncho(m_folio, diseno.anchoFolio);
     m_serie = new wxTextCtrl(this, wxID_ANY, gSerie, wxDefaultPosition, wxDefaultSize, soloLectura);
     m_serie->SetMaxLength(5);
-    FijaAncho(m_serie, diseno.anchoSerie);
+    // The font first: the fields' height follows it, and the widths fixed
+    // afterwards keep that height.
     for (wxTextCtrl* campo : {m_folio, m_serie}) {
         if (diseno.editable) {
             campo->SetFont(LetraDialogo());
@@ -68,6 +68,8 @@ DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const w
             campo->SetForegroundColour(ColorDe(Color::Azul));
         }
     }
+    FijaAncho(m_folio, diseno.anchoFolio);
+    FijaAncho(m_serie, diseno.anchoSerie);
 
     // Two columns, the labels' growing; an empty row above each line.
     auto* rejilla = new wxFlexGridSizer(2, 0, 0);
@@ -87,6 +89,7 @@ DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const w
     AgregaCaja(this, principal, rejilla);
 
     AjustaDialogo(this, principal);
+    AjustaAlMostrarse(this);
 }
 
 void DialogoFolio::OnImprimirTexto(wxCommandEvent&)

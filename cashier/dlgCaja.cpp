@@ -99,6 +99,7 @@ wxBEGIN_EVENT_TABLE(dlgCaja, wxDialog)
     EVT_GRID_CELL_RIGHT_CLICK(dlgCaja::OnDejaPasar)
     EVT_GRID_CELL_CHANGING(dlgCaja::OnCambiandoCelda)
     EVT_GRID_CELL_CHANGED(dlgCaja::OnCambioCelda)
+    EVT_GRID_TABBING(dlgCaja::OnTabulador)
 wxEND_EVENT_TABLE()
 
 dlgCaja::dlgCaja(wxWindow* parent)
@@ -118,6 +119,7 @@ dlgCaja::dlgCaja(wxWindow* parent)
     m_clave->SetFont(letra);
     // Client keys hold 20 characters; a longer entry cannot be typed.
     m_clave->SetMaxLength(kLargoClaveCliente);
+    SinSeleccionAlEnfocar(m_clave);
     banda->Add(m_clave, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_nombre = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, -1), wxTE_READONLY);
     m_nombre->SetFont(letra);
@@ -198,6 +200,17 @@ dlgCaja::dlgCaja(wxWindow* parent)
         tabla->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     totales->Add(tabla, 0);
     principal->Add(totales, 0, wxEXPAND | wxALL, 5);
+
+    // Tab goes from the key to the movements and on to the two counts, the
+    // grids every transaction needs; the name and the totals only show.
+    FueraDelTabulador(m_nombre);
+    for (TotalCaja t : {TotalCaja::DepositosMes, TotalCaja::IdeCobrado, TotalCaja::Depositos, TotalCaja::Retiros,
+                        TotalCaja::Neto, TotalCaja::Recibido, TotalCaja::Entregado, TotalCaja::Diferencia,
+                        TotalCaja::Cambio})
+        FueraDelTabulador(Total(t));
+    m_movimientos->MoveAfterInTabOrder(m_clave);
+    m_recibido->MoveAfterInTabOrder(m_movimientos);
+    m_entregado->MoveAfterInTabOrder(m_recibido);
 
     AjustaDialogo(this, principal);
     CentreOnScreen(wxBOTH);
@@ -415,6 +428,9 @@ void dlgCaja::LlenaConteo(wxGrid* g)
             g->SetCellAlignment(r, kColCantidad, wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
         }
     }
+    // Reached by Tab, a count grid is ready for the pieces of its first bill.
+    if (m_filas[kPrimeraFilaInstrumento].tipo == TipoFilaConteo::Instrumento)
+        g->SetGridCursor(kPrimeraFilaInstrumento, kColPiezas);
 }
 
 void dlgCaja::Limpia()
@@ -433,7 +449,10 @@ void dlgCaja::Limpia()
                         TotalCaja::Neto, TotalCaja::Recibido, TotalCaja::Entregado, TotalCaja::Diferencia,
                         TotalCaja::Cambio})
         Total(t)->Clear();
+    // Focused again while it had the focus, the field has its whole text
+    // selected by the toolkit: the caret goes back to the end of the key.
     m_clave->SetFocus();
+    m_clave->SetInsertionPointEnd();
 }
 
 void dlgCaja::LlenaMovimientos()
@@ -522,6 +541,18 @@ void dlgCaja::OnCambiandoCelda(wxGridEvent& event)
 void dlgCaja::OnDejaPasar(wxGridEvent& event)
 {
     event.Skip();
+}
+
+void dlgCaja::OnTabulador(wxGridEvent& event)
+{
+    // Tab leaves a grid for the next field (Shift+Tab for the one before)
+    // instead of walking its cells: the arrows and Enter move inside it.
+    auto* rejilla = wxDynamicCast(event.GetEventObject(), wxGrid);
+    if (rejilla == nullptr) {
+        event.Skip();
+        return;
+    }
+    rejilla->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
 }
 
 bool dlgCaja::TerminaEdicion()

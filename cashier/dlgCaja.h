@@ -103,6 +103,7 @@ private:
     void OnCambioCelda(wxGridEvent& event);
     void OnCambiandoCelda(wxGridEvent& event);
     void OnDejaPasar(wxGridEvent& event);
+    void OnTabulador(wxGridEvent& event);
 
     // The dialogs the commands open.
     void AbreDepositos(const char* clave, const cFecha& fecha);

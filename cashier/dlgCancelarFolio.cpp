@@ -110,6 +110,7 @@ dlgCancelarFolio::dlgCancelarFolio(wxWindow* parent)
 
     AgregaCaja(this, principal, rejilla);
     AjustaDialogo(this, principal);
+    AjustaAlMostrarse(this);
 }
 
 // The toolkit does not hold the maximum length of a multi-line field on

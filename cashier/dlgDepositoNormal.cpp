@@ -18,7 +18,7 @@ void dlgDepositoNormal::OnGuardar(wxCommandEvent&)
     try {
         LeeCaptura(deposito, RevisaCaptura());
     } catch (const cExcepcion& error) {
-        AtrapaError(error);
+        Rechaza(error);
         return;
     }
     EscribeTraza(TextoDecimal(deposito.importe, 2));

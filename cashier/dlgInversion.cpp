@@ -100,7 +100,8 @@ void dlgInversion::OnGuardar(wxCommandEvent&)
         inversion.efectivo = 0;
         CopiaCampo(inversion.producto, fila->producto);
     } catch (const cExcepcion& error) {
-        AtrapaError(error);
+        // Every refusal here is about the chosen contract.
+        RechazaEn(m_contratos, error);
         return;
     }
     AgregaPendiente(gInversiones, inversion);

@@ -26,7 +26,7 @@ void dlgRetiroi::OnGuardar(wxCommandEvent&)
         // on a withdrawal that cannot be queued.
         eleccion = RevisaCaptura();
     } catch (const cExcepcion& error) {
-        AtrapaError(error);
+        Rechaza(error);
         return;
     }
 
@@ -51,7 +51,7 @@ void dlgRetiroi::OnGuardar(wxCommandEvent&)
     try {
         LeeCaptura(retiro, eleccion);
     } catch (const cExcepcion& error) {
-        AtrapaError(error);
+        Rechaza(error);
         return;
     }
     retiro.autorizacionid = autorizacionid;

@@ -5,6 +5,7 @@
 // rows of sprestamosvigentes as "<reference> <balance>" entries, and the
 // owner-drawn drop-down that shows them.
 
+#include <wx/font.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -26,7 +27,9 @@ wxString ClavePrestamo(const wxString& entrada);
 
 // A read-only drop-down of the given width, no selection, holding the
 // entries; its button shows the built-in normal, pressed and hover pictures.
+// letra, when given, is the font of the field and of its opened list alike.
 wxOwnerDrawnComboBox* CreaListaPrestamos(wxWindow* padre, int id, int ancho,
-                                         const std::vector<cPrestamoVigente>& prestamos);
+                                         const std::vector<cPrestamoVigente>& prestamos,
+                                         const wxFont& letra = wxNullFont);
 
 #endif

@@ -51,6 +51,7 @@ dlgGGestion::dlgGGestion(wxWindow* parent)
     m_clave->SetFont(letra);
     // A client key holds 20 characters; a longer entry cannot be typed.
     m_clave->SetMaxLength(kLargoClaveCliente);
+    SinSeleccionAlEnfocar(m_clave);
     banda->Add(m_clave, 0, wxALIGN_CENTER | wxALL, 5);
     m_nombre = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, -1), wxTE_READONLY);
     m_nombre->SetFont(letra);
@@ -103,7 +104,10 @@ dlgGGestion::dlgGGestion(wxWindow* parent)
     AjustaDialogo(this, principal);
     m_clave->SetFocus();
     m_clave->SetInsertionPointEnd();
+    m_focoTrasModal = std::make_unique<cFocoTrasModal>(this, m_clave);
 }
+
+dlgGGestion::~dlgGGestion() = default;
 
 bool dlgGGestion::BuscaCliente(const std::string& clave, bool traza)
 {

@@ -7,8 +7,10 @@
 
 #include <wx/dialog.h>
 
+#include <memory>
 #include <string>
 
+class cFocoTrasModal;
 class wxGrid;
 class wxGridEvent;
 class wxTextCtrl;
@@ -29,6 +31,7 @@ class dlgGGestion : public wxDialog
 {
 public:
     explicit dlgGGestion(wxWindow* parent);
+    ~dlgGGestion() override;
 
     // The client and notes again from the key field, after the editor.
     void Actualiza();
@@ -63,6 +66,8 @@ private:
     wxToolBar* m_barra;
     long clienteid = 0;
     long gestionid = 0;
+    // The list keeps the keyboard after the editor and its boxes close.
+    std::unique_ptr<cFocoTrasModal> m_focoTrasModal;
 
     wxDECLARE_EVENT_TABLE();
 };

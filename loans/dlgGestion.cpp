@@ -105,9 +105,7 @@ dlgGestion::dlgGestion(wxWindow* parent, long elCliente, long laGestion, cGestio
 
     m_gestor = CreaLista(this, ID_GESTION_GESTOR, gestores);
     m_fechaGestion = CreaFecha(this, ID_GESTION_FECHA);
-    m_prestamo = CreaListaPrestamos(this, ID_GESTION_PRESTAMO, kAnchoLista, m_prestamos);
-    m_prestamo->SetFont(LetraDialogo());
-    AnchoDeElementos(m_prestamo, m_prestamo->GetStrings());
+    m_prestamo = CreaListaPrestamos(this, ID_GESTION_PRESTAMO, kAnchoLista, m_prestamos, LetraDialogo());
     m_evento = CreaLista(this, ID_GESTION_EVENTO, eventos);
     m_texto = CreaTexto(this, sizeof(gestion.texto) - 1);
     m_resultado = CreaTexto(this, sizeof(gestion.resultado) - 1);

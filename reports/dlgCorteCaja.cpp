@@ -209,7 +209,7 @@ dlgCorteCaja::dlgCorteCaja(wxWindow* parent)
     m_resumen = CreaRejilla(this, wxSize(795, 200), kResumen, "resumen");
     m_tabulacion = CreaRejilla(this, wxSize(500, 200), kTabulacion, "tabulacion");
     auto* fila = new wxBoxSizer(wxHORIZONTAL);
-    fila->Add(m_resumen, 1);
+    fila->Add(m_resumen, 1, wxEXPAND);
     fila->Add(m_tabulacion, 0, wxEXPAND);
     principal->Add(fila);
 
@@ -274,6 +274,10 @@ void dlgCorteCaja::LlenaGrid()
     LlenaRejilla(m_tabulacion, lee("select * from rcortecajatabulacion($1::integer, $2::text, $3::text)"),
                  kTabulacion, [&](const auto& t) { m_filasResumen.push_back(FilaTabulacion(t[0], t[1], t[2])); });
     m_filasResumen.push_back(FilaSeparador());
+    // The cash in the box, the figure the day is closed with, is the last
+    // line: the grid grows taller than its first 200 pixels to show every
+    // line, "FOLIOS CANCELADOS" and "TOTAL EN CAJA" included, without a scroll.
+    MuestraRejillaEntera(m_tabulacion, wxVERTICAL);
 
     PGresult* detalle = lee("select * from rcortecajadetalle($1::integer, $2::text, $3::text)");
     m_filasDetalle.reserve(static_cast<size_t>(Filas(detalle)));

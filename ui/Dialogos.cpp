@@ -392,3 +392,118 @@ bool MuestraEnEscritorio(const wxString& ruta)
                 wxString::FromUTF8("Información"), wxOK | wxICON_INFORMATION);
     return false;
 }
+
+void SinSeleccionAlEnfocar(wxTextCtrl* campo)
+{
+    campo->Bind(wxEVT_SET_FOCUS, [campo](wxFocusEvent& evento) {
+        evento.Skip();
+        // Once the toolkit has done its own selecting.
+        campo->CallAfter([campo] {
+            long desde = 0, hasta = 0;
+            campo->GetSelection(&desde, &hasta);
+            if (desde != hasta && desde == 0 && hasta == campo->GetLastPosition())
+                campo->SetInsertionPointEnd();
+        });
+    });
+}
+
+void RechazaEn(wxWindow* campo, const cExcepcion& error)
+{
+    AtrapaError(error);
+    if (campo == nullptr)
+        return;
+    campo->SetFocus();
+    // The window manager may hand the dialog its keyboard back only after
+    // the box has gone, to the control that had it before.
+    wxWeakRef<wxWindow> rechazado(campo);
+    campo->CallAfter([rechazado] {
+        if (rechazado && rechazado->IsShownOnScreen())
+            rechazado->SetFocus();
+    });
+}
+
+namespace {
+
+// Grows the window, never shrinks it, to what its sizer needs now, and
+// takes that as its minimum.
+void CrecePara(wxTopLevelWindow* ventana)
+{
+    if (ventana->GetSizer() == nullptr)
+        return;
+    const wxSize cabe = ventana->GetSizer()->ComputeFittingWindowSize(ventana);
+    const wxSize minimo = ventana->GetMinSize();
+    ventana->SetMinSize(
+        wxSize(std::max(minimo.GetWidth(), cabe.GetWidth()), std::max(minimo.GetHeight(), cabe.GetHeight())));
+    const wxSize tam(std::max(ventana->GetSize().GetWidth(), cabe.GetWidth()),
+                     std::max(ventana->GetSize().GetHeight(), cabe.GetHeight()));
+    if (tam != ventana->GetSize())
+        ventana->SetSize(tam);
+    ventana->Layout();
+}
+
+} // namespace
+
+void AjustaAlMostrarse(wxDialog* dialogo)
+{
+    // The toolkit settles the fields' sizes over its first frames after the
+    // window is shown: the fit is made again for a moment after that, each
+    // time only growing the window to what its contents take by then.
+    auto reloj = std::make_shared<wxTimer>();
+    auto veces = std::make_shared<int>(0);
+    reloj->Bind(wxEVT_TIMER, [dialogo, reloj_ = reloj.get(), veces](wxTimerEvent&) {
+        for (wxWindow* hijo : dialogo->GetChildren())
+            hijo->InvalidateBestSize();
+        CrecePara(dialogo);
+        if (++*veces >= 15)
+            reloj_->Stop();
+    });
+    dialogo->Bind(wxEVT_ACTIVATE, [reloj, veces](wxActivateEvent& evento) {
+        evento.Skip();
+        if (evento.GetActive() && *veces == 0 && !reloj->IsRunning())
+            reloj->Start(100);
+    });
+}
+
+void MuestraRejillaEntera(wxGrid* rejilla, int direccion)
+{
+    // What the titles and cells take, the grid's frame and a scroll bar's
+    // room beside them.
+    int ancho = rejilla->GetRowLabelSize();
+    for (int c = 0; c < rejilla->GetNumberCols(); ++c)
+        ancho += rejilla->GetColSize(c);
+    int alto = rejilla->GetColLabelSize();
+    for (int r = 0; r < rejilla->GetNumberRows(); ++r)
+        alto += rejilla->GetRowSize(r);
+    const wxSize marco = rejilla->GetSize() - rejilla->GetClientSize() + wxSize(4, 4);
+    ancho += marco.GetWidth();
+    alto += marco.GetHeight();
+
+    auto* ventana = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(rejilla));
+    const wxSize antes = rejilla->GetMinSize().IsFullySpecified() ? rejilla->GetMinSize() : rejilla->GetSize();
+    wxSize quiere = antes;
+    if (direccion & wxHORIZONTAL)
+        quiere.SetWidth(std::max(antes.GetWidth(), ancho));
+    if (direccion & wxVERTICAL)
+        quiere.SetHeight(std::max(antes.GetHeight(), alto));
+    if (ventana != nullptr) {
+        // No more than the screen leaves beside the rest of the window.
+        const wxRect area = wxDisplay(ventana).GetClientArea();
+        const wxSize resto = ventana->GetSize() - rejilla->GetSize();
+        quiere.SetWidth(std::max(antes.GetWidth(), std::min(quiere.GetWidth(), area.GetWidth() - resto.GetWidth())));
+        quiere.SetHeight(
+            std::max(antes.GetHeight(), std::min(quiere.GetHeight(), area.GetHeight() - resto.GetHeight())));
+    }
+    if (quiere == antes)
+        return;
+    rejilla->SetMinSize(quiere);
+    if (ventana == nullptr || ventana->GetSizer() == nullptr)
+        return;
+    CrecePara(ventana);
+    // A window that grew past the screen's edge comes back inside it.
+    const wxRect area = wxDisplay(ventana).GetClientArea();
+    const wxRect ocupa = ventana->GetScreenRect();
+    const int x = std::max(area.GetX(), std::min(ocupa.GetX(), area.GetRight() - ocupa.GetWidth()));
+    const int y = std::max(area.GetY(), std::min(ocupa.GetY(), area.GetBottom() - ocupa.GetHeight()));
+    if (ventana->IsShown() && (x != ocupa.GetX() || y != ocupa.GetY()))
+        ventana->Move(x, y);
+}

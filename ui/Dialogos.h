@@ -184,4 +184,28 @@ cFecha FechaDelSelector(const wxDatePickerCtrl* selector);
 // minimum and centres it on its parent.
 void AjustaDialogo(wxDialog* dialogo, wxSizer* sizer);
 
+// A key field keeps what it holds unselected whenever it gets the keyboard
+// focus (from the program, after a dialog or a box closes, or by Tab): GTK
+// selects the whole text of a single-line field focused that way, and the
+// cashier's next key press, meant to add to the key, would replace it. The
+// caret goes to the end; a click still puts it where it falls.
+void SinSeleccionAlEnfocar(wxTextCtrl* campo);
+
+// A capture refused before anything was queued: the refusal in the "Error"
+// box (the catch convention), then the keyboard on the field refused, so the
+// cashier corrects it at once instead of looking for it.
+void RechazaEn(wxWindow* campo, const cExcepcion& error);
+
+// Fits the dialog to its contents again once it is shown and active, never
+// smaller: the toolkit knows the height of a field in an 18-point font only
+// once the field is drawn in it, and a dialog fitted before that cuts its
+// last rows and its frame off.
+void AjustaAlMostrarse(wxDialog* dialogo);
+
+// Grows a grid, never shrinks it, so that its rows (wxVERTICAL), its columns
+// (wxHORIZONTAL) or both show whole without a scroll bar, as far as the
+// screen's free area allows, and grows the window that holds it to match.
+// Called after each fill.
+void MuestraRejillaEntera(wxGrid* rejilla, int direccion);
+
 #endif

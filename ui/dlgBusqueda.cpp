@@ -62,6 +62,9 @@ dlgBusqueda::dlgBusqueda(wxWindow* parent)
         return campo;
     };
     m_clave = filtro("Clave:", 200, gClaveInicial);
+    // The rest of a key is typed after the branch's part, never over it.
+    SinSeleccionAlEnfocar(m_clave);
+    m_clave->SetInsertionPointEnd();
     m_nombre = filtro("Nombre o Razon Social:", 450, "");
     m_paterno = filtro("Paterno:", 450, "");
     m_materno = filtro("Materno:", 450, "");
@@ -134,6 +137,10 @@ void dlgBusqueda::LlenaGrid()
     }
     LimpiaResultado();
     m_resultados->EnableEditing(false);
+    // Each name, surname and group is read whole: the columns take the
+    // width of their longest text and the window grows to show them.
+    AnchoDeColumnas(m_resultados);
+    MuestraRejillaEntera(m_resultados, wxHORIZONTAL);
 }
 
 void dlgBusqueda::OnSeleccionar(wxGridEvent& event)

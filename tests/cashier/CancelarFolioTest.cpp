@@ -1,5 +1,7 @@
 #include "CapturaDialogos.h"
 #include "ContestaCajas.h"
+#include "Marcos.h"
+#include "PruebaPantalla.h"
 #include "PruebaDispersion.h"
 #include "Raton.h"
 #include "Teclado.h"
@@ -402,6 +404,16 @@ TEST_F(CancelarFolio, ElConceptoVaEnUnaLineaYSinCaracteresQueElServidorNoGuarda)
     EXPECT_EQ(Cancelado(folio), "1");
     EXPECT_EQ(Valor("select concepto from cancelacionfolio where folio = $1::integer", std::to_string(folio)),
               "Error de captura");
+}
+
+// The frame holds every row whole: no line crosses a field, no edge is cut.
+TEST_F(CancelarFolio, ElMarcoEncierraCadaCampo)
+{
+    dlgCancelarFolio d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    teclado::Espera(300);
+    EXPECT_TRUE(EnmarcadoEntero(d));
+    Captura("cancelar-folio");
 }
 
 TEST_F(CancelarFolio, ElConceptoNoPasaDeCientoVeinteCaracteres)

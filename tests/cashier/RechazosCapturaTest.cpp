@@ -1,5 +1,6 @@
 #include "Captura.h"
 #include "CapturaDialogos.h"
+#include "DialogosReales.h"
 #include "Teclado.h"
 
 #include "cashier/dlgDepositoNormal.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -204,6 +206,56 @@ TEST_F(RechazosCaptura, ElConceptoEsUnaLineaEnLatin1)
     if (!gRetiros.empty()) {
         EXPECT_EQ(std::string(gRetiros.begin()->second.concepto), ALatin1(wxString::FromUTF8("Señora Núñez ¿pagó? ½ °")));
     }
+}
+
+
+// F10 pressed in the concept: after the "Error" box, shown and closed with
+// Enter for real, the keyboard is on the field refused, not where F10 was.
+template <class Dialogo>
+void ElFocoVuelveAlCampoRechazado(Dialogo& d, const char* nombre)
+{
+    Muestra(d);
+    ASSERT_TRUE(teclado::Activa(d));
+    ASSERT_GE(d.Contratos()->GetCount(), 1u);
+    const struct
+    {
+        const char* importe;
+        bool conContrato;
+        wxWindow* rechazado;
+    } casos[] = {
+        {"250", false, d.Contratos()},
+        {"abc", true, d.Importe()},
+        {"", true, d.Importe()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(nombre) + " " + c.importe);
+        d.Importe()->ChangeValue(c.importe);
+        d.Contratos()->SetSelection(c.conContrato ? 0 : wxNOT_FOUND);
+        d.Concepto()->SetFocus();
+        teclado::Espera(100);
+        DialogosReales reales;
+        ASSERT_TRUE(d.IsActive());
+        wxUIActionSimulator().Char(WXK_F10);
+        teclado::Espera(800);
+        EXPECT_EQ(reales.titulos, std::vector<wxString>{"Error"});
+        EXPECT_TRUE(d.IsActive());
+        EXPECT_TRUE(teclado::TieneFoco(*c.rechazado));
+    }
+}
+
+TEST_F(RechazosCaptura, TrasElRechazoElFocoEstaEnElCampoRechazado)
+{
+    NuevoContrato(cliente, "01", 500);
+    {
+        dlgDepositoNormal d(nullptr, cliente, &transaccion, claveCliente.c_str());
+        ElFocoVuelveAlCampoRechazado(d, "deposito");
+    }
+    {
+        dlgRetiroi d(nullptr, cliente, &transaccion, claveCliente.c_str());
+        ElFocoVuelveAlCampoRechazado(d, "retiro");
+    }
+    EXPECT_TRUE(gDepositos.empty());
+    EXPECT_TRUE(gRetiros.empty());
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
 #include "ContestaCajas.h"
+#include "DialogosReales.h"
 #include "LibroAyuda.h"
 #include "PruebaPantalla.h"
 #include "Raton.h"
 #include "Teclado.h"
 #include "cashier/dlgCaja.h"
 #include "cashier/dlgImprimirF.h"
+#include "cashier/dlgRetiroi.h"
+#include "cashier/wxPenStyleComboBox.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -23,6 +26,7 @@
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <atomic>
@@ -756,6 +760,127 @@ TEST_F(PruebaCaja, LaAlertaPldPideFilaYPermiso)
         // The permission is asked only when the server found something.
         EXPECT_EQ(nombres.back(), c.fila ? "fpermisomodulo" : "fbuscaalertapld");
     }
+}
+
+// A key typed after the look-up, without F3, changes neither the client nor
+// the key its movements carry: F5 queues the withdrawal with the found
+// client's id and key, so no movement ever names one client by id and
+// another by key.
+TEST_F(PruebaCaja, UnaClaveTecleadaSinF3NoCambiaLaClaveDeLosMovimientos)
+{
+    dlgCaja d(nullptr);
+    AbreConCliente(d);
+    teclado::Escribe("99");
+    ASSERT_EQ(d.Clave()->GetValue().Upper(), wxString(clave + "99"));
+    CapturaDialogos dialogos(wxID_CANCEL, [&](wxDialog* dialogo) {
+        auto* retiro = dynamic_cast<dlgRetiroi*>(dialogo);
+        if (retiro == nullptr)
+            return wxID_NONE;
+        for (unsigned i = 0; i < retiro->Contratos()->GetCount(); ++i)
+            if (retiro->Contratos()->GetString(i).StartsWith("01 "))
+                retiro->Contratos()->SetSelection(static_cast<int>(i));
+        retiro->Importe()->ChangeValue("100");
+        wxCommandEvent guardar(wxEVT_MENU, ID_GUARDAR_CAPTURA);
+        retiro->ProcessWindowEvent(guardar);
+        return wxID_OK;
+    });
+    teclado::Pulsa(d, WXK_F5);
+    ASSERT_EQ(gRetiros.size(), 1u);
+    EXPECT_EQ(gRetiros.begin()->second.clienteid, cliente);
+    EXPECT_EQ(std::string(gRetiros.begin()->second.clave), clave);
+    EXPECT_EQ(d.Movimientos()->GetCellValue(0, 0), wxString(clave));
+}
+
+// A key pressed on the screen as it is, without bringing it to the front:
+// the window manager must have left the keyboard there.
+testing::AssertionResult PulsaSinActivar(wxTopLevelWindow& ventana, int tecla, int modificadores = 0)
+{
+    if (!ventana.IsActive())
+        return testing::AssertionFailure() << "the window lost the keyboard";
+    wxUIActionSimulator().Char(tecla, modificadores);
+    teclado::Espera(150);
+    return testing::AssertionSuccess();
+}
+
+// Tab goes from the key to the movements, then to the cash received and
+// the cash handed out; Shift+Tab back. The name and the totals are never
+// reached, and a count reached by Tab takes the pieces of its first bill.
+TEST_F(PruebaCaja, TabVaDeLaClaveALosMovimientosYALosDosConteos)
+{
+    dlgCaja d(nullptr);
+    EnLaClave(d);
+    const std::pair<int, wxWindow*> pasos[] = {
+        {0, d.Movimientos()}, {0, d.Recibido()}, {0, d.Entregado()},
+        {wxMOD_SHIFT, d.Recibido()}, {wxMOD_SHIFT, d.Movimientos()}, {wxMOD_SHIFT, d.Clave()},
+    };
+    int n = 0;
+    for (const auto& [modificador, destino] : pasos) {
+        SCOPED_TRACE(++n);
+        ASSERT_TRUE(PulsaSinActivar(d, WXK_TAB, modificador));
+        EXPECT_TRUE(teclado::TieneFoco(*destino)) << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"none");
+    }
+
+    // Around the whole chain: only fields the cashier fills, back to the key.
+    std::vector<wxWindow*> soloMuestran = {d.Nombre()};
+    for (TotalCaja t : {TotalCaja::DepositosMes, TotalCaja::IdeCobrado, TotalCaja::Depositos, TotalCaja::Retiros,
+                        TotalCaja::Neto, TotalCaja::Recibido, TotalCaja::Entregado, TotalCaja::Diferencia,
+                        TotalCaja::Cambio})
+        soloMuestran.push_back(d.Total(t));
+    bool deVuelta = false;
+    for (int i = 0; i < 8 && !deVuelta; ++i) {
+        ASSERT_TRUE(PulsaSinActivar(d, WXK_TAB));
+        for (wxWindow* w : soloMuestran)
+            EXPECT_FALSE(teclado::TieneFoco(*w)) << "Tab " << i + 1;
+        deVuelta = teclado::TieneFoco(*d.Clave());
+    }
+    EXPECT_TRUE(deVuelta);
+
+    // Two Tabs and three bills of 1,000 counted as received.
+    ASSERT_TRUE(PulsaSinActivar(d, WXK_TAB));
+    ASSERT_TRUE(PulsaSinActivar(d, WXK_TAB));
+    ASSERT_TRUE(teclado::TieneFoco(*d.Recibido()));
+    teclado::Escribe("3");
+    ASSERT_TRUE(PulsaSinActivar(d, WXK_RETURN));
+    EXPECT_EQ(d.Recibido()->GetCellValue(kFila1000, 0), "3");
+    EXPECT_EQ(d.Total(TotalCaja::Recibido)->GetValue(), "3,000.00");
+}
+
+// When the keyboard comes back to the key field, after the client search
+// or the notices of a look-up closed, its text is not selected: the next
+// key adds to the key instead of replacing it.
+TEST_F(PruebaCaja, LaClaveNoQuedaSeleccionadaCuandoVuelveElFoco)
+{
+    dlgCaja d(nullptr);
+    EnLaClave(d);
+
+    // A key nobody has: the search opens and Esc closes it.
+    teclado::Escribe("ZZ9");
+    {
+        DialogosReales reales([](wxDialog*) { DialogosReales::Tecla(WXK_ESCAPE); });
+        ASSERT_TRUE(PulsaSinActivar(d, WXK_F3));
+        EXPECT_EQ(reales.titulos, std::vector<wxString>{"Busqueda"});
+    }
+    teclado::Espera(800);
+    ASSERT_EQ(d.Clave()->GetValue(), "01");
+    ASSERT_TRUE(teclado::TieneFoco(*d.Clave()));
+    ASSERT_TRUE(PulsaSinActivar(d, '5'));
+    EXPECT_EQ(d.Clave()->GetValue(), "015");
+
+    // The client's key, its two notices read and closed with Enter.
+    d.Clave()->ChangeValue("01");
+    d.Clave()->SetInsertionPointEnd();
+    const wxString resto = wxString(clave.substr(2)).Lower();
+    teclado::Escribe(resto);
+    {
+        DialogosReales reales;
+        ASSERT_TRUE(PulsaSinActivar(d, WXK_F3));
+        EXPECT_EQ(reales.titulos, (std::vector<wxString>{"AVISO", "AVISO"}));
+    }
+    teclado::Espera(800);
+    ASSERT_EQ(d.ClienteId(), cliente);
+    ASSERT_TRUE(teclado::TieneFoco(*d.Clave()));
+    ASSERT_TRUE(PulsaSinActivar(d, '7'));
+    EXPECT_EQ(d.Clave()->GetValue(), "01" + resto + "7");
 }
 
 TEST_F(PruebaCaja, F1AbreLaSeccion32)

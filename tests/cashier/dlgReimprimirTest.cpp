@@ -1,4 +1,6 @@
 #include "CapturaDialogos.h"
+#include "Marcos.h"
+#include "PruebaPantalla.h"
 #include "PruebaRecibos.h"
 #include "Raton.h"
 #include "Teclado.h"
@@ -37,6 +39,10 @@ TEST_F(Reimprimir, EmpiezaHoyConLaSerieDelCajeroYCamposEditables)
     EXPECT_EQ(d.Folio()->GetFont().GetPointSize(), 18);
     EXPECT_EQ(d.Folio()->GetMinSize().x, 21 * gAnchoCaracter);
     EXPECT_EQ(d.Serie()->GetMaxSize().x, 10 * gAnchoCaracter);
+    ASSERT_TRUE(teclado::Activa(d));
+    teclado::Espera(300);
+    EXPECT_TRUE(EnmarcadoEntero(d));
+    Captura("reimprimir");
 
     // At most ten digits of folio and five characters of series.
     Teclea(d, d.Folio(), "12345678901");

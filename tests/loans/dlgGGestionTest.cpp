@@ -1,6 +1,7 @@
 #include "Anchos.h"
 #include "CapturaDialogos.h"
 #include "ColaDePrueba.h"
+#include "DialogosReales.h"
 #include "LibroAyuda.h"
 #include "PruebaGestion.h"
 #include "Raton.h"
@@ -14,6 +15,7 @@
 #include <wx/listctrl.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -54,6 +56,20 @@ wxListView* ListaDe(wxDialog* dialogo)
         if (auto* lista = dynamic_cast<wxListView*>(hijo))
             return lista;
     return nullptr;
+}
+
+// The editor's event "Carta de cobranza" and the client's second loan,
+// chosen as the lists tell it.
+void EligeEventoYPrestamo(dlgGestion* e)
+{
+    e->Evento()->SetSelection(3);
+    wxCommandEvent evento(wxEVT_COMBOBOX, ID_GESTION_EVENTO);
+    evento.SetInt(3);
+    e->ProcessWindowEvent(evento);
+    e->Prestamo()->SetSelection(1);
+    wxCommandEvent prestamo(wxEVT_COMBOBOX, ID_GESTION_PRESTAMO);
+    prestamo.SetInt(1);
+    e->ProcessWindowEvent(prestamo);
 }
 
 class PruebaGGestion : public PruebaGestion
@@ -245,14 +261,7 @@ TEST_F(PruebaGGestion, TrasElEditorLaListaMuestraLaNotaNuevaYSoloLasQueHay)
             if (e == nullptr)
                 return wxID_NONE;
             EXPECT_TRUE(e->Nota().nuevo);
-            e->Evento()->SetSelection(3);
-            wxCommandEvent evento(wxEVT_COMBOBOX, ID_GESTION_EVENTO);
-            evento.SetInt(3);
-            e->ProcessWindowEvent(evento);
-            e->Prestamo()->SetSelection(1);
-            wxCommandEvent prestamo(wxEVT_COMBOBOX, ID_GESTION_PRESTAMO);
-            prestamo.SetInt(1);
-            e->ProcessWindowEvent(prestamo);
+            EligeEventoYPrestamo(e);
             e->Texto()->ChangeValue("carta entregada");
             wxCommandEvent guardar(wxEVT_MENU, ID_GESTION_GUARDAR);
             e->ProcessWindowEvent(guardar);
@@ -375,6 +384,47 @@ TEST_F(PruebaGGestion, ImprimirMandaElTextoDelServidorEnUnSoloTrabajo)
         EXPECT_NE(mensaje.Find(wxString::FromUTF8("La impresora no aceptó el trabajo: ")), wxNOT_FOUND) << mensaje;
     }
     EXPECT_EQ(TrabajosEn(cola.Nombre()), 2u);
+}
+
+// Note after note saved with the keyboard: the editor, its question and its
+// success box open and close for real, and the list has the keyboard after
+// each save, so the next F4 works without a click.
+TEST_F(PruebaGGestion, LaListaTieneElTecladoTrasCadaNotaGuardada)
+{
+    dlgGGestion d(nullptr);
+    AbreConCliente(d);
+    const int antes = d.Notas()->GetNumberRows();
+    // The success box is shown for real too; which icon it draws is not
+    // this test's matter, and the toolkit asserts on the one it has now.
+    struct SinAserciones
+    {
+        wxAssertHandler_t antes = wxSetAssertHandler(nullptr);
+        ~SinAserciones() { wxSetAssertHandler(antes); }
+    } sinAserciones;
+    for (int vez = 1; vez <= 4; ++vez) {
+        SCOPED_TRACE(vez);
+        DialogosReales reales([](wxDialog* dialogo) {
+            if (auto* e = dynamic_cast<dlgGestion*>(dialogo)) {
+                EligeEventoYPrestamo(e);
+                e->Texto()->SetFocus();
+                DialogosReales::Tecla(WXK_F10);
+            } else if (wxWindow* si = dialogo->FindWindow(wxID_YES)) {
+                si->SetFocus();
+                DialogosReales::Tecla(WXK_SPACE);
+            } else {
+                DialogosReales::Tecla(WXK_RETURN);
+            }
+        });
+        ASSERT_TRUE(d.IsActive()) << "the list lost the keyboard";
+        wxUIActionSimulator().Char(WXK_F4);
+        teclado::Espera(1500);
+        EXPECT_EQ(reales.titulos, (std::vector<wxString>{"Gestion de cobranza", "Pregunta",
+                                                         wxString::FromUTF8("Información")}));
+        EXPECT_EQ(d.Notas()->GetNumberRows(), antes + vez);
+        EXPECT_TRUE(d.IsActive());
+        wxWindow* foco = wxWindow::FindFocus();
+        EXPECT_TRUE(foco != nullptr && wxGetTopLevelParent(foco) == &d);
+    }
 }
 
 TEST_F(PruebaGGestion, F1AbreLaSeccion25)

@@ -368,4 +368,41 @@ TEST_F(PruebaEditor, F1AbreLaSeccion41)
     EXPECT_TRUE(libro.F1Muestra(d, 41));
 }
 
+
+// Height of one entry of a drop-down's list opened as the cashier opens it,
+// drawn in the font the list took for it.
+int AltoDeEntrada(wxOwnerDrawnComboBox* lista)
+{
+    if (lista->GetCount() == 0)
+        return 0;
+    lista->Popup();
+    teclado::Espera(200);
+    auto* abierta = dynamic_cast<wxVListBoxComboPopup*>(lista->GetPopupControl());
+    const int alto = abierta == nullptr ? 0 : abierta->GetItemRect(0).GetHeight();
+    lista->Dismiss();
+    teclado::Espera(100);
+    return alto;
+}
+
+// The three lists open in the 18-point font of "Gestor:" and "Evento:",
+// the loan list too, before and after a loan is chosen.
+TEST_F(PruebaEditor, LaListaDePrestamosAbreEnLaLetraDeLasOtras)
+{
+    cGestion nueva;
+    nueva.Limpia();
+    testing::internal::CaptureStdout();
+    dlgGestion d(nullptr, cliente, 0, nueva);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(teclado::Activa(d));
+    ASSERT_GE(d.Prestamo()->GetCount(), 1u);
+    const int alto = AltoDeEntrada(d.Evento());
+    ASSERT_GT(alto, 0);
+    // A pixel apart at most, as the entries' own letters are.
+    EXPECT_NEAR(AltoDeEntrada(d.Gestor()), alto, 1);
+    EXPECT_NEAR(AltoDeEntrada(d.Prestamo()), alto, 1);
+    Elige(d.Prestamo(), 1);
+    EXPECT_NEAR(AltoDeEntrada(d.Prestamo()), alto, 1);
+    EXPECT_EQ(d.Prestamo()->GetFont().GetPointSize(), 18);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "CapturaDialogos.h"
 #include "DiaDeCorte.h"
 #include "LeePdf.h"
+#include "PruebaPantalla.h"
 #include "Raton.h"
 #include "Teclado.h"
 #include "data/Catalogos.h"
@@ -16,6 +17,7 @@
 #include <wx/filefn.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
+#include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
@@ -564,6 +566,32 @@ TEST_F(DiaConCancelaciones, ElTotalDelDetalleEsElNetoDelResumenYElEfectivoEnCaja
     const auto caja = Celdas(Control<wxGrid>(d, "tabulacion"));
     ASSERT_GE(caja.size(), 2u);
     EXPECT_EQ(caja[caja.size() - 2], (std::vector<std::string>{"FOLIOS CANCELADOS", "2", "-250.00"}));
+}
+
+// Every line of the box, the cancelled folios and "TOTAL EN CAJA" last,
+// shows whole without a scroll once the cut is refreshed, and so it stays
+// for a day with fewer lines.
+TEST_F(DiaConCancelaciones, ElTotalEnCajaSeVeSinDesplazarLaRejilla)
+{
+    dlgCorteCaja d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    wxGrid* caja = Control<wxGrid>(d, "tabulacion");
+    for (const char* serie : {"", "A01", "A02"}) {
+        SCOPED_TRACE(serie);
+        Filtra(d, "<CONSOLIDADO>", serie);
+        teclado::Pulsa(d, WXK_F2);
+        teclado::Espera(300);
+        const int filas = caja->GetNumberRows();
+        ASSERT_GE(filas, 2);
+        EXPECT_EQ(caja->GetCellValue(filas - 1, 0), "TOTAL EN CAJA");
+        int x = 0, y = 0;
+        caja->GetViewStart(&x, &y);
+        EXPECT_EQ(y, 0);
+        for (int r = 0; r < filas; ++r)
+            EXPECT_TRUE(caja->IsVisible(r, 2, true)) << caja->GetCellValue(r, 0).utf8_string();
+        EXPECT_TRUE(d.GetScreenRect().GetBottom() <= wxDisplay(&d).GetClientArea().GetBottom());
+        Captura((std::string("corte-total-en-caja") + serie).c_str());
+    }
 }
 
 // A branch's name in small letters in the catalogue, a login branch the

@@ -6,6 +6,7 @@
 #include "ui/dlgBusqueda.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -200,6 +201,48 @@ TEST_F(PruebaBusqueda, LaBusquedaNoDistingueAcentosNiMayusculas)
     ASSERT_EQ(d.Resultados()->GetNumberRows(), 1);
     EXPECT_EQ(d.Resultados()->GetCellValue(0, 0), wxString::FromUTF8(clave.c_str()));
     EXPECT_EQ(d.Resultados()->GetCellValue(0, 2), wxString::FromUTF8(paterno.c_str()));
+}
+
+// The key filter opens with the branch's part and nothing selected: what
+// the cashier types is the rest of the key.
+TEST_F(PruebaBusqueda, LaClaveSeEscribeTrasLaParteDeLaSucursal)
+{
+    dlgBusqueda d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    ASSERT_TRUE(teclado::TieneFoco(*d.FiltroClave()));
+    teclado::Escribe("00001");
+    EXPECT_EQ(d.FiltroClave()->GetValue(), "0100001");
+}
+
+// A long name, surnames and group are read whole in the results, in their
+// 18-point font, without a scroll to the side.
+TEST_F(PruebaBusqueda, LosNombresLargosSeLeenEnteros)
+{
+    const std::string clave = "01L" + std::to_string(pid);
+    const std::string paterno = "Hernandez" + std::to_string(pid);
+    Admin("delete from cliente where clave = $1", {clave});
+    Admin("insert into cliente(sucursalid, clave, nombre, paterno, materno) "
+          "values (1, $1, 'María Guadalupe Esperanza', $2, 'López de la Rosa')",
+          {clave, paterno});
+    dlgBusqueda d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    Escribe(d.FiltroPaterno(), paterno);
+    teclado::Pulsa(d, WXK_F2);
+    wxGrid* g = d.Resultados();
+    ASSERT_EQ(g->GetNumberRows(), 1);
+    ASSERT_EQ(g->GetCellValue(0, 1), wxString::FromUTF8("María Guadalupe Esperanza"));
+    ASSERT_EQ(g->GetCellValue(0, 3), wxString::FromUTF8("López de la Rosa"));
+    teclado::Espera(300);
+    wxClientDC dc(g);
+    int columnas = 0;
+    for (int c = 0; c < g->GetNumberCols(); ++c) {
+        dc.SetFont(g->GetCellFont(0, c));
+        EXPECT_LE(dc.GetTextExtent(g->GetCellValue(0, c)).GetWidth(), g->GetColSize(c) - 4)
+            << g->GetCellValue(0, c).utf8_string();
+        columnas += g->GetColSize(c);
+    }
+    EXPECT_LE(columnas, g->GetGridWindow()->GetClientSize().GetWidth());
+    Captura("busqueda-nombre-largo");
 }
 
 } // namespace
