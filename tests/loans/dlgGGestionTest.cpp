@@ -394,13 +394,6 @@ TEST_F(PruebaGGestion, LaListaTieneElTecladoTrasCadaNotaGuardada)
     dlgGGestion d(nullptr);
     AbreConCliente(d);
     const int antes = d.Notas()->GetNumberRows();
-    // The success box is shown for real too; which icon it draws is not
-    // this test's matter, and the toolkit asserts on the one it has now.
-    struct SinAserciones
-    {
-        wxAssertHandler_t antes = wxSetAssertHandler(nullptr);
-        ~SinAserciones() { wxSetAssertHandler(antes); }
-    } sinAserciones;
     for (int vez = 1; vez <= 4; ++vez) {
         SCOPED_TRACE(vez);
         DialogosReales reales([](wxDialog* dialogo) {
