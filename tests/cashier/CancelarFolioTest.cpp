@@ -272,13 +272,13 @@ TEST_F(CancelarFolio, UnFolioDeUnDiaAnteriorPideElPermisoDeFechaYDiceQueCambiaSu
     // The server's day is already the next one: the folio is of an earlier day.
     struct Deshace
     {
-        CancelarFolio* prueba;
+        PGconn* admin;
         ~Deshace()
         {
-            prueba->Admin("delete from kavro_prueba.fecha_servidor");
-            prueba->Admin("update permiso set permiso = 1 where serie = 'A01' and modulo = 315");
+            PQclear(PQexec(admin, "delete from kavro_prueba.fecha_servidor"));
+            PQclear(PQexec(admin, "update permiso set permiso = 1 where serie = 'A01' and modulo = 315"));
         }
-    } deshace{this};
+    } deshace{admin};
     Admin("insert into kavro_prueba.fecha_servidor(fecha) values (current_date + 1)");
     const std::string texto = "El folio A01-" + Admin("select kavro_texto_numero($1::bigint)", {std::to_string(folio)}) +
                               " era del " + cFecha::Hoy().textoDma;
