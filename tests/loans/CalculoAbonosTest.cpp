@@ -265,7 +265,9 @@ TEST(ArmaAbonosGrupo, UnPagoYSusDepositosPorIntegranteOElRechazo)
          {Fila(1, 300)}, {{1, 149.20, 80, 50, 20.80, 300}}, {}, ""},
         {"above the SubTotal, capital up to the balance", {Fila(1, 1150.80)}, {{1, 1000, 80, 50, 20.80, 1150.80}}, {}, ""},
         {"below the late interest with its VAT", {Fila(1, 40)}, {{1, 0, 0, 34.48, 5.52, 40}}, {}, ""},
-        {"a split whose literal steps give -0.01", {Fila(1, 17)}, {{1, 0, 0, 14.66, 2.34, 17}}, {}, ""},
+        // 14.66 of late interest would carry 2.35 of VAT, a cent more than fits:
+        // the base gives way and the cent goes on to the interest.
+        {"a split whose literal steps give -0.01", {Fila(1, 17)}, {{1, 0, 0.01, 14.65, 2.34, 17}}, {}, ""},
         {"a row without VAT pays none", {SinIva(Fila(1, 100))}, {{1, 0, 50, 50, 0, 100}}, {}, ""},
         {"less than half a cent is no payment", {Fila(1, 0.004, 0.004), Fila(2, 900.80)},
          {{2, 750, 80, 50, 20.80, 900.80}}, {}, ""},
