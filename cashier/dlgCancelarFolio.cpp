@@ -159,6 +159,8 @@ void dlgCancelarFolio::OnCancelar(wxCommandEvent&)
 
     if (!Pregunta("Cancelar Folio ?"))
         return;
+    // The server says when the cut of an earlier day changes (column 2).
+    wxString aviso;
     GuardaYCierra(this, [&] {
         cBloqueTransaccion bloque;
         LlamaEscritura(cancelacion->sentencia,
@@ -169,8 +171,9 @@ void dlgCancelarFolio::OnCancelar(wxCommandEvent&)
                            .Texto(EnUnaLinea(m_concepto->GetValue()))
                            .Texto(gSerie),
                        Traza::Simple);
+        aviso = AvisoDelServidor(2);
         LimpiaResultado();
         // A COMMIT the server refuses throws, so it is never taken for success.
         bloque.Confirma();
-    });
+    }, aviso);
 }

@@ -166,7 +166,11 @@ create table prestamo (
     -- Interest and late interest accrued up to fechaultimoabono that the
     -- payments up to then left unpaid: they stay owed beside what accrues after.
     interesadeudado numeric(14,2) not null default 0 check (interesadeudado >= 0),
-    moratorioadeudado numeric(14,2) not null default 0 check (moratorioadeudado >= 0)
+    moratorioadeudado numeric(14,2) not null default 0 check (moratorioadeudado >= 0),
+    -- The day a later part of the disbursement was paid out, when that is
+    -- after the last payment: the interests owed up to that day are in the
+    -- two columns above, and from it on they run on the new balance.
+    fechaintereses date
 );
 
 -- A guarantor of a loan.
@@ -238,6 +242,11 @@ create table ministracion (
     dispersada integer not null default 0,
     transaccionid integer not null default 0,
     sucursalid integer not null default 0,
+    -- What paying out this part replaced on its loan, which the
+    -- cancellation of its disbursement puts back.
+    interesadeudadoanterior numeric(14,2) not null default 0,
+    moratorioadeudadoanterior numeric(14,2) not null default 0,
+    fechainteresesanterior date,
     unique (prestamoid, noministracion)
 );
 
@@ -272,7 +281,7 @@ create function sprestamo(p integer) returns setof prestamo
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('sprestamo', kavro_txt(p));
-    return query select prestamoid, sucursalid, productoaid, tipo, frecuencia, plazo, diasperiodo, clienteid, grupoid, numero, promotorid, estatusprestamoid, diasatraso, pagosrealizados, pagosvencidos, referencia, destinoid, fuentefondeoid, ciclo, monto, saldocapital, fechasolicitud, fechaautorizacion, fechadispersion, fechavencimiento, fechaultimoabono, fechaprimerpago, dispersado, usuarioautorizaid, entero29, entero30, garantialiquidaexigible, tasaanual, tasamoratoria, cuotacapital, garantialiquida, entero36, renovacion, contratomutuo, entero39, indicador40, observaciones, totalpagado, entero43, entero44, texto45, interespagado, fechaliquidacion, entero48, entero49, destino, fondeador, promotor, texto53, texto54, texto55, entero56, interesadeudado, moratorioadeudado from prestamo
+    return query select prestamoid, sucursalid, productoaid, tipo, frecuencia, plazo, diasperiodo, clienteid, grupoid, numero, promotorid, estatusprestamoid, diasatraso, pagosrealizados, pagosvencidos, referencia, destinoid, fuentefondeoid, ciclo, monto, saldocapital, fechasolicitud, fechaautorizacion, fechadispersion, fechavencimiento, fechaultimoabono, fechaprimerpago, dispersado, usuarioautorizaid, entero29, entero30, garantialiquidaexigible, tasaanual, tasamoratoria, cuotacapital, garantialiquida, entero36, renovacion, contratomutuo, entero39, indicador40, observaciones, totalpagado, entero43, entero44, texto45, interespagado, fechaliquidacion, entero48, entero49, destino, fondeador, promotor, texto53, texto54, texto55, entero56, interesadeudado, moratorioadeudado, fechaintereses from prestamo
                   where prestamoid = p;
 end $$;
 grant execute on function sprestamo(integer) to kavro_cajero;
@@ -302,7 +311,8 @@ create function sministraciones(p integer) returns setof ministracion
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 begin
     perform kavro_llamada('sministraciones', kavro_txt(p));
-    return query select ministracionid, prestamoid, noministracion, fecha, monto, dispersada, transaccionid, sucursalid from ministracion
+    return query select ministracionid, prestamoid, noministracion, fecha, monto, dispersada, transaccionid, sucursalid,
+                         interesadeudadoanterior, moratorioadeudadoanterior, fechainteresesanterior from ministracion
                   where prestamoid = p
                   order by ministracionid desc;
 end $$;
@@ -313,7 +323,8 @@ grant execute on function sministraciones(integer) to kavro_cajero;
 -- late interest left unpaid at the last payment plus what accrued since
 -- (ordinary interest on the balance, late interest on the capital past due
 -- before the current instalment, for the days since the last payment, or the
--- disbursement when there was none); VAT on each interest at the loan's
+-- disbursement when there was none, or the day a later part of it was paid
+-- out, which carried what had accrued until then); VAT on each interest at the loan's
 -- branch rate, each rounded to the cent, so that a payment of the whole due
 -- splits into these very parts. Also the instalments due, the days since the
 -- first unpaid instalment fell due, and the branch rate.
@@ -326,6 +337,7 @@ declare
     exigible numeric;
     pagado numeric;
     pagadas integer;
+    dispersado numeric;
 begin
     if p.fechadispersion is null then
         raise exception 'El préstamo % no ha sido dispersado', p.referencia;
@@ -333,7 +345,7 @@ begin
     if p_fecha is null then
         raise exception 'No ha especificado la fecha del abono';
     end if;
-    desde := coalesce(p.fechaultimoabono, p.fechadispersion);
+    desde := coalesce(greatest(p.fechaultimoabono, p.fechaintereses), p.fechadispersion);
     dias := p_fecha - desde;
     if dias < 0 then
         raise exception 'La fecha de pago % es anterior al último abono del préstamo % (%)',
@@ -344,8 +356,12 @@ begin
     else
         vencidas := least(p.plazo, (p_fecha - p.fechaprimerpago) / greatest(p.diasperiodo, 1) + 1);
     end if;
-    exigible := least(p.monto, vencidas * p.cuotacapital);
-    pagado := p.monto - p.saldocapital;
+    -- Only what was paid out can fall due or have been paid back: a part of
+    -- the schedule still waiting for its disbursement is neither.
+    dispersado := p.monto - coalesce((select sum(m.monto) from ministracion m
+                                       where m.prestamoid = p.prestamoid and m.dispersada = 0), 0);
+    exigible := least(dispersado, vencidas * p.cuotacapital);
+    pagado := greatest(0, dispersado - p.saldocapital);
     saldocapital := p.saldocapital;
     capital := least(p.saldocapital, greatest(0, exigible - pagado));
     atrasado := greatest(0, capital - p.cuotacapital);

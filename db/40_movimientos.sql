@@ -521,7 +521,11 @@ grant execute on function itabulacion(integer, integer, numeric, numeric, numeri
 
 -- Pays out the next part of a loan's disbursement schedule into a savings
 -- contract of the borrower: each part once, for its own amount. The loan is
--- disbursed when no part is left.
+-- disbursed when no part is left. A later part bears interest from its own
+-- day: what the loan owes of interest and late interest up to that day is
+-- carried on the loan, so the part adds its amount to the dues of that day
+-- and nothing more; its schedule row keeps what it replaced, for its
+-- cancellation.
 create function fdispersacredito(p_transaccion integer, p_cliente integer, p_numero integer, p_contrato integer,
                                  p_serie text, p_fecha date, p_producto text, p_importe numeric, p_efectivo numeric,
                                  p_prestamo integer, p_monto numeric)
@@ -533,6 +537,7 @@ declare
     mi ministracion;
     f integer;
     m integer;
+    d record;
 begin
     perform kavro_llamada('fdispersacredito', kavro_txt(p_transaccion), kavro_txt(p_cliente), kavro_txt(p_numero),
                           kavro_txt(p_contrato), kavro_txt(p_serie), kavro_txt(p_fecha), kavro_txt(p_producto),
@@ -569,8 +574,24 @@ begin
         raise exception 'El monto % no corresponde a la ministración % del préstamo % (%)',
             to_char(p_monto, 'FM999,999,990.00'), mi.noministracion, p.referencia, to_char(mi.monto, 'FM999,999,990.00');
     end if;
+    if p.fechadispersion is not null then
+        if p_fecha < coalesce(greatest(p.fechaultimoabono, p.fechaintereses), p.fechadispersion) then
+            raise exception 'La dispersión del préstamo % con fecha % es anterior a su último movimiento (%)',
+                p.referencia, to_char(p_fecha, 'DD/MM/YYYY'),
+                to_char(coalesce(greatest(p.fechaultimoabono, p.fechaintereses), p.fechadispersion), 'DD/MM/YYYY');
+        end if;
+        select * into d from kavro_calculo_prestamo(p, p_fecha);
+    end if;
     f := kavro_folio(p_transaccion, 1, p_serie, p_fecha);
-    update ministracion x set dispersada = 1, transaccionid = p_transaccion where x.ministracionid = mi.ministracionid;
+    update ministracion x set dispersada = 1, transaccionid = p_transaccion,
+                              interesadeudadoanterior = p.interesadeudado,
+                              moratorioadeudadoanterior = p.moratorioadeudado,
+                              fechainteresesanterior = p.fechaintereses
+     where x.ministracionid = mi.ministracionid;
+    if p.fechadispersion is not null then
+        update prestamo x set interesadeudado = d.interes, moratorioadeudado = d.moratorio, fechaintereses = p_fecha
+         where x.prestamoid = p_prestamo;
+    end if;
     update prestamo x set saldocapital = x.saldocapital + p_monto,
                           fechadispersion = coalesce(x.fechadispersion, p_fecha),
                           estatusprestamoid = 2,
@@ -592,11 +613,15 @@ grant execute on function fdispersacredito(integer, integer, integer, integer, t
 -- How a payment on a loan is split: the bonuses come off the interests
 -- first; the payment then goes to the collection cost, the late interest and
 -- the ordinary interest, each with its VAT at tasa (a fraction: 0.16), and
--- what is left to capital up to the capital balance. A part paid in full
--- carries round(part * tasa); a part paid only in part has the base
--- round(P / (1 + tasa)) and its VAT is what is left of P, so the parts add
--- up to the amount applied; the total is what was applied, never more than
--- the payment.
+-- what is left to capital up to the capital balance. The VAT of every part,
+-- paid in full or in part, is round(part * tasa) to the cent, halves up: the
+-- rule the dues use too. A part paid only in part takes the largest base b
+-- from round(P / (1 + tasa)) down for which b + its VAT fit in what is left
+-- of the payment and the VAT still owed on the rest, round((owed - b) *
+-- tasa), is no less than the VAT owed before less the VAT paid: so a
+-- payment never lowers what the loan owes by more than it pays. What the
+-- part cannot take goes on to the next one, and finally to capital. The
+-- total is what was applied, never more than the payment.
 create function kavro_reparte_abono(p_saldo numeric, p_tasa numeric, p_gastos numeric, p_moratorio numeric,
                                     p_interes numeric, p_bonint numeric, p_bonmor numeric, p_pago numeric,
                                     out capital numeric, out interes numeric, out moratorio numeric,
@@ -620,9 +645,14 @@ begin
                 resto := resto - parte;
             else
                 base := least(debe[i], round(resto / (1 + p_tasa), 2), resto);
+                while base > 0 and (base + round(base * p_tasa, 2) > resto
+                                    or round(debe[i] * p_tasa, 2) - round((debe[i] - base) * p_tasa, 2)
+                                       > round(base * p_tasa, 2)) loop
+                    base := base - 0.01;
+                end loop;
                 partes[i] := base;
-                iva := iva + (resto - base);
-                resto := 0;
+                iva := iva + round(base * p_tasa, 2);
+                resto := resto - base - round(base * p_tasa, 2);
             end if;
         end if;
     end loop;

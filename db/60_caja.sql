@@ -51,21 +51,21 @@ revoke execute on function fclientexclave(text) from public;
 grant execute on function fclientexclave(text) to kavro_cajero;
 
 -- The client's cash deposits of the current month and the IDE charged on
--- them: the rate on what goes over the exempt amount. Always one row; a
--- client id that names nobody has deposited nothing.
+-- them. No movement of this institution charges IDE (the cut's IDE column
+-- is 0.00 too), so what was charged is 0.00, whatever the deposits; the
+-- cashier is never shown a tax nobody collected. Always one row; a client
+-- id that names nobody has deposited nothing.
 create function fdepositomensualefectivo(p_cliente integer) returns table(depositos numeric, ide numeric)
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
-    l record;
     total numeric;
 begin
     perform kavro_llamada('fdepositomensualefectivo', kavro_txt(p_cliente));
     if p_cliente is null then
         raise exception 'No ha especificado el cliente';
     end if;
-    l := kavro_caja_limites();
     total := kavro_efectivo_del_mes(p_cliente, current_date);
-    return query select total, round(greatest(total - l.exento, 0) * l.tasaide, 2);
+    return query select total, 0.00::numeric;
 end $$;
 revoke execute on function fdepositomensualefectivo(integer) from public;
 grant execute on function fdepositomensualefectivo(integer) to kavro_cajero;

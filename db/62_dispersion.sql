@@ -81,6 +81,41 @@ create table cancelacionfolio (
     momento timestamptz not null default clock_timestamp()
 );
 
+-- The other folios in force that paid on a loan or paid out a part of it
+-- after a moment, as the cashier names them ("A01-1005 del 16/12/2026"), or
+-- null when there are none.
+create function kavro_folios_posteriores(p_prestamo integer, p_desde timestamptz, p_folio integer) returns text
+language sql stable set search_path = pg_catalog, public, pg_temp as $$
+    select string_agg(f.serie || '-' || kavro_texto_numero(f.folio) || ' del ' || to_char(f.fecha, 'DD/MM/YYYY'), ', '
+                      order by f.folio)
+      from folio f
+     where f.folio <> p_folio and f.cancelado = '0'
+       and (exists (select 1 from abono b where b.folio = f.folio and b.prestamoid = p_prestamo and b.cancelado = '0'
+                                             and b.registrado > p_desde)
+            or exists (select 1 from movimiento m where m.folio = f.folio and m.prestamoid = p_prestamo
+                                                     and m.tipomovimiento = 'M' and m.cancelado = '0'
+                                                     and m.registrado > p_desde))
+$$;
+revoke execute on function kavro_folios_posteriores(integer, timestamptz, integer) from public;
+
+-- A loan the portfolio download replaced from the central database after a
+-- movement was registered no longer holds what that movement left on it:
+-- undoing the movement here would put back figures the central has since
+-- replaced, so its cancellation is refused with the reason.
+create function kavro_revisa_bajada(p prestamo, p_registrado timestamptz, p_folio integer) returns void
+language plpgsql stable set search_path = pg_catalog, public, pg_temp as $$
+declare
+    cuando timestamptz;
+begin
+    select max(b.momento) into cuando from prestamo_bajado b
+     where b.prestamoid = p.prestamoid and b.importes and b.momento > p_registrado;
+    if cuando is not null then
+        raise exception 'El préstamo % se actualizó desde la central el % después del folio %; su cancelación ya no puede devolverlo a como estaba: pídala a la oficina central',
+            p.referencia, to_char(cuando, 'DD/MM/YYYY HH24:MI'), p_folio;
+    end if;
+end $$;
+revoke execute on function kavro_revisa_bajada(prestamo, timestamptz, integer) from public;
+
 -- Undoes every movement and loan payment of a folio that is still in force:
 -- deposits leave the contract, withdrawals come back to it, a disbursement
 -- leaves the contract and the loan and its part of the schedule waits again,
@@ -95,6 +130,8 @@ declare
     a abono;
     c contrato;
     p prestamo;
+    mi ministracion;
+    posteriores text;
 begin
     for m in select * from movimiento x where x.folio = p_folio and x.cancelado = '0'
               order by x.movimientoid for update loop
@@ -113,13 +150,19 @@ begin
         end if;
         if m.tipomovimiento = 'M' then
             select * into p from prestamo x where x.prestamoid = m.prestamoid for update;
-            if exists (select 1 from abono b where b.prestamoid = m.prestamoid and b.cancelado = '0'
-                                              and b.registrado > m.registrado)
-               or p.saldocapital < m.monto then
-                raise exception 'El préstamo % ya recibió abonos después de su dispersión; cancele primero esos folios',
-                    p.referencia;
+            posteriores := kavro_folios_posteriores(m.prestamoid, m.registrado, p_folio);
+            if posteriores is not null or p.saldocapital < m.monto then
+                raise exception 'El préstamo % ya recibió abonos o dispersiones después de esta dispersión; cancele primero esos folios (%)',
+                    p.referencia, coalesce(posteriores, 'abonos que no son de esta sucursal');
             end if;
+            perform kavro_revisa_bajada(p, m.registrado, p_folio);
+            select * into mi from ministracion x where x.ministracionid = m.ministracionid;
             update ministracion x set dispersada = 0, transaccionid = 0 where x.ministracionid = m.ministracionid;
+            update prestamo x
+               set interesadeudado = mi.interesadeudadoanterior,
+                   moratorioadeudado = mi.moratorioadeudadoanterior,
+                   fechaintereses = mi.fechainteresesanterior
+             where x.prestamoid = m.prestamoid;
             update prestamo x
                set saldocapital = x.saldocapital - m.monto,
                    dispersado = '0',
@@ -139,11 +182,12 @@ begin
     -- for that one's cancellation.
     for a in select * from abono x where x.folio = p_folio and x.cancelado = '0' order by x.abonoid desc for update loop
         select * into p from prestamo x where x.prestamoid = a.prestamoid for update;
-        if exists (select 1 from abono b where b.prestamoid = a.prestamoid and b.cancelado = '0'
-                                          and b.abonoid > a.abonoid) then
-            raise exception 'El préstamo % ya recibió abonos después del folio %; cancele primero esos folios',
-                p.referencia, p_folio;
+        posteriores := kavro_folios_posteriores(a.prestamoid, a.registrado, p_folio);
+        if posteriores is not null then
+            raise exception 'El préstamo % ya recibió abonos o dispersiones después del folio %; cancele primero esos folios (%)',
+                p.referencia, p_folio, posteriores;
         end if;
+        perform kavro_revisa_bajada(p, a.registrado, p_folio);
         update abono x set cancelado = '1' where x.abonoid = a.abonoid;
         update prestamo x
            set saldocapital = x.saldocapital + a.capital,
@@ -188,8 +232,24 @@ begin
     if f.cancelado = '1' then
         raise exception 'El folio % ya fue cancelado', p_folio;
     end if;
+    -- A folio of an earlier day changes that day's cut, which may be closed
+    -- already: only a series with the right to date movements (315) does it.
+    if f.fecha <> kavro_fecha_servidor() and not kavro_tiene_modulo(315) then
+        raise exception 'La serie % no tiene permiso para cancelar el folio % del %: cambiaría el corte de caja de ese día (solo puede cancelar folios del día, %)',
+            p_serieusuario, p_folio, to_char(f.fecha, 'DD/MM/YYYY'), to_char(kavro_fecha_servidor(), 'DD/MM/YYYY');
+    end if;
     return f;
 end $$;
+
+-- What the cashier is told after cancelling a folio: that the cut of its day
+-- changes, when that day is not today; the empty text otherwise.
+create function kavro_aviso_cancelacion(f folio) returns text
+language sql stable set search_path = pg_catalog, public, pg_temp as $$
+    select case when f.fecha = kavro_fecha_servidor() then ''
+                else 'El folio ' || f.serie || '-' || kavro_texto_numero(f.folio) || ' era del ' ||
+                     to_char(f.fecha, 'DD/MM/YYYY') || ': el corte de caja de ese día cambia' end
+$$;
+revoke execute on function kavro_aviso_cancelacion(folio) from public;
 revoke execute on function kavro_folio_a_cancelar(date, text, integer, text, text) from public;
 
 -- Marks the folio cancelled once its movements are undone.
@@ -201,9 +261,10 @@ begin
 end $$;
 revoke execute on function kavro_cierra_cancelacion(integer, text, text) from public;
 
--- Cancels a loan-disbursement folio (kind 1) or a group-payment folio (kind 3).
+-- Cancels a loan-disbursement folio (kind 1) or a group-payment folio (kind 3);
+-- aviso says when the cut of an earlier day changes.
 create function fcanceladispercion(p_fecha date, p_serie text, p_folio integer, p_concepto text, p_serieusuario text)
-returns table(folio integer, tipo integer)
+returns table(folio integer, tipo integer, aviso text)
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     f folio;
@@ -216,15 +277,16 @@ begin
     end if;
     perform kavro_revierte_folio(f.folio);
     perform kavro_cierra_cancelacion(f.folio, p_concepto, p_serieusuario);
-    return query select f.folio, f.tipo;
+    return query select f.folio, f.tipo, kavro_aviso_cancelacion(f);
 end $$;
 revoke execute on function fcanceladispercion(date, text, integer, text, text) from public;
 grant execute on function fcanceladispercion(date, text, integer, text, text) to kavro_cajero;
 
 -- Cancels an ordinary receipt folio (kind 2): deposits, withdrawals,
--- investments and individual loan payments.
+-- investments and individual loan payments; aviso says when the cut of an
+-- earlier day changes.
 create function fcancelafolio(p_fecha date, p_serie text, p_folio integer, p_concepto text, p_serieusuario text)
-returns table(folio integer, tipo integer)
+returns table(folio integer, tipo integer, aviso text)
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
 declare
     f folio;
@@ -237,7 +299,7 @@ begin
     end if;
     perform kavro_revierte_folio(f.folio);
     perform kavro_cierra_cancelacion(f.folio, p_concepto, p_serieusuario);
-    return query select f.folio, f.tipo;
+    return query select f.folio, f.tipo, kavro_aviso_cancelacion(f);
 end $$;
 revoke execute on function fcancelafolio(date, text, integer, text, text) from public;
 grant execute on function fcancelafolio(date, text, integer, text, text) to kavro_cajero;

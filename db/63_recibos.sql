@@ -61,8 +61,11 @@ language sql immutable set search_path = pg_catalog, public, pg_temp as $$
 $$;
 revoke execute on function kavro_nombre_movimiento(text) from public;
 
--- Every movement of a folio in the order it was registered: contract
--- movements and loan payments (tipo 'A' individual, 'G' of a group member).
+-- Every movement of a folio, one receipt key after another: the keys in the
+-- order of the members (their number in the group, then the first
+-- registration of each), and each key's movements in the order they were
+-- registered, so that each receipt comes once: contract movements and loan
+-- payments (tipo 'A' individual, 'G' of a group member).
 -- importe is signed as the money goes: withdrawals and disbursements, which
 -- the client takes away, are negative. recibo is the receipt key. contrato
 -- names what the movement went to: a description (producto) and the number
@@ -82,7 +85,7 @@ language sql stable set search_path = pg_catalog, public, pg_temp as $$
                    case when m.tipomovimiento = 'M' then p.referencia::text
                         else kavro_texto_numero(c.numero) end as numero,
                    m.registrado, null::numeric as capital, null::numeric as interes, null::numeric as moratorio,
-                   null::numeric as iva, 1 as tabla
+                   null::numeric as iva, 1 as tabla, m.numero as integrante
               from movimiento m
               join contrato c on c.contratoid = m.contratoid
               left join productop pp on pp.productopid = c.productopid
@@ -90,10 +93,12 @@ language sql stable set search_path = pg_catalog, public, pg_temp as $$
              where m.folio = p_folio
             union all
             select a.abonoid, case when a.numero > 0 then 'G' else 'A' end, a.clienteid, a.total, a.clienteid,
-                   'Préstamo', p.referencia::text, a.registrado, a.capital, a.interes, a.moratorio, a.iva, 2
+                   'Préstamo', p.referencia::text, a.registrado, a.capital, a.interes, a.moratorio, a.iva, 2,
+                   a.numero
               from abono a join prestamo p on p.prestamoid = a.prestamoid
              where a.folio = p_folio) x
-     order by x.registrado, x.tabla, x.movimientoid
+     order by min(x.integrante) over (partition by x.recibo), min(x.registrado) over (partition by x.recibo), x.recibo,
+              x.registrado, x.tabla, x.movimientoid
 $$;
 revoke execute on function kavro_movimientos_folio(integer) from public;
 

@@ -27,13 +27,19 @@ wxString Cifra(long long centavos)
 // One interest part of a partial payment with its VAT; resto drops by what
 // the part takes. The rate is in hundredths of a percent (1600 for 16 %) and
 // every step is whole-cent arithmetic rounding halves up, as the server's
-// numeric rounding does, so the split is the server's to the cent.
+// numeric rounding does, so the split is the server's to the cent: the VAT
+// of any part is round(part * rate); a part paid only in part takes the
+// largest base that fits with its VAT and lowers the VAT owed on the part
+// by no more than the VAT it pays; what it cannot take stays in resto.
+long long IvaDe(long long centavos, long long tasa)
+{
+    return (centavos * tasa + 5000) / 10000;
+}
+
 void AplicaParte(long long debe, long long tasa, long long& resto, long long& parte, long long& iva)
 {
-    const long long ivaCompleto = (debe * tasa + 5000) / 10000;
-    if (debe + ivaCompleto <= resto) {
+    if (debe + IvaDe(debe, tasa) <= resto) {
         parte = debe;
-        iva = ivaCompleto;
     } else {
         const long long divisor = 10000 + tasa;
         long long base = (2 * resto * 10000 + divisor) / (2 * divisor);
@@ -41,9 +47,12 @@ void AplicaParte(long long debe, long long tasa, long long& resto, long long& pa
             base = debe;
         if (base > resto)
             base = resto;
+        while (base > 0 && (base + IvaDe(base, tasa) > resto ||
+                            IvaDe(debe, tasa) - IvaDe(debe - base, tasa) > IvaDe(base, tasa)))
+            --base;
         parte = base;
-        iva = resto - base;
     }
+    iva = IvaDe(parte, tasa);
     resto -= parte + iva;
 }
 

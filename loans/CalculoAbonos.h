@@ -63,9 +63,11 @@ struct cAplicacionPago
 // Applies pago, in this order, to the late interest with its VAT, to the
 // ordinary interest with its VAT, and to capital up to the balance. rate is
 // the transaction's VAT rate; a row whose VAT due is 0 is applied without VAT.
-// A part paid in full carries its VAT rounded to cents; a part paid only in
-// part has the base round(P / (1 + rate)) and its VAT is what is left of P,
-// so no part is ever negative and the parts add up to what was applied.
+// Every part carries its VAT, round(part * rate) to the cent; a part paid
+// only in part takes the largest base from round(P / (1 + rate)) down that
+// fits with its VAT and lowers the VAT owed on the part by no more than it
+// pays, and what it cannot take goes on to the next part. No part is ever
+// negative and the parts add up to what was applied (the server's split).
 // traza, when given, receives the progress lines of the application.
 cAplicacionPago AplicaPagoParcial(double pago, double moratorio, double interes, double saldo, double ivaFila,
                                   double tasa, std::vector<wxString>* traza = nullptr);

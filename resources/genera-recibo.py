@@ -29,9 +29,10 @@ GRIS = Color(0.93, 0.93, 0.93)
 TRANSPARENTE = Color(0, 0, 0, alpha=0)
 
 
-def campo(c, nombre, x, y, ancho, alto, tam=9, alineacion=0, descripcion="", color=black):
+def campo(c, nombre, x, y, ancho, alto, tam=9, alineacion=0, descripcion="", color=black, lineas=False):
     """One text field without border or ground of its own; alineacion is the
-    field's quadding (0 left, 1 centred, 2 right)."""
+    field's quadding (0 left, 1 centred, 2 right); lineas makes it a
+    multi-line field whose text wraps at the blanks."""
     agrega = c._addAnnotation
 
     def con_alineacion(anotacion, *args, **kwargs):
@@ -59,7 +60,7 @@ def campo(c, nombre, x, y, ancho, alto, tam=9, alineacion=0, descripcion="", col
         forceBorder=False,
         relative=False,
         maxlen=0,
-        fieldFlags="",
+        fieldFlags="multiline" if lineas else "",
         annotationFlags="print",
     )
     c._addAnnotation = agrega
@@ -129,8 +130,12 @@ def dibuja(salida):
     y -= 18
     etiqueta(c, "TOTAL", derecha - 170, y + 4, 8, True, AZUL)
     campo(c, "total", derecha - 120, y, 118, 16, tam=10, alineacion=2, descripcion="Total")
-    campo(c, "letra", izquierda, y, derecha - izquierda - 180, 16, tam=8, descripcion="Importe con letra")
-    y -= 26
+    # The amount in words of the largest amount (below a billion pesos, with
+    # every group of three digits at its longest) takes about 760 points at
+    # this size: the field wraps it on up to three lines, so it is never cut.
+    campo(c, "letra", izquierda, y - 14, derecha - izquierda - 180, 30, tam=8, descripcion="Importe con letra",
+          lineas=True)
+    y -= 40
     c.setStrokeColor(black)
     c.setLineWidth(0.5)
     c.line(izquierda, y + 14, izquierda + 180, y + 14)

@@ -65,12 +65,15 @@ void dlgSincronizacion::Procesa()
                                        .Texto(gPuertoRemoto)
                                        .Texto(gSucursal)
                                        .Texto(gSerie);
+    // The download names the loans it kept as the branch had them (column 1).
+    wxString aviso;
     GuardaYCierra(this, [&] {
         // The server may take a while; the wait cursor is the only sign of it.
         wxBusyCursor espera;
         const cEsperaSinLimite sinLimite;
         LlamaEscritura(m_sincronizacion.sentencia, parametros, Traza::Simple);
-    });
+        aviso = AvisoDelServidor(1);
+    }, aviso);
 }
 
 wxBEGIN_EVENT_TABLE(dlgBajarCartera, wxDialog)

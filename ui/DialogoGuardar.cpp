@@ -43,6 +43,12 @@ void AgregaCaja(wxDialog* dialogo, wxSizer* principal, wxSizer* contenido)
 
 void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada)
 {
+    static const wxString sinAviso;
+    GuardaYCierra(dialogo, llamada, sinAviso);
+}
+
+void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada, const wxString& aviso)
+{
     try {
         llamada();
     } catch (const cExcepcion& error) {
@@ -51,6 +57,16 @@ void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada)
         return;
     }
     LimpiaResultado();
-    AvisaExito();
+    if (aviso.empty())
+        AvisaExito();
+    else
+        MuestraCaja("Registro Exitoso\n\n" + aviso, wxString::FromUTF8("Información"), wxOK | wxICON_NONE);
     dialogo->Close(true);
+}
+
+wxString AvisoDelServidor(int columna)
+{
+    if (Filas(gResultado) < 1 || columna >= PQnfields(gResultado) || PQgetisnull(gResultado, 0, columna))
+        return wxString();
+    return DeLatin1(PQgetvalue(gResultado, 0, columna));
 }

@@ -36,6 +36,15 @@ void AvisaExito();
 // Exitoso" is shown and the dialog closes.
 void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada);
 
+// As GuardaYCierra, for a call whose answer may carry a notice for the
+// cashier: the call puts it in aviso (AvisoDelServidor), and "Registro
+// Exitoso" is followed by it when it is not empty.
+void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada, const wxString& aviso);
+
+// The text of column columna of the first row of gResultado, or the empty
+// text when the answer has no such row or column.
+wxString AvisoDelServidor(int columna);
+
 // The static box with an empty caption that holds a dialog's rows, centred
 // with a 5-pixel border, added to the dialog's vertical box.
 void AgregaCaja(wxDialog* dialogo, wxSizer* principal, wxSizer* contenido);

@@ -270,6 +270,54 @@ TEST_F(CancelarFolio, UnAbonoCanceladoDevuelveElCapitalYLoPagadoAlPrestamo)
     EXPECT_EQ(Valor("select fechaliquidacion is null from prestamo where prestamoid = $1::integer", prestamo), "t");
 }
 
+TEST_F(CancelarFolio, UnFolioDeUnDiaAnteriorPideElPermisoDeFechaYDiceQueCambiaSuCorte)
+{
+    const std::string clave = Unico("CX");
+    const int cliente = NuevoCliente(clave);
+    const Contrato a = NuevoContrato(cliente, "01", 0);
+    Deposito(cliente, a, "01", 850.25);
+    const int folio = Registra(2);
+    // The server's day is already the next one: the folio is of an earlier day.
+    struct Deshace
+    {
+        PGconn* admin;
+        ~Deshace()
+        {
+            PQclear(PQexec(admin, "delete from kavro_prueba.fecha_servidor"));
+            PQclear(PQexec(admin, "update permiso set permiso = 1 where serie = 'A01' and modulo = 315"));
+        }
+    } deshace{admin};
+    Admin("insert into kavro_prueba.fecha_servidor(fecha) values (current_date + 1)");
+    const std::string texto = "El folio A01-" + Admin("select kavro_texto_numero($1::bigint)", {std::to_string(folio)}) +
+                              " era del " + cFecha::Hoy().textoDma;
+
+    // Without the right to date movements (315): refused, and why.
+    Admin("update permiso set permiso = 0 where serie = 'A01' and modulo = 315");
+    {
+        dlgCancelarFolio d(nullptr);
+        CapturaDialogos captura(wxID_YES);
+        Cancela(d, std::to_string(folio), "Del otro día");
+        ASSERT_EQ(captura.cajas.size(), 2u);
+        EXPECT_EQ(captura.cajas[1].titulo, "Error");
+        EXPECT_TRUE(captura.cajas[1].mensaje.Contains(wxString::FromUTF8("cambiaría el corte de caja de ese día")))
+            << captura.cajas[1].mensaje;
+        EXPECT_TRUE(d.IsShown());
+        EXPECT_EQ(Cancelado(folio), "0");
+        EXPECT_EQ(Saldo(a.id), "850.25");
+    }
+    // With it: cancelled, and the cashier is told that day's cut changes.
+    Admin("update permiso set permiso = 1 where serie = 'A01' and modulo = 315");
+    dlgCancelarFolio d(nullptr);
+    CapturaDialogos captura(wxID_YES);
+    Cancela(d, std::to_string(folio), "Del otro día");
+    ASSERT_EQ(captura.cajas.size(), 2u);
+    EXPECT_EQ(captura.cajas[1].titulo, wxString::FromUTF8("Información"));
+    EXPECT_EQ(captura.cajas[1].mensaje,
+              "Registro Exitoso\n\n" + wxString::FromUTF8(texto) + wxString::FromUTF8(": el corte de caja de ese día cambia"));
+    EXPECT_EQ(Cancelado(folio), "1");
+    EXPECT_EQ(Saldo(a.id), "0.00");
+}
+
 // "Cancelar Folio ?" answered on the keyboard or with the mouse: Esc, the
 // close box and No send nothing after the folio's type and keep the dialog
 // with its data; Enter answers the default button, Yes, and cancels.

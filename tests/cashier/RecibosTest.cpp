@@ -150,11 +150,13 @@ std::function<int(wxDialog*)> EligeCola(const std::string& nombre)
 class Recibos : public PruebaRecibos
 {
 protected:
-    // Four deposits of a group payment: two members, the first one's coming
-    // back after the second's, so the receipt keys are 5, 5, 7, 5.
+    // Five deposits of a group payment of three members, the first one's
+    // last deposit registered after the second member's: each member's
+    // receipt comes once, in the members' order (keys 5, 7 and 2).
     int FolioDeGrupo()
     {
-        return RegistraDepositos({{5, 2, 13, 1000}, {5, 2, 13, 250.5}, {7, 1, 17, 300}, {5, 2, 13, 21}});
+        return RegistraDepositos(
+            {{5, 1, 13, 1000}, {5, 1, 13, 250.5}, {7, 2, 17, 300}, {5, 1, 13, 21}, {2, 3, 5, 45}});
     }
 
     bool Pdf(int folio, const cFecha& fecha = cFecha::Hoy())
@@ -187,7 +189,7 @@ TEST_F(Recibos, SinProgramaQueAbraElPdfElReciboQuedaYSeDiceDonde)
     EXPECT_EQ(lectura::Paginas(Archivo("recibot.pdf")), 3);
 }
 
-TEST_F(Recibos, LasClavesCincoCincoSieteCincoDanTresPaginasConLosDatosDelFolio)
+TEST_F(Recibos, CadaIntegranteTieneUnaPaginaEnSuOrdenConLosDatosDelFolio)
 {
     const int folio = FolioDeGrupo();
     ASSERT_GT(folio, 0);
@@ -199,10 +201,12 @@ TEST_F(Recibos, LasClavesCincoCincoSieteCincoDanTresPaginasConLosDatosDelFolio)
     ASSERT_TRUE(Pdf(folio));
     EXPECT_TRUE(captura.titulos.empty()) << captura.titulos[0];
 
+    // The page files are numbered by the first row of each receipt.
     EXPECT_TRUE(Existe("recibo-00.pdf"));
     EXPECT_FALSE(Existe("recibo-01.pdf"));
-    EXPECT_TRUE(Existe("recibo-02.pdf"));
+    EXPECT_FALSE(Existe("recibo-02.pdf"));
     EXPECT_TRUE(Existe("recibo-03.pdf"));
+    EXPECT_TRUE(Existe("recibo-04.pdf"));
     EXPECT_FALSE(Existe("recibo-09.pdf"));
     EXPECT_EQ(Lee("notas.pdf"), "del cajero");
     ASSERT_EQ(lectura::Paginas(Archivo("recibot.pdf")), 3);
@@ -210,8 +214,8 @@ TEST_F(Recibos, LasClavesCincoCincoSieteCincoDanTresPaginasConLosDatosDelFolio)
 
     const std::string numero = NumeroFolio(folio);
     const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 3);
-    const char* nombres[] = {"Rosa María Jiménez Cruz", "Ángel Ibáñez Peña", "Rosa María Jiménez Cruz"};
-    const char* totales[] = {"1,271.50", "300.00", "1,271.50"};
+    const char* nombres[] = {"Rosa María Jiménez Cruz", "Ángel Ibáñez Peña", "José Luis Martínez Ramírez"};
+    const char* totales[] = {"1,271.50", "300.00", "45.00"};
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
         EXPECT_EQ(campos[p].at("folio"), numero);
@@ -231,7 +235,7 @@ TEST_F(Recibos, LasClavesCincoCincoSieteCincoDanTresPaginasConLosDatosDelFolio)
 
     // The last receipt's FDF text, pure ASCII, as one line with its CR LF.
     const std::string fdf = Lee("recibo.fdf");
-    EXPECT_EQ(fdf, TextoDelServidor("rfichaprestamo", folio, 5) + "\r\n");
+    EXPECT_EQ(fdf, TextoDelServidor("rfichaprestamo", folio, 2) + "\r\n");
     EXPECT_TRUE(std::all_of(fdf.begin(), fdf.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const auto llamadas = Llamadas();
@@ -245,8 +249,8 @@ TEST_F(Recibos, LasClavesCincoCincoSieteCincoDanTresPaginasConLosDatosDelFolio)
         "smovimiento(" + testing::PrintToString(std::vector<std::string>{f, "A01"}) + ")",
         "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "5"}) + ")",
         "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "7"}) + ")",
-        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "5"}) + ")",
-        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "5"}) + ")",   // TextoDelServidor
+        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "2"}) + ")",
+        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "2"}) + ")",   // TextoDelServidor
     };
     EXPECT_EQ(vistas, esperadas);
     // The old page's deletion, then the folio and its receipts.
@@ -255,7 +259,7 @@ TEST_F(Recibos, LasClavesCincoCincoSieteCincoDanTresPaginasConLosDatosDelFolio)
                          "'::integer, 'A01'::text, '" + hoy + "'::date)\nselect * from smovimiento('" + f +
                          "'::integer, 'A01'::text)\nselect * from rfichaprestamo" + llamada +
                          "5'::integer)\nselect * from rfichaprestamo" + llamada +
-                         "7'::integer)\nselect * from rfichaprestamo" + llamada + "5'::integer)\n");
+                         "7'::integer)\nselect * from rfichaprestamo" + llamada + "2'::integer)\n");
 }
 
 TEST_F(Recibos, CadaTipoDeFolioUsaSusFuncionesYSuTitulo)
@@ -325,7 +329,7 @@ TEST_F(Recibos, ElTextoSaleComoTrabajosRawConLosBytesDelServidor)
     ASSERT_NE(texto7, std::string::npos) << traza;
     EXPECT_EQ(lectura::Cuenta(traza.substr(0, texto7), "Impresora Seleccionada"), 1);
 
-    const int claves[] = {5, 7, 5};
+    const int claves[] = {5, 7, 2};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const auto recibido = cola.Recibido(i);

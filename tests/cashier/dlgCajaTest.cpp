@@ -226,7 +226,8 @@ TEST_F(PruebaCaja, BuscarConClaveEnMinusculasMuestraClienteCifrasYAvisos)
     EXPECT_EQ(d.Nombre()->GetValue(), "Prueba Caja Demo");
     EXPECT_EQ(d.ClaveCliente(), clave);
     EXPECT_EQ(d.Total(TotalCaja::DepositosMes)->GetValue(), "20,000.00");
-    EXPECT_EQ(d.Total(TotalCaja::IdeCobrado)->GetValue(), "150.00");   // 3% over 15,000
+    // Over 15,000.00 in cash, but no movement charged IDE: what was charged is shown.
+    EXPECT_EQ(d.Total(TotalCaja::IdeCobrado)->GetValue(), "0.00");
     ASSERT_EQ(avisos.cajas.size(), 2u);
     const char* textos[] = {"Primer aviso", "Segundo aviso"};
     for (int i = 0; i < 2; ++i) {

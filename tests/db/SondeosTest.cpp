@@ -513,6 +513,50 @@ TEST_F(Sondeos, LasNotasDeLaDemoLasEscribieronSusCajeros)
               "0");
 }
 
+TEST_F(Sondeos, CancelarUnFolioDeOtroDiaPideElPermisoDeFechaYAvisaDelCorte)
+{
+    // A deposit of today; then the server stands on the next day, and A01
+    // loses its right to date movements (315) for the first try.
+    const std::string cancela = "select * from fcancelafolio(current_date, 'A01', $1::integer, 'sondeo', 'A01')";
+    const auto deposito = [&] {
+        const auto d = Cajero("select folio from fdeposito($1::integer, 1, 0, $2::integer, 'A01', current_date, '01', "
+                              "25, 0, 'sondeo')", {TransaccionPropia(), ahorro});
+        EXPECT_TRUE(d.Bien()) << d.mensaje;
+        return d.filas.empty() ? std::string("0") : d.filas[0][0];
+    };
+    const std::string deHoy = deposito();
+    const std::string deAyer = deposito();
+    struct Deshace
+    {
+        PGconn* admin;
+        ~Deshace()
+        {
+            demo::Ejecuta(admin, "delete from kavro_prueba.fecha_servidor", {}, false);
+            demo::Ejecuta(admin, "update permiso set permiso = 1 where serie = 'A01' and modulo = 315", {}, false);
+        }
+    } deshace{admin};
+    Admin("insert into kavro_prueba.fecha_servidor(fecha) values (current_date + 1)");
+    Admin("update permiso set permiso = 0 where serie = 'A01' and modulo = 315");
+    Intenta({{"an earlier day's folio without 315", cancela, {deAyer},
+              "no tiene permiso para cancelar el folio " + deAyer + " del "}});
+    Intenta({{"(the reason)", cancela, {deAyer}, "cambiaría el corte de caja de ese día"}});
+
+    // With the right, the cancellation goes through and says which cut changes.
+    Admin("update permiso set permiso = 1 where serie = 'A01' and modulo = 315");
+    const auto r = Cajero(cancela, {deAyer});
+    ASSERT_TRUE(r.Bien()) << r.mensaje;
+    const std::string fecha = Admin("select to_char(current_date, 'DD/MM/YYYY')");
+    EXPECT_EQ(r.filas.at(0).at(2), "El folio A01-" + Admin("select kavro_texto_numero($1::bigint)", {deAyer}) +
+                                       " era del " + fecha + ": el corte de caja de ese día cambia");
+
+    // A folio of the server's own day needs no 315 and changes no other cut.
+    Admin("delete from kavro_prueba.fecha_servidor");
+    Admin("update permiso set permiso = 0 where serie = 'A01' and modulo = 315");
+    const auto hoy = Cajero(cancela, {deHoy});
+    ASSERT_TRUE(hoy.Bien()) << hoy.mensaje;
+    EXPECT_EQ(hoy.filas.at(0).at(2), "");
+}
+
 } // namespace
 
 namespace {

@@ -115,9 +115,11 @@ TEST(AplicaPagoParcial, NingunaParteNegativaYTodoSumaLoAplicado)
         {150.80, 50, 80, 1000, 20.80, 0.16, 50.00, 80.00, 0.00, 20.80, 150.80},
         {300.00, 50, 80, 1000, 20.80, 0.16, 50.00, 80.00, 149.20, 20.80, 300.00},
         {1200.00, 50, 80, 1000, 20.80, 0.16, 50.00, 80.00, 1000.00, 20.80, 1150.80},
-        // The steps taken literally give interest -0.01 here.
-        {17.00, 50, 80, 1000, 20.80, 0.16, 14.66, 0.00, 0.00, 2.34, 17.00},
-        {75.00, 50, 80, 1000, 20.80, 0.16, 50.00, 14.66, 0.00, 10.34, 75.00},
+        // The steps taken literally give interest -0.01 here. 14.66 of late
+        // interest would carry 2.35 of VAT, a cent more than fits: the base
+        // gives way and the cent goes on to the next part.
+        {17.00, 50, 80, 1000, 20.80, 0.16, 14.65, 0.01, 0.00, 2.34, 17.00},
+        {75.00, 50, 80, 1000, 20.80, 0.16, 50.00, 14.65, 0.01, 10.34, 75.00},
         // The row's VAT is 0: no VAT, whatever the branch's rate.
         {100.00, 50, 80, 1000, 0, 0.16, 50.00, 50.00, 0.00, 0.00, 100.00},
         {100.00, 0, 80, 1000, 12.80, 0.16, 0.00, 80.00, 7.20, 12.80, 100.00},
@@ -158,6 +160,14 @@ TEST(AplicaPagoParcial, TodosLosCentavosHastaDiezPesosSinPartesNegativas)
         ASSERT_LE(Centavos(a.interes), 333) << pago;
         ASSERT_EQ(Centavos(a.moratorio) + Centavos(a.interes) + Centavos(a.capital) + Centavos(a.iva) +
                       Centavos(a.sobrante), p) << pago;
+        // Every part's VAT is round(part * 16 %), and the dues (each interest
+        // with its VAT rounded on its own) never drop by more than was paid.
+        auto iva = [](long long centavos) { return (centavos * 16 + 50) / 100; };
+        ASSERT_EQ(Centavos(a.iva), iva(Centavos(a.moratorio)) + iva(Centavos(a.interes))) << pago;
+        const long long debia = 7 + 333 + iva(7) + iva(333) + 500;
+        const long long debe = 7 - Centavos(a.moratorio) + 333 - Centavos(a.interes) + iva(7 - Centavos(a.moratorio)) +
+                               iva(333 - Centavos(a.interes)) + 500 - Centavos(a.capital);
+        ASSERT_LE(debia - debe, Centavos(a.total)) << pago;
     }
 }
 
@@ -255,7 +265,9 @@ TEST(ArmaAbonosGrupo, UnPagoYSusDepositosPorIntegranteOElRechazo)
          {Fila(1, 300)}, {{1, 149.20, 80, 50, 20.80, 300}}, {}, ""},
         {"above the SubTotal, capital up to the balance", {Fila(1, 1150.80)}, {{1, 1000, 80, 50, 20.80, 1150.80}}, {}, ""},
         {"below the late interest with its VAT", {Fila(1, 40)}, {{1, 0, 0, 34.48, 5.52, 40}}, {}, ""},
-        {"a split whose literal steps give -0.01", {Fila(1, 17)}, {{1, 0, 0, 14.66, 2.34, 17}}, {}, ""},
+        // 14.66 of late interest would carry 2.35 of VAT, a cent more than fits:
+        // the base gives way and the cent goes on to the interest.
+        {"a split whose literal steps give -0.01", {Fila(1, 17)}, {{1, 0, 0.01, 14.65, 2.34, 17}}, {}, ""},
         {"a row without VAT pays none", {SinIva(Fila(1, 100))}, {{1, 0, 50, 50, 0, 100}}, {}, ""},
         {"less than half a cent is no payment", {Fila(1, 0.004, 0.004), Fila(2, 900.80)},
          {{2, 750, 80, 50, 20.80, 900.80}}, {}, ""},

@@ -28,6 +28,16 @@ void Guarda(wxDialog& dialogo)
     teclado::Pulsa(dialogo, WXK_F10);
 }
 
+// The central database as the test admin signs in to it.
+PGconn* ConectaCentral()
+{
+    const std::string host = demo::Servidor(), port = demo::Puerto(), bd = gBDRemoto.ToStdString();
+    const std::string usuario = demo::Entorno("KAVRO_DB_ADMIN"), password = demo::Entorno("KAVRO_DB_ADMIN_PASSWORD");
+    const char* claves[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), nullptr};
+    return PQconnectdbParams(claves, valores, 0);
+}
+
 // One upload confirmed with Yes: the text of the box that follows ("" when
 // no box or more than one followed the question).
 wxString SubeAbonos()
@@ -163,6 +173,38 @@ TEST_F(Sincronizacion, LaDescargaTraeLaCarteraDeLaCentral)
     EXPECT_EQ(traza, esperado);
 }
 
+TEST_F(Sincronizacion, LaDescargaDiceQuePrestamosConservoYPorQue)
+{
+    // The central would have the loan owe 5,000.00 of capital instead of
+    // the branch's 1,000.00: the download keeps it and says so.
+    const std::string prestamo = std::to_string(NuevoPrestamoVigente(1, 1000));
+    const std::string fila = Admin("select p::text from prestamo p where prestamoid = $1::integer", {prestamo});
+    PGconn* central = ConectaCentral();
+    ASSERT_EQ(PQstatus(central), CONNECTION_OK) << PQerrorMessage(central);
+    const char* v[] = {prestamo.c_str()};
+    PQclear(PQexecParams(central,
+                         "insert into cartera(sucursal, prestamoid, estatusprestamoid, saldocapital, fechaultimoabono, "
+                         "actualizado) values ('SUC01', $1::integer, 2, 5000, '2025-12-01', 'infinity')",
+                         1, nullptr, v, nullptr, nullptr, 0));
+    dlgBajarCartera d(nullptr);
+    d.Show();
+    {
+        CapturaDialogos captura(wxID_YES);
+        Guarda(d);
+        ASSERT_EQ(captura.cajas.size(), 2u);
+        EXPECT_EQ(captura.cajas[1].titulo, wxString::FromUTF8("Información"));
+        const wxString& texto = captura.cajas[1].mensaje;
+        EXPECT_TRUE(texto.StartsWith("Registro Exitoso\n\nSe conservaron los datos de la sucursal de ")) << texto;
+        EXPECT_TRUE(texto.Contains(wxString::FromUTF8("P-" + prestamo + " (con la cartera de la central debería ")))
+            << texto;
+        EXPECT_FALSE(d.IsShown());
+    }
+    EXPECT_EQ(Admin("select p::text from prestamo p where prestamoid = $1::integer", {prestamo}), fila);
+    PQclear(PQexecParams(central, "delete from cartera where prestamoid = $1::integer", 1, nullptr, v, nullptr, nullptr,
+                         0));
+    PQfinish(central);
+}
+
 TEST_F(Sincronizacion, SinCentralSeMuestraElErrorYElDialogoSigue)
 {
     // Nothing listens on port 1; the server is told it may go there.
@@ -208,11 +250,7 @@ TEST_F(Sincronizacion, LaSubidaLlevaCadaAbonoUnaSolaVez)
     const std::string abono = AbonoRegistrado("1", "123.45");
     ASSERT_FALSE(abono.empty());
 
-    const std::string host = demo::Servidor(), port = demo::Puerto(), bd = gBDRemoto.ToStdString();
-    const std::string usuario = demo::Entorno("KAVRO_DB_ADMIN"), password = demo::Entorno("KAVRO_DB_ADMIN_PASSWORD");
-    const char* claves[] = {"host", "port", "dbname", "user", "password", nullptr};
-    const char* valores[] = {host.c_str(), port.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), nullptr};
-    PGconn* central = PQconnectdbParams(claves, valores, 0);
+    PGconn* central = ConectaCentral();
     ASSERT_EQ(PQstatus(central), CONNECTION_OK) << PQerrorMessage(central);
     auto enCentral = [&] {
         const char* v[] = {abono.c_str()};
