@@ -1,6 +1,7 @@
 #include "ui/DialogoGuardar.h"
 
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
@@ -43,11 +44,18 @@ void AgregaCaja(wxDialog* dialogo, wxSizer* principal, wxSizer* contenido)
 
 void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada)
 {
+    // A connection lost since the dialog opened is opened again first.
+    if (!ConexionLista())
+        return;
     try {
         llamada();
     } catch (const cExcepcion& error) {
         LimpiaResultado();
-        AtrapaError(error);
+        // Lost on the way: F10 again reconnects and sends it again.
+        if (error.Tipo() == TipoFalla::ConexionPerdida)
+            AtrapaError(cExcepcion(TextoSinConexion(PresioneDeNuevo("F10")), error.Tipo()));
+        else
+            AtrapaError(error);
         return;
     }
     LimpiaResultado();
