@@ -294,7 +294,7 @@ TEST_F(CajaSinConexion, UnRegistroFallidoConCodigoDeSupervisorAvisaQueElCodigoYa
     gRetiros.clear();
     const Registro sinCodigo = F10(d);
     ASSERT_EQ(sinCodigo.cajas.size(), 2u);
-    EXPECT_EQ(sinCodigo.cajas[1].mensaje, "falla inyectada");
+    EXPECT_EQ(sinCodigo.cajas[1].mensaje, wxString::FromUTF8("falla inyectada\nNo se registró nada."));
 }
 
 } // namespace

@@ -563,6 +563,8 @@ TEST_F(PruebaCaja, UnDiscoLlenoEnElServidorSeDiceEnEspanolYQueNoSeRegistroNada)
                                                       "No se registró nada.")}}));
     }
     Admin("drop trigger " + disparador + " on movimiento");
+    // Nothing of the test stays in the back end.
+    Admin("drop function kavro_prueba.disco_lleno()");
     EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1000);
     EXPECT_EQ(gDepositos.size(), 1u);
     EXPECT_EQ(gNivelTransaccion, 0);
