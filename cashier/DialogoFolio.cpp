@@ -6,6 +6,7 @@
 #include "ui/Colores.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 
 #include <wx/datectrl.h>
 #include <wx/sizer.h>
@@ -95,11 +96,15 @@ DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const w
 void DialogoFolio::OnImprimirTexto(wxCommandEvent&)
 {
     m_fechaElegida = m_fecha->GetValue();
+    if (!ConexionLista())
+        return;
     ImprimeRecibosTexto(this, m_fechaElegida, m_folio->GetValue(), m_serie->GetValue());
 }
 
 void DialogoFolio::OnImprimirPdf(wxCommandEvent&)
 {
     m_fechaElegida = m_fecha->GetValue();
+    if (!ConexionLista())
+        return;
     ImprimeRecibosPdf(this, m_fechaElegida, m_folio->GetValue(), m_serie->GetValue());
 }

@@ -5,6 +5,7 @@
 #include "platform/Archivos.h"
 #include "platform/Programas.h"
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 #include "ui/Impresion.h"
 
 #include <wx/dir.h>
@@ -460,6 +461,11 @@ void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxStrin
 {
     const cFolioRecibo leido = LeeFolioRecibo(fecha, folio, serie);
     const cFuncionesRecibo* funciones = FuncionesRecibo(leido.tipo);
+    // A folio that got no answer is no folio without receipts.
+    if (ConexionCaida()) {
+        AvisaSiSeCayo(PresioneDeNuevo(wxString::FromUTF8("«Texto»")), padre);
+        return;
+    }
     if (funciones == nullptr)
         return;
     const std::vector<int> claves = ClavesDeMovimientos();
@@ -467,6 +473,9 @@ void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxStrin
         LlamaRecibo(funciones->texto, leido, claves[fila]);
         wxString texto;
         TomaTexto(texto);
+        // Nothing is printed for a receipt whose text never came.
+        if (AvisaSiSeCayo(PresioneDeNuevo(wxString::FromUTF8("«Texto»")), padre))
+            return;
         // The printer is asked for each receipt, once its text is at hand.
         EligeEImprime(padre, texto);
     }
@@ -477,10 +486,16 @@ bool ImprimeRecibosPdf(wxWindow* padre, const wxDateTime& fecha, const wxString&
     BorraRecibos();
     const cFolioRecibo leido = LeeFolioRecibo(fecha, folio, serie);
     const cFuncionesRecibo* funciones = FuncionesRecibo(leido.tipo);
+    if (ConexionCaida()) {
+        AvisaSiSeCayo(PresioneDeNuevo(wxString::FromUTF8("«PDF»")), padre);
+        return false;
+    }
     if (funciones == nullptr)
         return false;
 
     const wxString motivo = GeneraRecibot(leido, *funciones);
+    if (!motivo.empty() && AvisaSiSeCayo(PresioneDeNuevo(wxString::FromUTF8("«PDF»")), padre))
+        return false;
     if (!motivo.empty()) {
         LimpiaResultado();
         EscribeTraza(motivo);

@@ -48,6 +48,34 @@ bool EsDeConexion(const char* estado)
     return estado != nullptr && std::strncmp(estado, "08", 2) == 0;
 }
 
+// A failure of the server itself (its disk, its memory, its system, a fault
+// of its own), not a refusal of what it was asked: the server words these in
+// its own language, with its internal paths, which tell the cashier nothing.
+// Empty for any other SQLSTATE.
+wxString FallaDelServidor(const char* estado)
+{
+    if (estado == nullptr)
+        return wxString();
+    const std::string e = estado;
+    const char* causa = nullptr;
+    if (e == "53100")
+        causa = "no tiene espacio en disco";
+    else if (e == "53200")
+        causa = "se quedó sin memoria";
+    else if (e == "53300")
+        causa = "no acepta más conexiones";
+    else if (e.compare(0, 2, "53") == 0)
+        causa = "le faltan recursos";
+    else if (e.compare(0, 2, "58") == 0)
+        causa = "tuvo un error de su sistema o de su disco";
+    else if (e.compare(0, 2, "XX") == 0)
+        causa = "tuvo un error interno";
+    if (causa == nullptr)
+        return wxString();
+    return wxString::FromUTF8("El servidor no pudo hacer la operación: ") + wxString::FromUTF8(causa) +
+           wxString::Format(wxString::FromUTF8(" (código %s). Avise al administrador del servidor."), e);
+}
+
 } // namespace
 
 cExcepcion::cExcepcion(const wxString& texto, TipoFalla falla) : cExcepcion(texto, EstadoDe(falla)) {}
@@ -321,9 +349,15 @@ cExcepcion ErrorDe(const PGresult* r)
         return cExcepcion(TextoConexionPerdida(), estado);
     if (ConexionCaida())
         return cExcepcion(TextoConexionPerdida(), TipoFalla::ConexionPerdida);
+    const char* primario = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const wxString falla = FallaDelServidor(estado);
+    if (!falla.empty()) {
+        // The server's own words stay in the trace, for its administrator.
+        EscribeTraza(DeLatin1(primario ? primario : ""));
+        return cExcepcion(falla, estado);
+    }
     // The server's own message, word for word, with its detail when it sends
     // one; the severity prefix and the PL/pgSQL context are not for the cashier.
-    const char* primario = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     if (primario != nullptr && primario[0] != '\0') {
         std::string texto = primario;
         const char* detalle = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL);

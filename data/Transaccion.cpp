@@ -87,16 +87,23 @@ int cUsuario::FacturaSiguiente(const char* codigo, std::optional<cExcepcion>* fa
 
 namespace {
 
+wxString NadaRegistrado()
+{
+    return wxString::FromUTF8("No se registró nada.");
+}
+
 // A number the registration needs could not be taken: the server's own
 // refusal when it gave one (retrying cannot help), a lost connection as such,
 // and "try again" only when nothing says why.
 [[noreturn]] void SinNumero(const std::optional<cExcepcion>& falla, const wxString& cual)
 {
-    const wxString nada = wxString::FromUTF8("No se registró nada.");
+    // Lost with the connection: nothing of the transaction was sent yet, so
+    // nothing is in doubt (whatever the number's own COMMIT left), and the
+    // caller says what is pending.
     if (falla && falla->SinConexion())
-        throw cExcepcion(falla->Texto() + " " + nada, TipoFalla::ConexionPerdida);
+        throw cExcepcion(TextoConexionPerdida(), TipoFalla::ConexionPerdida);
     if (falla && !falla->Texto().empty())
-        throw cExcepcion(falla->Texto() + "\n" + nada, falla->Estado());
+        throw cExcepcion(falla->Texto() + "\n" + NadaRegistrado(), falla->Estado());
     throw cExcepcion(wxString::FromUTF8("No se pudo obtener ") + cual +
                      wxString::FromUTF8("; no se registró nada, intente de nuevo"));
 }
@@ -157,29 +164,37 @@ void cTransaccion::Registra()
 
     // Every item or none: a failure anywhere rolls back what went before.
     cBloqueTransaccion bloque;
+    try {
+        EscribeTraza("Registrando Depositos");
+        size_t n = 0;
+        RegistraCada(gDepositos, deposito, [&](cDeposito& d) { d.efectivo = reparto.depositos[n++]; });
 
-    EscribeTraza("Registrando Depositos");
-    size_t n = 0;
-    RegistraCada(gDepositos, deposito, [&](cDeposito& d) { d.efectivo = reparto.depositos[n++]; });
+        // Withdrawals get no share of the cash: theirs stays as captured.
+        EscribeTraza("Registrando Retiros");
+        RegistraCada(gRetiros, retiro, [](cRetiro&) {});
 
-    // Withdrawals get no share of the cash: theirs stays as captured.
-    EscribeTraza("Registrando Retiros");
-    RegistraCada(gRetiros, retiro, [](cRetiro&) {});
-
-    for (const auto& t : gTabulaciones) {
-        cTabulacion linea;
-        linea.Copia(t.second);
-        if (linea.transaccionid != transaccionid) {
-            linea.transaccionid = transaccionid;
-            linea.modificado = true;
+        for (const auto& t : gTabulaciones) {
+            cTabulacion linea;
+            linea.Copia(t.second);
+            if (linea.transaccionid != transaccionid) {
+                linea.transaccionid = transaccionid;
+                linea.modificado = true;
+            }
+            linea.Registra();
         }
-        linea.Registra();
-    }
 
-    RegistraCada(gDispersiones, dispersion, [](cDispersion&) {});
-    RegistraCada(gAbonos, abono, [this](cAbonoPrestamo& a) { a.factura = factura; });
-    n = 0;
-    RegistraCada(gInversiones, inversion, [&](cInversion& i) { i.efectivo = reparto.inversiones[n++]; });
+        RegistraCada(gDispersiones, dispersion, [](cDispersion&) {});
+        RegistraCada(gAbonos, abono, [this](cAbonoPrestamo& a) { a.factura = factura; });
+        n = 0;
+        RegistraCada(gInversiones, inversion, [&](cInversion& i) { i.efectivo = reparto.inversiones[n++]; });
+    } catch (const cExcepcion& error) {
+        // A refusal (the server's or a record's own) rolls every item back
+        // with the block, and the cashier is told so; a lost connection is
+        // told by the caller, who knows what stays pending.
+        if (error.SinConexion())
+            throw;
+        throw cExcepcion(error.Texto() + "\n" + NadaRegistrado(), error.Estado());
+    }
 
     bloque.Confirma();
 }

@@ -8,6 +8,7 @@
 #include "ui/Ayuda.h"
 #include "ui/Colores.h"
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 #include "ui/Impresion.h"
 #include "ui/dlgBusqueda.h"
 
@@ -126,6 +127,9 @@ void dlgGGestion::LlenaNotas()
     if (m_notas->GetNumberRows() > 0)
         m_notas->DeleteRows(0, m_notas->GetNumberRows());
     Llama("select * from sgestioncliente($1::integer)", cParametros().Entero(clienteid));
+    // A list that got no answer is not a client without notes.
+    if (!ResultadoCorrecto(gResultado) && AvisaSiSeCayo(PresioneDeNuevo("F3")))
+        return;
     const int filas = Filas(gResultado);
     for (int i = 0; i < filas; ++i) {
         const auto celdas = CeldasGestion(gResultado, i);
@@ -151,9 +155,14 @@ void dlgGGestion::OnBuscar(wxCommandEvent&)
     std::string clave = ClaveEnviada(m_clave->GetValue());
     EscribeTraza(DeLatin1(clave.c_str()));
     m_nombre->Clear();
+    if (!ConexionLista())
+        return;
 
     if (!clave.empty() && BuscaCliente(clave, true)) {
         LlenaNotas();
+    } else if (!clave.empty() && AvisaSiSeCayo(PresioneDeNuevo("F3"))) {
+        // A look-up that got no answer found nobody: the key is not unknown,
+        // and the search does not open.
     } else {
         clave = ClaveDeLaBusqueda(this, m_clave);
         if (!clave.empty()) {
@@ -202,6 +211,8 @@ void dlgGGestion::OnNuevo(wxCommandEvent&)
         CajaError("Debe seleccionar primeramente al cliente !!!");
         return;
     }
+    if (!ConexionLista())
+        return;
     EscribeTraza(wxString::Format("ClienteID ---> %ld", clienteid));
     cGestion nota;
     nota.Limpia();
@@ -215,6 +226,8 @@ void dlgGGestion::OnNuevo(wxCommandEvent&)
 void dlgGGestion::OnEditar(wxCommandEvent&)
 {
     EscribeTraza("Editar");
+    if (gestionid >= 1 && !ConexionLista())
+        return;
     cGestion nota;
     nota.Limpia();
     nota.gestionid = static_cast<int>(gestionid);
@@ -237,7 +250,11 @@ void dlgGGestion::OnImprimir(wxCommandEvent&)
         CajaError("Seleccione el registro a imprimir", wxOK | wxCANCEL);
         return;
     }
+    if (!ConexionLista())
+        return;
     Llama("select * from rgestiontexto($1::integer)", cParametros().Entero(gestionid));
+    if (Filas(gResultado) < 1 && AvisaSiSeCayo(PresioneDeNuevo(wxString::FromUTF8("«Imprimir»"))))
+        return;
     const wxString texto = DeLatin1(cLectorFila(gResultado, 0).Valor(0));
     LimpiaResultado();
     EligeEImprime(this, texto);
@@ -251,8 +268,11 @@ void dlgGGestion::OnAyuda(wxCommandEvent&)
 void dlgGGestion::Actualiza()
 {
     EscribeTraza("Buscar cliente en base a la captura ");
+    if (!ConexionLista())
+        return;
     if (!BuscaCliente(ClaveEnviada(m_clave->GetValue()), false)) {
-        m_nombre->ChangeValue("NO ENCONTRADO");
+        if (!AvisaSiSeCayo(PresioneDeNuevo("F3")))
+            m_nombre->ChangeValue("NO ENCONTRADO");
     } else {
         LlenaNotas();
         // The selected note stays marked while it is in the list.

@@ -46,6 +46,25 @@ bool EnDisco(const wxString& ruta)
     return escrito;
 }
 
+int MotivoDeArchivoCorto(const wxString& ruta)
+{
+    const int fd = open(ruta.fn_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const char byte = '\n';
+    int numero = 0;
+    ssize_t n;
+    do
+        n = write(fd, &byte, 1);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        numero = errno;
+    else if (fsync(fd) != 0 && errno != EINVAL)
+        numero = errno;
+    close(fd);
+    return numero;
+}
+
 bool InstalaTemporal(const wxString& temporal, const wxString& ruta, wxString& error)
 {
     // The new file gets the permissions a file created the ordinary way

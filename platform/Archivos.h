@@ -23,6 +23,12 @@ wxString CreaTemporalJunto(const wxString& ruta, wxString& error);
 // False, with errno set, when it fails.
 bool EnDisco(const wxString& ruta);
 
+// Why a file came out shorter than what was written to it, when the writer
+// could not say (a library whose last flush failed in silence): one more
+// byte is appended, and the system's refusal of it (a full disk, a file-size
+// limit) is the reason. 0 when the disk takes it. For a temporary file only.
+int MotivoDeArchivoCorto(const wxString& ruta);
+
 // Renames a finished temporary file over ruta; removes the temporary file
 // when that fails. False, with the reason in error.
 bool InstalaTemporal(const wxString& temporal, const wxString& ruta, wxString& error);

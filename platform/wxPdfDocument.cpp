@@ -611,7 +611,13 @@ bool wxPdfDocument::SaveAsFile(const wxString& name)
         return false;
     }
     if (!EnDisco(temporal) || PaginasPdf(temporal) != PageNo()) {
-        const int numero = errno != 0 ? errno : EIO;
+        int numero = errno;
+        // libharu does not check its last flush: a disk that filled then
+        // leaves the file short without a word. The disk says why.
+        if (numero == 0)
+            numero = MotivoDeArchivoCorto(temporal);
+        if (numero == 0)
+            numero = EIO;
         std::remove(temporal.fn_str());
         m_errorGuardado = wxString::Format("No se pudo escribir el archivo %s: %s", name, MotivoSistema(numero));
         return false;

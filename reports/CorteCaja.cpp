@@ -5,6 +5,7 @@
 #include "data/Conexion.h"
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -102,6 +103,17 @@ std::string TextoCsvCorte(const std::vector<cFilaCorte>& resumen, const std::vec
     return texto;
 }
 
+namespace {
+
+wxString NoSeReemplaza(const wxString& nombre)
+{
+    return wxString::Format(wxString::FromUTF8("No se pudo reemplazar el archivo %s: ciérrelo si otro programa "
+                                               "lo tiene abierto e intente de nuevo"),
+                            nombre);
+}
+
+} // namespace
+
 bool QuitaArchivo(const wxString& nombre, wxString& error)
 {
     if (!wxFileExists(nombre) && !wxDirExists(nombre))
@@ -111,17 +123,23 @@ bool QuitaArchivo(const wxString& nombre, wxString& error)
     wxLogNull sinLog;
     if (wxFileExists(nombre) && wxRemoveFile(nombre))
         return true;
-    error = wxString::Format(wxString::FromUTF8("No se pudo reemplazar el archivo %s: ciérrelo si otro programa "
-                                                "lo tiene abierto e intente de nuevo"),
-                             nombre);
+    error = NoSeReemplaza(nombre);
+    return false;
+}
+
+bool PuedeReemplazarse(const wxString& nombre, wxString& error)
+{
+    if (!wxFileName::Exists(nombre, wxFILE_EXISTS_ANY) || wxFileExists(nombre))
+        return true;
+    error = NoSeReemplaza(nombre);
     return false;
 }
 
 bool ReemplazaArchivo(const wxString& nombre, const std::string& bytes, wxString& error)
 {
-    if (!QuitaArchivo(nombre, error))
-        return false;
-    return EscribeArchivoEntero(nombre, bytes, error);
+    // The new file is renamed over the old one once it is whole: a failed
+    // write leaves the old file as it was.
+    return PuedeReemplazarse(nombre, error) && EscribeArchivoEntero(nombre, bytes, error);
 }
 
 int EntradaDeSucursal(const wxArrayString& entradas, const wxString& nombreSucursal)

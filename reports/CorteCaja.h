@@ -33,9 +33,15 @@ extern const char* const kTitulosDetalleCsv;
 std::string TextoCsvCorte(const std::vector<cFilaCorte>& resumen, const std::vector<cFilaCorte>& detalle);
 
 // Writes bytes as the file nombre of the working folder, in place of the one
-// there. False, with the reason in error, when the old file cannot be
-// removed or the new one cannot be written.
+// there, which stays as it was until the new one is whole. False, with the
+// reason in error, when something that is not a file holds the name or the
+// new one cannot be written (the disk's own reason).
 bool ReemplazaArchivo(const wxString& nombre, const std::string& bytes, wxString& error);
+
+// Whether a new file can take the name nombre: nothing is there, or a file
+// is. False, with the reason in error, when a folder (or anything but a
+// file) holds the name.
+bool PuedeReemplazarse(const wxString& nombre, wxString& error);
 
 // Removes the file nombre when it is there. False, with the reason in error,
 // when it is there and cannot be removed.

@@ -84,18 +84,13 @@ wxString Motivo(const wxString& ruta, int numero)
     return wxString::Format("No se pudo escribir el archivo %s: %s", ruta, wxString::FromUTF8(std::strerror(numero)));
 }
 
-// An old file that is there and cannot be removed is not replaced.
-bool QuitaAnterior(const wxString& ruta, wxString& error)
+// A folder in the file's place is not replaced. An old file stays until the
+// new one, written whole beside it, is renamed over it.
+bool AdmiteArchivo(const wxString& ruta, wxString& error)
 {
-    if (!wxFileName::Exists(ruta, wxFILE_EXISTS_ANY))
+    if (!wxFileName::Exists(ruta, wxFILE_EXISTS_ANY) || wxFileExists(ruta))
         return true;
-    if (wxDirExists(ruta)) {
-        error = Motivo(ruta, EISDIR);
-        return false;
-    }
-    if (std::remove(ruta.fn_str()) == 0)
-        return true;
-    error = Motivo(ruta, errno);
+    error = Motivo(ruta, EISDIR);
     return false;
 }
 
@@ -103,13 +98,13 @@ bool QuitaAnterior(const wxString& ruta, wxString& error)
 
 bool EscribeArchivo(const wxString& ruta, const std::string& bytes, wxString& error)
 {
-    return QuitaAnterior(ruta, error) && EscribeArchivoEntero(ruta, bytes, error);
+    return AdmiteArchivo(ruta, error) && EscribeArchivoEntero(ruta, bytes, error);
 }
 
 bool EscribePdf(const cDefinicionAnalitico& definicion, const cFilasReporte& bloque, const cFilasReporte& tabla,
                 const wxString& ruta, wxString& error)
 {
-    if (!QuitaAnterior(ruta, error))
+    if (!AdmiteArchivo(ruta, error))
         return false;
     pdfReporte reporte(definicion.titulo);
     wxArrayString titulos;

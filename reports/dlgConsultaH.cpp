@@ -6,6 +6,7 @@
 #include "reports/dlgConsultaHD.h"
 #include "ui/Colores.h"
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 
 #include <wx/grid.h>
 
@@ -55,7 +56,12 @@ void dlgConsultaH::OnDetalle(wxGridEvent& event)
     EscribeTraza("tipo de movimiento " + tp);
     EscribeTraza(wxString::Format("clienteid %ld", clienteid));
     const long id = EnteroInicial(m_grid->GetCellValue(r, 0));
+    if (!ConexionLista())
+        return;
     dlgConsultaHD detalle(this, clienteid, tp, id);
+    // A detail whose reads got no answer is not an empty account.
+    if (AvisaSiSeCayo(DetalleDeNuevo()))
+        return;
     detalle.ShowModal();
 }
 

@@ -6,6 +6,7 @@
 #include "reports/dlgConsultaPRD.h"
 #include "ui/Colores.h"
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 
 #include <wx/grid.h>
 
@@ -62,7 +63,12 @@ void dlgConsultaPR::OnDetalle(wxGridEvent& event)
     prestamoid = EnteroInicial(m_grid->GetCellValue(r, 0));
     EscribeTraza("tipo de movimiento " + m_grid->GetCellValue(r, 0));
     EscribeTraza(wxString::Format("prestamoid %ld", prestamoid));
+    if (!ConexionLista())
+        return;
     dlgConsultaPRD detalle(this, prestamoid);
+    // A detail whose reads got no answer is not a loan without movements.
+    if (AvisaSiSeCayo(DetalleDeNuevo()))
+        return;
     detalle.ShowModal();
 }
 

@@ -7,6 +7,7 @@
 #include "resources/Imagenes.h"
 #include "ui/Ayuda.h"
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 
 #include <wx/accel.h>
 #include <wx/datectrl.h>
@@ -283,12 +284,15 @@ void dlgCorteCaja::LlenaGrid()
     m_filasDetalle.reserve(static_cast<size_t>(Filas(detalle)));
     LlenaRejilla(m_detalle, detalle, kDetalle, [&](cFilaCorte& t) { m_filasDetalle.push_back(std::move(t)); });
 
-    if (!error.empty())
+    // A cut that got no answer is no empty day.
+    if (!error.empty() && !AvisaSiSeCayo(PresioneDeNuevo("F2")))
         AtrapaError(cExcepcion(error));
 }
 
 void dlgCorteCaja::OnActualizar(wxCommandEvent&)
 {
+    if (!ConexionLista())
+        return;
     LlenaGrid();
     EscribeTraza("Actualizando datos");
 }
@@ -312,10 +316,12 @@ void dlgCorteCaja::OnAyuda(wxCommandEvent&)
 
 void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
 {
+    if (!ConexionLista())
+        return;
+    // The old cut stays until the new one is whole (it is saved beside it and
+    // renamed over it), and a failure below opens nothing.
     wxString error;
-    // The last report goes first, so that an old cut is never opened for a
-    // new one.
-    if (!QuitaArchivo(kArchivoPdf, error)) {
+    if (!PuedeReemplazarse(kArchivoPdf, error)) {
         AtrapaError(cExcepcion(error));
         return;
     }

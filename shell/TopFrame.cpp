@@ -13,6 +13,7 @@
 #include "shell/wxImagePanel.h"
 #include "ui/Colores.h"
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 
 #include <wx/config.h>
 #include <wx/datetime.h>
@@ -156,24 +157,10 @@ void TopFrame::OnSalir(wxCommandEvent&)
     Close(true);
 }
 
-namespace {
-
 // Before a screen opens, a connection lost while the main window was idle
-// (a restarted server, a broken network) is opened again; when it cannot be,
-// the cashier is told so and the screen stays closed, since every figure it
-// would show comes from the server.
-bool ConexionLista()
-{
-    try {
-        AseguraConexion();
-    } catch (const cExcepcion& error) {
-        AtrapaError(error);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
+// is opened again (ConexionLista); when it cannot be, the cashier is told so
+// and the screen stays closed, since every figure it would show comes from
+// the server.
 
 void TopFrame::OnDescargarCartera(wxCommandEvent&)
 {

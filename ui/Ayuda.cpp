@@ -11,11 +11,26 @@
 #include <wx/log.h>
 #include <wx/memconf.h>
 
+#include <memory>
+
 wxHtmlHelpController* gAyuda = nullptr;
 
 namespace {
 
 wxConfigBase* gAjustesAyuda = nullptr;
+
+// Whether the page of a section of the book can be read now. A section the
+// book does not list is left to the help window.
+bool PaginaLegible(int seccion)
+{
+    const wxString pagina = gAyuda->GetHelpData()->FindPageById(seccion);
+    if (pagina.empty())
+        return true;
+    wxLogNull sinAvisos;
+    wxFileSystem archivos;
+    std::unique_ptr<wxFSFile> abierta(archivos.OpenFile(pagina));
+    return abierta != nullptr && abierta->GetStream() != nullptr && abierta->GetStream()->IsOk();
+}
 
 } // namespace
 
@@ -51,8 +66,11 @@ void TerminaAyuda()
 void MuestraSeccionAyuda(int seccion)
 {
     // A book that is missing or could not be read would open an empty
-    // window: the cashier is told instead.
-    if (gAyuda == nullptr || gAyuda->GetHelpData()->GetBookRecArray().empty()) {
+    // window: the cashier is told instead. The book is checked each time:
+    // one removed or damaged since the start still lists its sections, but
+    // its pages no longer open (and the toolkit would say so in a box of its
+    // own over an empty window).
+    if (gAyuda == nullptr || gAyuda->GetHelpData()->GetBookRecArray().empty() || !PaginaLegible(seccion)) {
         CajaError(wxString::FromUTF8("No se puede mostrar la ayuda: el archivo ayuda.zip falta en la carpeta del "
                                      "programa o está dañado"));
         return;

@@ -1,6 +1,7 @@
 #include "ui/DialogoGuardar.h"
 
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
@@ -49,11 +50,18 @@ void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada)
 
 void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada, const wxString& aviso)
 {
+    // A connection lost since the dialog opened is opened again first.
+    if (!ConexionLista())
+        return;
     try {
         llamada();
     } catch (const cExcepcion& error) {
         LimpiaResultado();
-        AtrapaError(error);
+        // Lost on the way: F10 again reconnects and sends it again.
+        if (error.Tipo() == TipoFalla::ConexionPerdida)
+            AtrapaError(cExcepcion(TextoSinConexion(PresioneDeNuevo("F10")), error.Tipo()));
+        else
+            AtrapaError(error);
         return;
     }
     LimpiaResultado();

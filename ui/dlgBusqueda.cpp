@@ -4,6 +4,7 @@
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 
 #include <wx/accel.h>
 #include <wx/grid.h>
@@ -109,7 +110,11 @@ void dlgBusqueda::OnActualizar(wxCommandEvent&)
     EscribeTraza("Actualizar");
     if (m_resultados->GetNumberRows() > 0)
         m_resultados->DeleteRows(0, m_resultados->GetNumberRows());
+    if (!ConexionLista())
+        return;
     LlenaGrid();
+    // A list that got no answer is not an empty list.
+    AvisaSiSeCayo(PresioneDeNuevo("F2"));
 }
 
 void dlgBusqueda::LlenaGrid()

@@ -4,6 +4,7 @@
 #include "ui/Ayuda.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"
+#include "ui/EnLinea.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -50,10 +51,16 @@ dlgPideAutorizacion::dlgPideAutorizacion(wxWindow* parent, long clienteid_, long
 
 void dlgPideAutorizacion::OnGuardar(wxCommandEvent&)
 {
+    if (!ConexionLista())
+        return;
     // The code is an access code: the statement goes to the trace without it.
     const char* sentencia = "select * from sautorizacion($1::text)";
     EscribeTraza(sentencia);
     Llama(sentencia, cParametros().Texto(m_clave->GetValue()), Traza::Ninguna);
+    // A look-up that got no answer says nothing of the code: the cashier
+    // keeps it and presses F10 again.
+    if (Filas(gResultado) < 1 && AvisaSiSeCayo(PresioneDeNuevo("F10")))
+        return;
     if (Filas(gResultado) < 1 || EnteroDe(cLectorFila(gResultado, 0).Valor(8)) != 0) {
         LimpiaResultado();
         CajaError(wxString::FromUTF8("No existe clave de autorización o ya fue utilizada, Verifique !!!"),

@@ -178,6 +178,31 @@ TEST_F(CajaSinConexion, UnCommitSinRespuestaSeAclaraConElServidorYNuncaSeRegistr
     }
 }
 
+// The reply to the transaction number's own COMMIT lost: nothing of the
+// deposit was sent yet, and one box says so in one sentence, without a doubt
+// that is not there; F10 then registers it once.
+TEST_F(CajaSinConexion, ElNumeroDeTransaccionSinRespuestaSeDiceConUnaSolaFrase)
+{
+    dlgCaja d(nullptr);
+    ConDeposito(d);
+    red.Arma("COMMIT", 1, Intermediario::Modo::SoltarRespuesta);
+    const Registro r = F10(d);
+    ASSERT_TRUE(red.Disparado());
+    ASSERT_EQ(r.cajas.size(), 2u);
+    EXPECT_EQ(r.cajas[1].titulo, "Error");
+    EXPECT_EQ(r.cajas[1].mensaje,
+              wxString::FromUTF8("Se perdió la conexión con el servidor.\nNo se registró nada; los movimientos siguen "
+                                 "pendientes: presione F10 para volver a conectar y registrarlos."));
+    EXPECT_FALSE(r.recibo);
+    EXPECT_EQ(Depositos(), "0");
+    EXPECT_EQ(gDepositos.size(), 1u);
+
+    const Registro otra = F10(d);
+    ASSERT_EQ(otra.cajas.size(), 2u);
+    EXPECT_EQ(otra.cajas[1].mensaje, FolioDe(UltimaTransaccion()));
+    EXPECT_EQ(Depositos(), "1");
+}
+
 // With the server gone, every command says the connection was lost, never
 // a missing right or an unknown client, and drops nothing; once the server
 // is back the same items are registered.
@@ -269,7 +294,7 @@ TEST_F(CajaSinConexion, UnRegistroFallidoConCodigoDeSupervisorAvisaQueElCodigoYa
     gRetiros.clear();
     const Registro sinCodigo = F10(d);
     ASSERT_EQ(sinCodigo.cajas.size(), 2u);
-    EXPECT_EQ(sinCodigo.cajas[1].mensaje, "falla inyectada");
+    EXPECT_EQ(sinCodigo.cajas[1].mensaje, wxString::FromUTF8("falla inyectada\nNo se registró nada."));
 }
 
 } // namespace

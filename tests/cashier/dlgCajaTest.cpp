@@ -577,6 +577,37 @@ TEST_F(PruebaCaja, SoloElSiDeRegistrarRegistra)
     EXPECT_EQ(Nombres(Llamadas()), std::vector<std::string>{"fpermisomodulo"});
 }
 
+// A failure of the server itself (here its disk, in its own English words
+// and internal path) is told in Spanish, with whether anything was
+// registered, and the items stay pending.
+TEST_F(PruebaCaja, UnDiscoLlenoEnElServidorSeDiceEnEspanolYQueNoSeRegistroNada)
+{
+    const std::string disparador = "disco_lleno_" + std::to_string(pid);
+    Admin("create or replace function kavro_prueba.disco_lleno() returns trigger language plpgsql as $$ begin "
+          "raise exception 'could not extend file \"base/16384/16397\": No space left on device' "
+          "using errcode = 'disk_full', hint = 'Check free disk space.'; end $$");
+    Admin("create trigger " + disparador + " before insert on movimiento for each row when (new.contratoid = " +
+          std::to_string(c01) + ") execute function kavro_prueba.disco_lleno()");
+    dlgCaja d(nullptr);
+    AbreConCliente(d);
+    Deposita(d, c01, "01", 100);
+    {
+        CapturaDialogos cajas(wxID_YES);
+        teclado::Pulsa(d, WXK_F10);
+        EXPECT_EQ(Vistas(cajas),
+                  (Cajas{{"Pregunta", "Registrar ?"},
+                         {"Error", wxString::FromUTF8("El servidor no pudo hacer la operación: no tiene espacio en "
+                                                      "disco (código 53100). Avise al administrador del servidor.\n"
+                                                      "No se registró nada.")}}));
+    }
+    Admin("drop trigger " + disparador + " on movimiento");
+    // Nothing of the test stays in the back end.
+    Admin("drop function kavro_prueba.disco_lleno()");
+    EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1000);
+    EXPECT_EQ(gDepositos.size(), 1u);
+    EXPECT_EQ(gNivelTransaccion, 0);
+}
+
 TEST_F(PruebaCaja, UnaFallaDelServidorNoGuardaNadaYConservaLaPantalla)
 {
     dlgCaja d(nullptr);
@@ -591,8 +622,10 @@ TEST_F(PruebaCaja, UnaFallaDelServidorNoGuardaNadaYConservaLaPantalla)
     {
         CapturaDialogos cajas(wxID_YES);
         teclado::Pulsa(d, WXK_F10);
-        EXPECT_EQ(Vistas(cajas),
-                  (Cajas{{"Pregunta", "Registrar ?"}, {"Error", wxString::FromUTF8("Contrato bloqueado por auditoría")}}));
+        // The server's refusal, and what it means for the money.
+        EXPECT_EQ(Vistas(cajas), (Cajas{{"Pregunta", "Registrar ?"},
+                                        {"Error", wxString::FromUTF8("Contrato bloqueado por auditoría\n"
+                                                                     "No se registró nada.")}}));
     }
     // The calls made inside the rolled-back transaction left the log with it.
     EXPECT_EQ(Nombres(Llamadas()), (std::vector<std::string>{"fpermisomodulo", "utransaccionid"}));

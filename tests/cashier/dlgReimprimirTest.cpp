@@ -1,4 +1,5 @@
 #include "CapturaDialogos.h"
+#include "Intermediario.h"
 #include "Marcos.h"
 #include "PruebaPantalla.h"
 #include "PruebaRecibos.h"
@@ -100,6 +101,74 @@ TEST_F(Reimprimir, UnFolioSinCifrasPreguntaPorElFolioCero)
         EXPECT_EQ(l.argumentos[1], "A01");
     }
     EXPECT_TRUE(escritorio.abiertos.empty());
+}
+
+// The receipts' " Texto" and " PDF" with the server's session ended under
+// them, with the connection dropped while the folio is asked for and with
+// the server out of reach: the first reconnects and prints; the others say
+// the connection was lost (never nothing at all), and the next click prints.
+TEST_F(Reimprimir, TextoYPdfSeReconectanYNombranLaConexionPerdida)
+{
+    const int folio = RegistraDepositos({{7, 1, 17, 410}});
+    ASSERT_GT(folio, 0);
+    Intermediario red;
+    ASSERT_NE(SesionPorIntermediario(red), 0);
+    dlgReimprimir d(nullptr);
+    Teclea(d, d.Folio(), wxString::Format("%d", folio));
+
+    for (const int herramienta : {ID_IMPRIMIR_TEXTO, ID_IMPRIMIR_PDF}) {
+        SCOPED_TRACE(herramienta == ID_IMPRIMIR_TEXTO ? "Texto" : "PDF");
+        // What a click shows: the printer chooser for the text (left with
+        // Cancel), the joined receipts handed to the desktop for the PDF.
+        struct Visto
+        {
+            std::vector<CajaVista> cajas;
+            std::vector<wxString> titulos;
+        };
+        const auto clic = [&] {
+            CapturaDialogos captura(wxID_CANCEL);
+            escritorio.abiertos.clear();
+            testing::internal::CaptureStdout();
+            EXPECT_TRUE(ClicHerramienta(*BarraDe(&d), herramienta));
+            testing::internal::GetCapturedStdout();
+            return Visto{captura.cajas, captura.titulos};
+        };
+        const auto imprime = [&](const Visto& c) {
+            if (herramienta == ID_IMPRIMIR_TEXTO) {
+                EXPECT_EQ(c.titulos, std::vector<wxString>{"Imprimir"});
+            } else {
+                EXPECT_TRUE(c.titulos.empty());
+                EXPECT_EQ(escritorio.abiertos, std::vector<wxString>{Archivo("recibot.pdf")});
+            }
+        };
+        const auto perdida = [&](const Visto& c) {
+            ASSERT_EQ(c.cajas.size(), 1u);
+            EXPECT_EQ(c.titulos.size(), 1u);
+            EXPECT_EQ(c.cajas[0].titulo, "Error");
+            EXPECT_TRUE(c.cajas[0].mensaje.StartsWith(wxString::FromUTF8("Se perdió la conexión con el servidor")))
+                << c.cajas[0].mensaje;
+            EXPECT_TRUE(escritorio.abiertos.empty());
+        };
+
+        ASSERT_EQ(Admin("select pg_terminate_backend($1::integer)", {std::to_string(PQbackendPID(gConexion))}), "t");
+        teclado::Espera(200);
+        imprime(clic());
+
+        red.Arma("ftipodefolio", 1, Intermediario::Modo::SoltarPeticion);
+        const Visto cortada = clic();
+        EXPECT_TRUE(red.Disparado());
+        perdida(cortada);
+        if (!cortada.cajas.empty()) {
+            EXPECT_NE(cortada.cajas[0].mensaje.Find("de nuevo"), wxNOT_FOUND) << cortada.cajas[0].mensaje;
+        }
+        imprime(clic());
+
+        red.Apaga();
+        perdida(clic());
+        red.Enciende();
+        imprime(clic());
+    }
+    gSucursal.clear();
 }
 
 } // namespace

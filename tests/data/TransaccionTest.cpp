@@ -351,7 +351,8 @@ TEST_F(Transaccion, TodoONadaCualquieraQueSeaLaPartidaQueFalla)
         const auto error = RegistraAtrapando(&alFallar);
         Admin("delete from fallas_inyectadas where pid = $1::integer", {std::to_string(pid)});
         ASSERT_TRUE(error) << donde;
-        EXPECT_EQ(*error, "falla en " + donde);
+        // The server's refusal, and that none of the items was registered.
+        EXPECT_EQ(*error, wxString::FromUTF8(("falla en " + donde + "\nNo se registró nada.").c_str()));
         // Rolled back on the way out, the cash-count lines nested one deeper
         // included: the catch finds nothing open.
         EXPECT_EQ(alFallar, PQTRANS_IDLE) << donde;

@@ -2,6 +2,7 @@
 
 #include "CapturaDialogos.h"
 #include "DiaDeCorte.h"
+#include "DiscoLleno.h"
 #include "LeePdf.h"
 #include "PruebaPantalla.h"
 #include "Raton.h"
@@ -9,6 +10,7 @@
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
+#include "platform/Archivos.h"
 #include "platform/Escritorio.h"
 #include "ui/Ayuda.h"
 
@@ -28,7 +30,9 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -770,6 +774,35 @@ TEST_F(CorteCaja, ElEfectivoDeUnaTransaccionSinFechaCuentaElDiaEnQueSeTomo)
                      {"Billete de 50", "2", "100.00"},
                      {"Moneda de 20", "3", "60.00"},
                      {"TOTAL EN CAJA", "", "660.00"}}));
+}
+
+// A disk that fills while the new PDF or CSV is written leaves the old file
+// as it was, opens nothing and gives the disk's own reason.
+TEST_F(CorteCaja, UnDiscoLlenoConservaElArchivoAnteriorYDiceLaRazonDelDisco)
+{
+    dlgCorteCaja d(nullptr);
+    ASSERT_TRUE(teclado::Activa(d));
+    teclado::Pulsa(d, WXK_F2);
+    for (const auto& [herramienta, nombre] :
+         {std::pair<int, std::string>{dlgCorteCaja::ID_PDF, "cortecaja.pdf"}, {dlgCorteCaja::ID_CSV, "cortecaja.csv"}}) {
+        SCOPED_TRACE(nombre);
+        const std::string viejo = "el corte de ayer, " + std::string(200, 'x');
+        std::ofstream(carpeta.Archivo(nombre), std::ios::binary) << viejo;
+        CapturaDialogos captura;
+        {
+            DiscoLleno disco(100);
+            ASSERT_TRUE(disco.Puesto());
+            ClicHerramienta(d, herramienta);
+        }
+        ASSERT_EQ(captura.cajas.size(), 1u);
+        EXPECT_EQ(captura.cajas[0].titulo, "Error");
+        EXPECT_EQ(captura.cajas[0].mensaje,
+                  wxString::Format("No se pudo escribir el archivo %s: %s", nombre, MotivoSistema(EFBIG)));
+        EXPECT_EQ(Contenido(carpeta.Archivo(nombre)), viejo);
+        EXPECT_TRUE(abiertos.empty());
+    }
+    for (const auto& archivo : std::filesystem::directory_iterator(carpeta.Ruta()))
+        EXPECT_NE(archivo.path().filename().string()[0], '.') << "a temporary file is left: " << archivo.path();
 }
 
 TEST_F(CorteCaja, LasFallasSeAvisanYNoSeAbreNingunArchivo)

@@ -82,6 +82,36 @@ TEST(AyudaGeneral, SinLibroOConLibroDanadoF1LoDiceEnVezDeAbrirUnaVentanaVacia)
     }
 }
 
+// A book that was whole at the start and removed or damaged since still
+// lists its sections: F1 checks the book when it opens the help and says
+// what is wrong in the program's box, never the toolkit's box over an empty
+// help window.
+TEST(AyudaGeneral, UnLibroQuitadoODanadoDespuesDelArranqueSeDiceAlAbrirLaAyuda)
+{
+    for (const bool danado : {false, true}) {
+        SCOPED_TRACE(danado ? "damaged" : "removed");
+        lectura::CarpetaTemporal carpeta;
+        const std::string zip = carpeta.Archivo("ayuda.zip");
+        ASSERT_TRUE(wxCopyFile(KAVRO_AYUDA_ZIP, zip));
+        LibroAyuda libro(zip);
+        ASSERT_TRUE(libro.Cargado());
+        ASSERT_TRUE(wxRemoveFile(zip));
+        if (danado)
+            std::ofstream(zip, std::ios::binary) << "PK\x03\x04 esto ya no es un zip";
+        dlgCambioPassword d(nullptr);
+        ASSERT_TRUE(teclado::Activa(d));
+        CapturaDialogos captura(wxID_OK);
+        teclado::Pulsa(d, WXK_F1);
+        ASSERT_EQ(captura.cajas.size(), 1u) << "titles: " << captura.titulos.size();
+        EXPECT_EQ(captura.cajas[0].titulo, "Error");
+        EXPECT_EQ(captura.cajas[0].mensaje,
+                  wxString::FromUTF8("No se puede mostrar la ayuda: el archivo ayuda.zip falta en la carpeta del "
+                                     "programa o está dañado"));
+        EXPECT_EQ(captura.titulos.size(), 1u) << "another window opened";
+        EXPECT_EQ(gAyuda->GetFrame(), nullptr) << "an empty help window was opened";
+    }
+}
+
 // The help window's size and fonts stay out of the configuration store: only
 // the preferences and the exit command write there.
 TEST(AyudaGeneral, LaVentanaDeAyudaNoEscribeEnElAlmacen)
