@@ -21,10 +21,10 @@
 #include "ui/dlgBusqueda.h"
 
 #include <wx/accel.h>
-#include <wx/busyinfo.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/grid.h>
+#include <wx/utils.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -378,12 +378,21 @@ bool dlgCaja::ResuelveDudosa()
     const bool aqui = transaccion.transaccionid == id && HayPendientes();
     cDesenlace desenlace;
     {
-        const wxBusyInfo espera(
-            wxString::Format(wxString::FromUTF8("Esperando a que el servidor diga si la transacción %d quedó "
-                                                "registrada…"),
-                             id),
-            this);
+        // While it waits the screen says so, in its title (which the window
+        // manager draws, though the screen cannot paint until the answer
+        // comes) and in the client's field.
+        const wxString titulo = GetTitle();
+        const wxString nombre = m_nombre->GetValue();
+        const wxBusyCursor ocupado;
+        SetTitle(titulo + " - " +
+                 wxString::Format(wxString::FromUTF8("Esperando a que el servidor diga si la transacción %d "
+                                                     "quedó registrada…"),
+                                  id));
+        m_nombre->ChangeValue(wxString::Format(wxString::FromUTF8("Esperando al servidor (transacción %d)…"), id));
+        m_nombre->Update();
         desenlace = ResuelveConfirmacion(*dudoso, EsperaDesenlace());
+        SetTitle(titulo);
+        m_nombre->ChangeValue(nombre);
     }
     DerechosDeLaSesion();
     switch (desenlace.estado) {
