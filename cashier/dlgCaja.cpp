@@ -9,6 +9,7 @@
 #include "data/Catalogos.h"
 #include "data/Clientes.h"
 #include "data/Conexion.h"
+#include "data/Desenlace.h"
 #include "reports/dlgConsultaFoto.h"
 #include "reports/dlgConsultaH.h"
 #include "reports/dlgConsultaPR.h"
@@ -23,6 +24,7 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/grid.h>
+#include <wx/utils.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -137,9 +139,6 @@ dlgCaja::dlgCaja(wxWindow* parent)
     banda->Add(m_fecha, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     principal->Add(banda, 0, wxEXPAND | wxALL, 5);
 
-    // Only a series with module 315 may register on another date than today.
-    m_fecha->Enable(Permite(kModuloFecha));
-
     // Tool bar.
     wxToolBar* barra = BarraDialogo(this);
     barra->SetToolBitmapSize(wxSize(27, 27));
@@ -231,6 +230,16 @@ dlgCaja::dlgCaja(wxWindow* parent)
     m_clave->ChangeValue(gClaveInicial);
     m_clave->SetInsertionPointEnd();
     m_focoTrasModal = std::make_unique<cFocoTrasModal>(this, m_clave);
+
+    // The screen opens on a live connection where it can, and reads its
+    // rights on it; what it could not open is told once it shows.
+    try {
+        AseguraConexion();
+    } catch (const cExcepcion& error) {
+        m_sinConexion = error.Texto();
+    }
+    LeeDerechoFecha();
+    CallAfter(&dlgCaja::AlAbrir);
 }
 
 dlgCaja::~dlgCaja() = default;
@@ -266,9 +275,26 @@ bool dlgCaja::Autoriza(int modulo, bool distintoDeCero)
     if (ConexionCaida())
         AvisaSinConexion(TextoConexionPerdida() +
                          wxString::FromUTF8("\nIntente de nuevo: el programa volverá a conectarse."));
+    else if (RespuestaTardia())
+        AvisaSinConexion(TextoRespuestaTardia() + wxString::FromUTF8("\nEspere un momento e intente de nuevo."));
     else
         CajaError(SinAcceso());
     return false;
+}
+
+void dlgCaja::LeeDerechoFecha()
+{
+    // Only a series with module 315 may register on another date than today.
+    const bool permite = Permite(kModuloFecha);
+    const bool leido = !ConexionCaida() && !RespuestaTardia();
+    m_sesionDerechos = leido ? PQbackendPID(gConexion) : 0;
+    m_fecha->Enable(leido && permite);
+}
+
+void dlgCaja::DerechosDeLaSesion()
+{
+    if (!ConexionCaida() && PQbackendPID(gConexion) != m_sesionDerechos)
+        LeeDerechoFecha();
 }
 
 bool dlgCaja::HayPendientes() const
@@ -285,7 +311,7 @@ void dlgCaja::AvisaSinConexion(const wxString& texto)
 
 bool dlgCaja::EnLinea()
 {
-    if (m_dudosa != 0)
+    if (RegistroDudoso())
         return ResuelveDudosa();
     try {
         AseguraConexion();
@@ -293,6 +319,7 @@ bool dlgCaja::EnLinea()
         AvisaSinConexion(error.Texto());
         return false;
     }
+    DerechosDeLaSesion();
     return true;
 }
 
@@ -315,40 +342,105 @@ wxString AvisoAutorizacion()
 
 } // namespace
 
+namespace {
+
+// A registration left in doubt by an earlier screen or run, as the cashier
+// knows it: its number and its client.
+wxString Nombrada(const cRegistroDudoso& dudoso, bool alPrincipio = true)
+{
+    wxString texto = wxString::Format(wxString::FromUTF8("%s transacción %d"), alPrincipio ? "La" : "la",
+                                      dudoso.transaccionid);
+    if (!dudoso.cliente.empty())
+        texto += wxString::FromUTF8(" (cliente ") + dudoso.cliente + ")";
+    return texto;
+}
+
+// What the cashier does while the outcome is not known.
+wxString TodaviaEnDuda(const cRegistroDudoso& dudoso, bool aqui)
+{
+    return wxString::FromUTF8("\nNo se sabe todavía si ") +
+           (aqui ? wxString::FromUTF8("la transacción anterior") : Nombrada(dudoso, false)) +
+           wxString::FromUTF8(" quedó registrada. No la capture de nuevo: cuando vuelva la conexión presione F10 y se "
+                              "le dirá si quedó registrada.");
+}
+
+} // namespace
+
+void dlgCaja::AlAbrir()
+{
+    const std::optional<cRegistroDudoso> dudoso = RegistroDudoso();
+    if (!m_sinConexion.empty()) {
+        // Asked again only when the cashier presses a key.
+        CajaError(m_sinConexion + (dudoso ? TodaviaEnDuda(*dudoso, false)
+                                          : wxString::FromUTF8("\nCuando vuelva la conexión presione F3: el programa "
+                                                               "volverá a conectarse.")));
+        m_sinConexion.clear();
+        return;
+    }
+    if (dudoso)
+        ResuelveDudosa();
+}
+
 bool dlgCaja::ResuelveDudosa()
 {
-    const wxString enDuda = wxString::FromUTF8(
-        "\nNo se sabe todavía si la transacción anterior quedó registrada. No la capture de nuevo: "
-        "cuando vuelva la conexión presione F10 y se le dirá si quedó registrada.");
-    try {
-        AseguraConexion();
-    } catch (const cExcepcion& error) {
-        CajaError(error.Texto() + enDuda);
-        return false;
+    const std::optional<cRegistroDudoso> dudoso = RegistroDudoso();
+    if (!dudoso)
+        return true;
+    const int id = dudoso->transaccionid;
+    // Whether its items are the ones pending on this screen.
+    const bool aqui = transaccion.transaccionid == id && HayPendientes();
+    cDesenlace desenlace;
+    {
+        // While it waits the screen says so, in its title (which the window
+        // manager draws, though the screen cannot paint until the answer
+        // comes) and in the client's field.
+        const wxString titulo = GetTitle();
+        const wxString nombre = m_nombre->GetValue();
+        const wxBusyCursor ocupado;
+        SetTitle(titulo + " - " +
+                 wxString::Format(wxString::FromUTF8("Esperando a que el servidor diga si la transacción %d "
+                                                     "quedó registrada…"),
+                                  id));
+        m_nombre->ChangeValue(wxString::Format(wxString::FromUTF8("Esperando al servidor (transacción %d)…"), id));
+        m_nombre->Update();
+        desenlace = ResuelveConfirmacion(*dudoso, EsperaDesenlace());
+        SetTitle(titulo);
+        m_nombre->ChangeValue(nombre);
     }
-    const int id = m_dudosa;
-    Llama("select * from sfoliotransaccion($1::integer)", cParametros().Entero(id));
-    const bool respondio = ResultadoCorrecto(gResultado);
-    const bool guardada = Filas(gResultado) >= 1;
-    const cExcepcion falla = respondio ? cExcepcion(wxString()) : ErrorDe(gResultado);
-    LimpiaResultado();
-    if (!respondio) {
-        CajaError(falla.Texto() + enDuda);
-        return false;
+    DerechosDeLaSesion();
+    switch (desenlace.estado) {
+    case Desenlace::Registrada:
+        OlvidaRegistroDudoso();
+        Registrada(id,
+                   aqui ? wxString::FromUTF8("La transacción sí quedó registrada.\n")
+                        : Nombrada(*dudoso) + wxString::FromUTF8(" sí quedó registrada: no la capture de nuevo.\n"),
+                   dudoso->fecha);
+        break;
+    case Desenlace::NoRegistrada:
+        OlvidaRegistroDudoso();
+        if (aqui)
+            CajaError(wxString::FromUTF8("La transacción no quedó registrada: el servidor no la guardó.\n"
+                                         "Los movimientos siguen pendientes; presione F10 para registrarlos.") +
+                      AvisoAutorizacion());
+        else
+            CajaError(Nombrada(*dudoso) +
+                      wxString::FromUTF8(" no quedó registrada: el servidor no la guardó.\nCapture de nuevo sus "
+                                         "movimientos para registrarlos."));
+        break;
+    case Desenlace::EnEspera:
+        CajaError(wxString::FromUTF8("El servidor todavía no termina ") +
+                  (aqui ? wxString::FromUTF8("la transacción") : Nombrada(*dudoso, false)) +
+                  wxString::FromUTF8(": no se sabe aún si quedó registrada.\nNo la capture de nuevo: espere un "
+                                     "momento y presione F10; se le dirá si quedó registrada."));
+        break;
+    case Desenlace::Desconocido:
+        CajaError(desenlace.causa + TodaviaEnDuda(*dudoso, aqui));
+        break;
     }
-    m_dudosa = 0;
-    if (guardada) {
-        Registrada(id, wxString::FromUTF8("La transacción sí quedó registrada.\n"));
-    } else {
-        CajaError(wxString::FromUTF8("La transacción no quedó registrada: el servidor no la guardó.\n"
-                                 "Los movimientos siguen pendientes; presione F10 para registrarlos.") +
-              AvisoAutorizacion());
-    }
-    // The cashier reads the outcome before she goes on.
     return false;
 }
 
-void dlgCaja::Registrada(int id, const wxString& encabezado)
+void dlgCaja::Registrada(int id, const wxString& encabezado, const cFecha& fecha)
 {
     try {
         wxString folio = DeLatin1(transaccion.LeeFolio(id));
@@ -369,12 +461,13 @@ void dlgCaja::Registrada(int id, const wxString& encabezado)
                                           "folio%s.\nImprima el recibo con «Reimprimir» cuando lo tenga "
                                           "(el folio aparece en el corte de caja)."),
                                       id,
-                                      ConexionCaida() ? wxString::FromUTF8(": se perdió la conexión con el servidor")
-                                                      : wxString()),
+                                      ConexionCaida()     ? wxString::FromUTF8(": se perdió la conexión con el servidor")
+                                      : RespuestaTardia() ? wxString::FromUTF8(": el servidor no respondió a tiempo")
+                                                          : wxString()),
                  "Mensaje", wxOK | wxICON_WARNING);
         } else {
             MuestraCaja(encabezado + folio, "Mensaje", wxOK);
-            AbreRecibo(inicial, FechaElegida());
+            AbreRecibo(inicial, fecha);
 
             Llama("select * from fbuscaalertapld($1::integer)", cParametros().Entero(id));
             const bool alerta = Filas(gResultado) >= 1;
@@ -627,6 +720,10 @@ void dlgCaja::OnBuscar(wxCommandEvent&)
                          wxString::FromUTF8("\nPresione F3 de nuevo: el programa volverá a conectarse."));
         return;
     }
+    if (RespuestaTardia()) {
+        AvisaSinConexion(TextoRespuestaTardia() + wxString::FromUTF8("\nEspere un momento y presione F3 de nuevo."));
+        return;
+    }
 
     clave = ClaveDeLaBusqueda(this, m_clave);
     if (!clave.empty()) {
@@ -755,9 +852,15 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
     } catch (const cExcepcion& error) {
         LimpiaResultado();
         if (error.Tipo() == TipoFalla::ConfirmacionIncierta) {
-            // Only the server knows: it is asked once the connection is back,
-            // before anything can be registered again.
-            m_dudosa = transaccion.transaccionid;
+            // Only the server knows: it is asked once the old session can no
+            // longer commit, and before anything can be registered again,
+            // also from a screen opened later or after a restart.
+            cRegistroDudoso dudoso;
+            dudoso.transaccionid = transaccion.transaccionid;
+            dudoso.sesion = transaccion.sesion;
+            dudoso.fecha = transaccion.fecha;
+            dudoso.cliente = DeLatin1(m_claveCliente.c_str()) + ", " + m_nombre->GetValue();
+            GuardaRegistroDudoso(dudoso);
             ResuelveDudosa();
             return;
         }
@@ -765,10 +868,13 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
         if (error.SinConexion())
             texto += wxString::FromUTF8("\nNo se registró nada; los movimientos siguen pendientes: presione F10 "
                                         "para volver a conectar y registrarlos.");
-        AtrapaError(cExcepcion(texto + AvisoAutorizacion(), error.Tipo()));
+        else if (error.Estado() == kEstadoCancelada)
+            texto += wxString::FromUTF8("\nNo se registró nada; los movimientos siguen pendientes: espere un "
+                                        "momento y presione F10 para registrarlos.");
+        AtrapaError(cExcepcion(texto + AvisoAutorizacion(), error.Estado()));
         return;
     }
-    Registrada(transaccion.transaccionid, wxString());
+    Registrada(transaccion.transaccionid, wxString(), transaccion.fecha);
 }
 
 // The capture dialogs of the cashier's commands, each opened after the

@@ -11,7 +11,6 @@
 #include <wx/dialog.h>
 
 #include <memory>
-
 #include <string>
 
 class wxDatePickerCtrl;
@@ -134,12 +133,23 @@ private:
     // and settles a registration left in doubt. False, after its box, when
     // the command must not go on.
     bool EnLinea();
-    // Asks the server whether the registration whose COMMIT went unanswered
-    // kept its folios and tells the cashier which; false until it is known.
+    // Settles the registration whose COMMIT went unanswered (this screen's,
+    // or one left by a screen or a run before): the cashier is told that it
+    // was registered, with its folio and receipt, or that it was not, once
+    // the server can no longer commit it; that it waits, while it waits. False
+    // after its box: the cashier reads the outcome before she goes on.
     bool ResuelveDudosa();
     // After the server kept the transaction: the folio, the receipt, the PLD
     // alert and a clean screen. encabezado goes before the folio.
-    void Registrada(int id, const wxString& encabezado);
+    void Registrada(int id, const wxString& encabezado, const cFecha& fecha);
+    // Reads right 315 (the date picker) on the session there is now; one
+    // that got no answer leaves the picker off until the connection is back.
+    void LeeDerechoFecha();
+    // Reads the rights again when the session changed since they were read.
+    void DerechosDeLaSesion();
+    // What the screen says when it opens: the outcome of a registration left
+    // in doubt, or a connection it could not open.
+    void AlAbrir();
     // The error box of a lost connection, saying the items are still pending.
     void AvisaSinConexion(const wxString& texto);
     bool HayPendientes() const;
@@ -167,7 +177,8 @@ private:
 
     std::string m_claveCliente;
     cConteo m_filas;             // what each count row is
-    int m_dudosa = 0;            // transaction whose COMMIT got no answer
+    int m_sesionDerechos = 0;    // backend the rights were read on; 0: not read
+    wxString m_sinConexion;      // why the screen opened without a connection
     bool m_celdaRechazada = false;
     // The keyboard comes back to the screen whenever a dialog it opened closes.
     std::unique_ptr<cFocoTrasModal> m_focoTrasModal;

@@ -44,6 +44,9 @@ enum class TipoFalla
 constexpr const char* kEstadoSinPermiso = "42501";
 constexpr const char* kEstadoConexionPerdida = "08006";
 constexpr const char* kEstadoConfirmacionIncierta = "08007";
+// A statement the server cancelled on request (query_canceled): the program
+// asks for it when a reply is late.
+constexpr const char* kEstadoCancelada = "57014";
 
 // The one exception type of the program: the server's message or a fixed
 // validation text, copied, and the SQLSTATE of the failure ("" for a
@@ -83,11 +86,21 @@ wxString TextoConexionPerdida();
 // bad (the server closed it, the network failed, a reply never came).
 bool ConexionCaida();
 
-// Seconds a statement may wait for the first byte of the server's reply
-// before the connection is taken as lost (the socket is shut, libpq then
-// reports the connection bad). 30 unless a test shortens it.
-// 0: no limit.
+// Seconds a statement may wait for the first byte of the server's reply.
+// Then, on a link that still works, the server is asked to cancel it (it
+// ends with the late-reply text, the session stays); on a dead link, or
+// when not even the cancel is answered within a few seconds more, the
+// connection is taken as lost (the socket is shut, libpq then reports the
+// connection bad). 30 unless a test shortens it. 0: no limit.
 extern int gEsperaRespuesta;
+
+// Whether the last statement sent was cancelled because its reply was late:
+// the server is there but busy, nothing of the statement was done, and the
+// session is still good. A failed writer then throws TextoRespuestaTardia.
+bool RespuestaTardia();
+// The words a late reply is told with ("El servidor no ha respondido…"); the
+// caller adds what the cashier should do.
+wxString TextoRespuestaTardia();
 
 // While it lives, statements wait for their reply as long as it takes (a
 // synchronisation with the central server may run for minutes); the TCP

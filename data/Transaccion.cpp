@@ -161,6 +161,7 @@ void cTransaccion::Registra()
     }
 
     const cRepartoEfectivo reparto = ReparteEfectivo(efectivo, gDepositos, gInversiones);
+    sesion = SesionActual();
 
     // Every item or none: a failure anywhere rolls back what went before.
     cBloqueTransaccion bloque;

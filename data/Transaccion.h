@@ -5,6 +5,7 @@
 // process-wide maps and are registered all at once, in one database
 // transaction, by cTransaccion::Registra.
 
+#include "data/Desenlace.h"
 #include "data/Movimientos.h"
 #include "data/Valores.h"
 
@@ -50,6 +51,9 @@ public:
     cFecha fecha;
     char folio[28] = {};
     int folioinicial = 0;
+    // The server session the last registration ran on: the one to end when
+    // its COMMIT goes unanswered.
+    cSesionServidor sesion;
 
     // Empties the six maps and forgets the transaction and invoice numbers.
     void Limpia();

@@ -1,7 +1,9 @@
 #include "BaseDemo.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "data/Conexion.h"
 
@@ -63,6 +65,30 @@ PGconn* ConectaAdmin(bool comoPrograma)
     return c;
 }
 
+FilaTomada::FilaTomada(int contrato) : m_sesion(ConectaAdmin())
+{
+    if (m_sesion == nullptr)
+        return;
+    PQclear(PQexec(m_sesion, "begin"));
+    const std::string id = std::to_string(contrato);
+    const char* v[] = {id.c_str()};
+    PGresult* r = PQexecParams(m_sesion, "select 1 from contrato where contratoid = $1::integer for update", 1,
+                               nullptr, v, nullptr, nullptr, 0);
+    const bool tomada = PQntuples(r) == 1;
+    PQclear(r);
+    if (!tomada)
+        Suelta();
+}
+
+void FilaTomada::Suelta()
+{
+    if (m_sesion == nullptr)
+        return;
+    PQclear(PQexec(m_sesion, "rollback"));
+    PQfinish(m_sesion);
+    m_sesion = nullptr;
+}
+
 void PruebaBD::SetUp()
 {
     admin = ConectaAdmin();
@@ -98,6 +124,16 @@ void PruebaBD::TearDown()
         PQfinish(admin);
     }
     admin = nullptr;
+}
+
+void PruebaBD::EsperaSinTransaccion(int sesion) const
+{
+    for (int i = 0; i < 100; ++i) {
+        if (Admin("select count(*) from pg_stat_activity where pid = $1::integer and xact_start is not null",
+                  {std::to_string(sesion)}) == "0")
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::string PruebaBD::Admin(const std::string& sql, const std::vector<std::string>& parametros) const

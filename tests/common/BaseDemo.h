@@ -35,6 +35,24 @@ PGconn* Conecta(const std::string& usuario, const std::string& password, const s
 // with the branch's schema too, as the program's connection would be).
 PGconn* ConectaAdmin(bool comoPrograma = false);
 
+// A contract's row locked by another session (the admin's, in a transaction
+// of its own) until Suelta or the end of the object, as by another cashier
+// whose operation takes long.
+class FilaTomada
+{
+public:
+    explicit FilaTomada(int contrato);
+    ~FilaTomada() { Suelta(); }
+    FilaTomada(const FilaTomada&) = delete;
+    FilaTomada& operator=(const FilaTomada&) = delete;
+
+    bool Tomada() const { return m_sesion != nullptr; }
+    void Suelta();
+
+private:
+    PGconn* m_sesion;
+};
+
 // Looks an authorisation code up on a connection as the authorisation dialog
 // does (sautorizacion by text); true when one row came back.
 bool BuscaClave(PGconn* sesion, const std::string& clave);
@@ -68,6 +86,10 @@ protected:
     // Runs a statement on the administrative connection; the first value of
     // the first row, or "" when there is none. Fails the test on an error.
     std::string Admin(const std::string& sql, const std::vector<std::string>& parametros = {}) const;
+    // Waits, two seconds at most, until the server's session sesion is gone
+    // or has no transaction open (a COMMIT that came late has then been
+    // carried out).
+    void EsperaSinTransaccion(int sesion) const;
 
     // The code of an authorisation, as the supervisor handed it out.
     std::string ClaveDe(int autorizacion) const;

@@ -7,6 +7,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,7 +69,26 @@ void Intermediario::Arma(const std::string& marca, int ocurrencia, Modo modo, bo
     m_faltan = ocurrencia;
     m_modo = modo;
     m_rechazaNuevas = rechazaNuevas;
+    m_antes = nullptr;
     m_disparado = false;
+}
+
+void Intermediario::Arma(const std::string& marca, int ocurrencia, Modo modo, std::function<void()> antes)
+{
+    Arma(marca, ocurrencia, modo);
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_antes = std::move(antes);
+}
+
+void Intermediario::Suelta()
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    for (Par& p : m_pares)
+        if (p.estado == Par::Retenido) {
+            EnviaTodo(p.servidor, p.retenido.data(), p.retenido.size());
+            p.retenido.clear();
+            p.estado = Par::Detenido;
+        }
 }
 
 void Intermediario::Apaga()
@@ -139,6 +159,7 @@ void Intermediario::Acepta()
     par.cliente = cliente;
     par.servidor = servidor;
     std::lock_guard<std::mutex> l(m_mutex);
+    par.id = ++m_siguiente;
     m_pares.push_back(par);
 }
 
@@ -146,22 +167,47 @@ bool Intermediario::DelCliente(Par& par)
 {
     char datos[65536];
     const ssize_t n = recv(par.cliente, datos, sizeof datos, 0);
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        if (par.estado == Par::Retenido) {
+            if (n > 0) {
+                par.retenido.append(datos, static_cast<size_t>(n));
+            } else {
+                // The client gave up; the server's side stays, as on a
+                // network that still holds the message.
+                close(par.cliente);
+                par.cliente = -1;
+            }
+            return true;
+        }
+    }
     if (n <= 0)
         return false;
     Modo modo;
     bool dispara = false;
+    std::function<void()> antes;
     {
         std::lock_guard<std::mutex> l(m_mutex);
         if (m_faltan > 0 && !m_marca.empty() &&
             std::string(datos, static_cast<size_t>(n)).find(m_marca) != std::string::npos && --m_faltan == 0) {
             dispara = true;
-            m_disparado = true;
+            antes = m_antes;
         }
         modo = m_modo;
     }
+    if (dispara && antes)
+        antes();
+    if (dispara)
+        m_disparado = true;
     if (dispara && modo == Modo::SoltarPeticion)
         return false;
-    if (dispara)
+    if (dispara && modo == Modo::Retener) {
+        std::lock_guard<std::mutex> l(m_mutex);
+        par.estado = Par::Retenido;
+        par.retenido.assign(datos, static_cast<size_t>(n));
+        return true;
+    }
+    if (dispara && modo != Modo::Pasar)
         par.estado = modo == Modo::Detener ? Par::Detenido : Par::SoltandoRespuesta;
     return EnviaTodo(par.servidor, datos, static_cast<size_t>(n));
 }
@@ -176,6 +222,7 @@ bool Intermediario::DelServidor(Par& par)
     case Par::Normal: return EnviaTodo(par.cliente, datos, static_cast<size_t>(n));
     case Par::SoltandoRespuesta: return false;   // the reply is lost with the connection
     case Par::Detenido: return true;             // swallowed; the program hears nothing
+    case Par::Retenido: return true;
     }
     return false;
 }
@@ -216,7 +263,7 @@ void Intermediario::Corre()
             // The pair as it is now (states change while data flows).
             Par* par = nullptr;
             for (Par& p : m_pares)
-                if (p.cliente == pares[i].cliente)
+                if (p.id == pares[i].id)
                     par = &p;
             if (par == nullptr)
                 continue;
@@ -229,7 +276,7 @@ void Intermediario::Corre()
             m_mutex.lock();
             if (!sigue) {
                 for (auto it = m_pares.begin(); it != m_pares.end(); ++it)
-                    if (it->cliente == pares[i].cliente) {
+                    if (it->id == pares[i].id) {
                         Cierra(*it);
                         m_pares.erase(it);
                         break;
@@ -237,6 +284,18 @@ void Intermediario::Corre()
             }
         }
     }
+}
+
+void Pausa::Detiene()
+{
+    if (m_pid > 0 && kill(m_pid, SIGSTOP) == 0)
+        m_detenido = true;
+}
+
+void Pausa::Reanuda()
+{
+    if (m_detenido.exchange(false))
+        kill(m_pid, SIGCONT);
 }
 
 int SesionPorIntermediario(const Intermediario& red)

@@ -1,4 +1,4 @@
-#include "Intermediario.h"
+#include "PruebaRed.h"
 #include "Registros.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
@@ -12,33 +12,13 @@ namespace {
 
 // A cashier of branch 1 whose connection goes through a relay that can fail
 // like a network.
-class ConexionPerdida : public demo::PruebaRegistros
+class ConexionPerdida : public PruebaRed<demo::PruebaRegistros>
 {
 protected:
-    void SetUp() override
-    {
-        demo::PruebaRegistros::SetUp();
-        if (HasFatalFailure())
-            return;
-        pid = SesionPorIntermediario(red);
-        ASSERT_NE(pid, 0);
-        testing::internal::CaptureStdout();
-    }
-
-    void TearDown() override
-    {
-        testing::internal::GetCapturedStdout();
-        gEsperaRespuesta = 30;
-        gSucursal.clear();
-        demo::PruebaRegistros::TearDown();
-    }
-
     std::string Transacciones(int id)
     {
         return Admin("select count(*) from transaccion where transaccionid = $1::integer", {std::to_string(id)});
     }
-
-    Intermediario red;
 };
 
 bool EmpiezaCon(const wxString& texto, const wxString& inicio) { return texto.StartsWith(inicio); }
