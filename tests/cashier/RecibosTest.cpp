@@ -155,8 +155,10 @@ protected:
     // receipt comes once, in the members' order (keys 5, 7 and 2).
     int FolioDeGrupo()
     {
+        // Members 1, 2 and 3 of the group MARGARITAS; the first member's
+        // deposits before and after the second's.
         return RegistraDepositos(
-            {{5, 1, 13, 1000}, {5, 1, 13, 250.5}, {7, 2, 17, 300}, {5, 1, 13, 21}, {2, 3, 5, 45}});
+            {{3, 1, 8, 1000}, {3, 1, 8, 250.5}, {5, 2, 13, 300}, {3, 1, 8, 21}, {6, 3, 15, 45}});
     }
 
     bool Pdf(int folio, const cFecha& fecha = cFecha::Hoy())
@@ -214,7 +216,7 @@ TEST_F(Recibos, CadaIntegranteTieneUnaPaginaEnSuOrdenConLosDatosDelFolio)
 
     const std::string numero = NumeroFolio(folio);
     const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 3);
-    const char* nombres[] = {"Rosa María Jiménez Cruz", "Ángel Ibáñez Peña", "José Luis Martínez Ramírez"};
+    const char* nombres[] = {"Ana Sofía Gómez Núñez", "Rosa María Jiménez Cruz", "Margarita Ruiz Santiago"};
     const char* totales[] = {"1,271.50", "300.00", "45.00"};
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -230,12 +232,12 @@ TEST_F(Recibos, CadaIntegranteTieneUnaPaginaEnSuOrdenConLosDatosDelFolio)
     EXPECT_EQ(campos[0].at("importe2"), "250.50");
     EXPECT_EQ(campos[0].at("importe3"), "21.00");
     EXPECT_EQ(campos[0].at("letra"), "(MIL DOSCIENTOS SETENTA Y UN PESOS 50/100 M.N.)");
-    EXPECT_EQ(campos[1].at("contrato1"), "Ahorro a la vista 000053");
+    EXPECT_EQ(campos[1].at("contrato1"), "Ahorro a la vista 000049");
     EXPECT_EQ(campos[1].at("importe2"), "");
 
     // The last receipt's FDF text, pure ASCII, as one line with its CR LF.
     const std::string fdf = Lee("recibo.fdf");
-    EXPECT_EQ(fdf, TextoDelServidor("rfichaprestamo", folio, 2) + "\r\n");
+    EXPECT_EQ(fdf, TextoDelServidor("rfichaprestamo", folio, 6) + "\r\n");
     EXPECT_TRUE(std::all_of(fdf.begin(), fdf.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const auto llamadas = Llamadas();
@@ -247,10 +249,10 @@ TEST_F(Recibos, CadaIntegranteTieneUnaPaginaEnSuOrdenConLosDatosDelFolio)
     const std::vector<std::string> esperadas = {
         "ftipodefolio(" + testing::PrintToString(std::vector<std::string>{f, "A01", hoy}) + ")",
         "smovimiento(" + testing::PrintToString(std::vector<std::string>{f, "A01"}) + ")",
+        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "3"}) + ")",
         "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "5"}) + ")",
-        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "7"}) + ")",
-        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "2"}) + ")",
-        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "2"}) + ")",   // TextoDelServidor
+        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "6"}) + ")",
+        "rfichaprestamo(" + testing::PrintToString(std::vector<std::string>{f, "A01", "6"}) + ")",   // TextoDelServidor
     };
     EXPECT_EQ(vistas, esperadas);
     // The old page's deletion, then the folio and its receipts.
@@ -258,8 +260,8 @@ TEST_F(Recibos, CadaIntegranteTieneUnaPaginaEnSuOrdenConLosDatosDelFolio)
     EXPECT_EQ(traza, Archivo("recibo-09.pdf") + "\nReimprimiendo folio\nselect * from ftipodefolio('" + f +
                          "'::integer, 'A01'::text, '" + hoy + "'::date)\nselect * from smovimiento('" + f +
                          "'::integer, 'A01'::text)\nselect * from rfichaprestamo" + llamada +
-                         "5'::integer)\nselect * from rfichaprestamo" + llamada +
-                         "7'::integer)\nselect * from rfichaprestamo" + llamada + "2'::integer)\n");
+                         "3'::integer)\nselect * from rfichaprestamo" + llamada +
+                         "5'::integer)\nselect * from rfichaprestamo" + llamada + "6'::integer)\n");
 }
 
 TEST_F(Recibos, CadaTipoDeFolioUsaSusFuncionesYSuTitulo)
@@ -324,12 +326,12 @@ TEST_F(Recibos, ElTextoSaleComoTrabajosRawConLosBytesDelServidor)
     // The chooser once per receipt, after that receipt's text was fetched.
     EXPECT_EQ(captura.titulos, (std::vector<wxString>{"Imprimir", "Imprimir", "Imprimir"}));
     EXPECT_EQ(lectura::Cuenta(traza, "se mando a la impresora correctamente\n"), 3);
-    const size_t texto7 =
-        traza.find("rfichaprestamot('" + std::to_string(folio) + "'::integer, 'A01'::text, '7'::integer)");
-    ASSERT_NE(texto7, std::string::npos) << traza;
-    EXPECT_EQ(lectura::Cuenta(traza.substr(0, texto7), "Impresora Seleccionada"), 1);
+    const size_t segundo =
+        traza.find("rfichaprestamot('" + std::to_string(folio) + "'::integer, 'A01'::text, '5'::integer)");
+    ASSERT_NE(segundo, std::string::npos) << traza;
+    EXPECT_EQ(lectura::Cuenta(traza.substr(0, segundo), "Impresora Seleccionada"), 1);
 
-    const int claves[] = {5, 7, 2};
+    const int claves[] = {3, 5, 6};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const auto recibido = cola.Recibido(i);
@@ -338,7 +340,7 @@ TEST_F(Recibos, ElTextoSaleComoTrabajosRawConLosBytesDelServidor)
         EXPECT_EQ(*recibido, esperado + std::string(1, '\0'));
     }
     // ISO-8859-1 on the wire: one byte per accented letter.
-    EXPECT_NE(cola.Recibido(1)->find("\xC1ngel Ib\xE1\xF1" "ez Pe\xF1" "a"), std::string::npos);
+    EXPECT_NE(cola.Recibido(1)->find("Rosa Mar\xED" "a Jim\xE9" "nez Cruz"), std::string::npos);
     std::vector<std::string> titulos;
     for (const auto& t : TrabajosDelPlanificador())
         if (t.id > antes)
@@ -566,7 +568,7 @@ TEST_F(Recibos, LasPaginasSeLlenanALaVezYSeUnenEnElOrdenDeLasFilas)
     const std::string salida =
         "salida=; previo=; for a in \"$@\"; do [ \"$previo\" = output ] && salida=$a; previo=$a; done; ";
     PdftkFalso(salida +
-               "case \"$salida\" in *recibo-02.pdf) otra=\"${salida%02.pdf}03.pdf\"; i=0; "
+               "case \"$salida\" in *recibo-03.pdf) otra=\"${salida%03.pdf}04.pdf\"; i=0; "
                "while [ ! -s \"$otra\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; "
                "[ -s \"$otra\" ] && echo vista > \"${salida%.pdf}.vista\";; esac; exec /usr/bin/pdftk \"$@\"");
     {
@@ -574,25 +576,25 @@ TEST_F(Recibos, LasPaginasSeLlenanALaVezYSeUnenEnElOrdenDeLasFilas)
         ASSERT_TRUE(Pdf(folio));
         EXPECT_TRUE(captura.titulos.empty());
     }
-    EXPECT_TRUE(Existe("recibo-02.vista")) << "the third receipt's page was not filled while the second one's was";
+    EXPECT_TRUE(Existe("recibo-03.vista")) << "the third receipt's page was not filled while the second one's was";
     const auto campos = CamposPorPagina(Archivo("recibot.pdf"), 3);
-    const char* nombres[] = {"Rosa María Jiménez Cruz", "Ángel Ibáñez Peña", "Rosa María Jiménez Cruz"};
+    const char* nombres[] = {"Ana Sofía Gómez Núñez", "Rosa María Jiménez Cruz", "Margarita Ruiz Santiago"};
     for (int p = 0; p < 3; ++p)
         EXPECT_EQ(campos[p].at("nombre"), nombres[p]) << "page " << p + 1;
 
     // The second receipt's fill fails; the first and the third are whole.
-    PdftkFalso(salida + "case \"$salida\" in *recibo-02.pdf) exit 3;; esac; exec /usr/bin/pdftk \"$@\"");
+    PdftkFalso(salida + "case \"$salida\" in *recibo-03.pdf) exit 3;; esac; exec /usr/bin/pdftk \"$@\"");
     escritorio.abiertos.clear();
     CapturaDialogos captura;
     EXPECT_FALSE(Pdf(folio));
     ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_NE(captura.cajas[0].mensaje.Find(wxString::FromUTF8("pdftk terminó con el estado 3 al escribir recibo-02.pdf")),
+    EXPECT_NE(captura.cajas[0].mensaje.Find(wxString::FromUTF8("pdftk terminó con el estado 3 al escribir recibo-03.pdf")),
               wxNOT_FOUND)
         << captura.cajas[0].mensaje;
     EXPECT_TRUE(escritorio.abiertos.empty());
-    EXPECT_FALSE(Existe("recibo-02.pdf"));
+    EXPECT_FALSE(Existe("recibo-03.pdf"));
     EXPECT_EQ(PaginasPdf(Archivo("recibo-00.pdf")), 1);
-    EXPECT_EQ(PaginasPdf(Archivo("recibo-03.pdf")), 1);
+    EXPECT_EQ(PaginasPdf(Archivo("recibo-04.pdf")), 1);
 }
 
 TEST_F(Recibos, UnaCarpetaConComillasYEspaciosNoCambiaLosProgramas)
