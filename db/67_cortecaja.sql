@@ -138,6 +138,9 @@ revoke execute on function kavro_corte_resumen(integer, date, text) from public;
 -- cancelled counts no more, and when only some of them are, a line of the
 -- cancelled folios takes away what their movements had brought in, so that
 -- the total in the box stays the net of the movements of the cut.
+-- Only a transaction with folios of both kinds can have such a line (a
+-- movement's or payment's folio is always one of its own transaction's), so
+-- only those are searched for the cancelled folios' movements.
 -- A transaction's folios are read in one look-up for both flags, the day is
 -- found through the transaction's date (or, while it has none, the time it
 -- was taken, bounded a day either side so the index serves), and the pieces
@@ -171,12 +174,12 @@ begin
           from (select m.folio, case m.tipomovimiento when 'R' then -m.importe when 'M' then 0 else m.importe end as importe
                   from movimiento m
                   join folio f on f.folio = m.folio and f.cancelado = '1'
-                  join transacciones x on x.transaccionid = m.transaccionid and x.vigente
+                  join transacciones x on x.transaccionid = m.transaccionid and x.cancelada and x.vigente
                 union all
                 select a.folio, a.total
                   from abono a
                   join folio f on f.folio = a.folio and f.cancelado = '1'
-                  join transacciones x on x.transaccionid = a.transaccionid and x.vigente) y
+                  join transacciones x on x.transaccionid = a.transaccionid and x.cancelada and x.vigente) y
         having count(*) > 0 and sum(y.importe) <> 0),
     todas as (
         select l.nombre, case when l.piezas = trunc(l.piezas) then to_char(l.piezas, 'FM999,999,990')
