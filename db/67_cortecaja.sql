@@ -138,6 +138,9 @@ revoke execute on function kavro_corte_resumen(integer, date, text) from public;
 -- cancelled counts no more, and when only some of them are, a line of the
 -- cancelled folios takes away what their movements had brought in, so that
 -- the total in the box stays the net of the movements of the cut.
+-- Only a transaction with folios of both kinds can have such a line (a
+-- movement's or payment's folio is always one of its own transaction's), so
+-- only those are searched for the cancelled folios' movements.
 -- A transaction's folios are read in one look-up for both flags, the day is
 -- found through the transaction's date (or, while it has none, the time it
 -- was taken, bounded a day either side so the index serves), and the pieces
@@ -171,12 +174,12 @@ begin
           from (select m.folio, case m.tipomovimiento when 'R' then -m.importe when 'M' then 0 else m.importe end as importe
                   from movimiento m
                   join folio f on f.folio = m.folio and f.cancelado = '1'
-                  join transacciones x on x.transaccionid = m.transaccionid and x.vigente
+                  join transacciones x on x.transaccionid = m.transaccionid and x.cancelada and x.vigente
                 union all
                 select a.folio, a.total
                   from abono a
                   join folio f on f.folio = a.folio and f.cancelado = '1'
-                  join transacciones x on x.transaccionid = a.transaccionid and x.vigente) y
+                  join transacciones x on x.transaccionid = a.transaccionid and x.cancelada and x.vigente) y
         having count(*) > 0 and sum(y.importe) <> 0),
     todas as (
         select l.nombre, case when l.piezas = trunc(l.piezas) then to_char(l.piezas, 'FM999,999,990')
@@ -240,6 +243,11 @@ grant execute on function rcortecajadetalle(integer, text, text) to kavro_cajero
 -- the summary, the cash count and the detail as tables with their totals,
 -- and the signatures. Every text from the data is escaped, so no name or
 -- key can change the markup.
+-- A busy day's text is megabytes, and every copy of a value that size costs
+-- more than the rows' formatting: so the movements are read once into the
+-- query, no large value passes through a variable of the function, and one
+-- aggregate writes the whole text, the parts in the order listed and the
+-- detail's rows in the movements' order.
 create function fcortecajaxml(p_sucursal integer, p_fecha text, p_serie text)
 returns table(sucursalid integer, fecha date, serie text, xml text)
 language plpgsql security definer set search_path = pg_catalog, public, pg_temp as $$
@@ -248,14 +256,12 @@ declare
     sucursal text;
     encabezado text;
     cajero text;
-    x text;
-    partes text[] := '{}';
+    cabeza text;
     columnas text[] := array['TP', 'CLAVE', 'NOMBRE', 'SERIE', 'FOLIO', 'FACTURA', 'PÓLIZA', 'DEPÓSITO', 'RETIRO',
                              'INTERÉS', 'MORATORIO', 'IVA', 'ISR', 'IDE', 'TOTAL'];
     anchos integer[] := array[8, 18, 60, 10, 14, 14, 12, 20, 20, 17, 17, 15, 14, 14, 24];
     i integer;
     linea text;
-    filas kavro_corte_fila[];
 begin
     perform kavro_llamada('fcortecajaxml', kavro_txt(p_sucursal), kavro_txt(p_fecha), kavro_txt(p_serie));
     f := kavro_corte_filtro(p_sucursal, p_fecha, p_serie);
@@ -266,48 +272,16 @@ begin
         select s.nombre, s.encabezado into sucursal, encabezado from sucursal s where s.sucursalid = p_sucursal;
     end if;
     select u.nombre into cajero from usuario u where u.usuario = session_user;
-    -- The movements, read once for the summary and the detail.
-    filas := array(select kavro_corte_movimientos(p_sucursal, f, p_serie));
 
-    partes := partes || ('<table border="0" cellpadding="1"><colgroup><col width="277"/></colgroup><tbody>'
+    cabeza := '<table border="0" cellpadding="1"><colgroup><col width="277"/></colgroup><tbody>'
         || '<tr><td align="center"><font size="11"><b>CORTE DE CAJA</b></font></td></tr>'
         || case when encabezado <> '' then '<tr><td align="center"><b>' || kavro_xml(encabezado) || '</b></td></tr>' else '' end
         || '<tr><td align="center"><font size="8"><b>SUCURSAL: ' || kavro_xml(sucursal) || '</b></font></td></tr>'
         || '<tr><td align="center"><font size="8">FECHA: ' || to_char(f, 'DD/MM/YYYY') || '     SERIE: '
         || case when p_serie = '' then 'TODAS' else kavro_xml(p_serie) end || '</font></td></tr>'
-        || '</tbody></table><br/>');
+        || '</tbody></table><br/>' || E'\n';
 
-    -- Summary.
-    partes := partes || ('<table border="1" cellpadding="0.8"><colgroup><col width="15"/><col width="80"/>'
-        || '<col width="30"/><col width="30"/><col width="30"/></colgroup>'
-        || '<thead><tr bgcolor="#d9d9d9"><td align="center"><b>TP</b></td><td><b>DESCRIPCIÓN</b></td>'
-        || '<td align="right"><b>DEPÓSITO</b></td><td align="right"><b>RETIRO</b></td><td align="right"><b>SALDO</b></td></tr></thead>'
-        || '<tbody>');
-    select string_agg(case when r.descripcion = 'TOTAL' and r.tp = ''
-                           then '<tr bgcolor="#d9d9d9"><td colspan="2" align="right"><b>TOTAL</b></td><td align="right"><b>'
-                                || kavro_texto_moneda(r.deposito) || '</b></td><td align="right"><b>'
-                                || kavro_texto_moneda(r.retiro) || '</b></td><td align="right"><b>'
-                                || kavro_texto_moneda(r.saldo) || '</b></td></tr>'
-                           else '<tr><td align="center">' || kavro_xml(r.tp) || '</td><td>' || kavro_xml(r.descripcion)
-                                || '</td><td align="right">' || kavro_texto_moneda(r.deposito)
-                                || '</td><td align="right">' || kavro_texto_moneda(r.retiro)
-                                || '</td><td align="right">' || kavro_texto_moneda(r.saldo) || '</td></tr>' end, '')
-      into x from kavro_corte_resumen_de(filas) r;
-    partes := partes || (coalesce(x, '<tr><td colspan="5" align="center">SIN MOVIMIENTOS</td></tr>') || '</tbody></table><br/>');
-
-    -- Cash count.
-    partes := partes || ('<table border="1" cellpadding="0.8"><colgroup><col width="60"/><col width="25"/><col width="35"/></colgroup>'
-        || '<thead><tr bgcolor="#d9d9d9"><td><b>INSTRUMENTO</b></td><td align="center"><b>CANTIDAD</b></td>'
-        || '<td align="right"><b>TOTAL</b></td></tr></thead><tbody>');
-    select string_agg(case when t.instrumento = 'TOTAL EN CAJA' and t.cantidad = ''
-                           then '<tr bgcolor="#d9d9d9"><td colspan="2" align="right"><b>TOTAL EN CAJA</b></td><td align="right"><b>'
-                                || kavro_texto_moneda(t.total) || '</b></td></tr>'
-                           else '<tr><td>' || kavro_xml(t.instrumento) || '</td><td align="center">' || kavro_xml(t.cantidad)
-                                || '</td><td align="right">' || kavro_texto_moneda(t.total) || '</td></tr>' end, '')
-      into x from kavro_corte_tabulacion(p_sucursal, f, p_serie) t;
-    partes := partes || (coalesce(x, '<tr><td colspan="3" align="center">SIN EFECTIVO CONTADO</td></tr>') || '</tbody></table><br/>');
-
-    -- Detail, with its column titles repeated on every page.
+    -- The detail's head, with its column titles repeated on every page.
     linea := '<table border="1" cellpadding="0.5"><colgroup>';
     for i in 1 .. array_length(anchos, 1) loop
         linea := linea || '<col width="' || anchos[i] || '"/>';
@@ -317,35 +291,74 @@ begin
     for i in 1 .. array_length(columnas, 1) loop
         linea := linea || '<td align="' || case when i >= 8 then 'right' else 'left' end || '"><b>' || columnas[i] || '</b></td>';
     end loop;
-    partes := partes || (linea || '</tr></thead><tbody odd="#ffffff" even="#eef3fa">');
-    select string_agg('<tr><td>' || kavro_xml(m.tp) || '</td><td>' || kavro_xml(m.clave) || '</td><td>'
-                      || kavro_xml(m.nombre) || '</td><td>' || kavro_xml(m.serie) || '</td><td>' || kavro_xml(m.folio)
-                      || '</td><td>' || kavro_xml(m.factura) || '</td><td>' || kavro_xml(m.poliza)
-                      || '</td><td align="right">' || kavro_texto_moneda(m.deposito)
-                      || '</td><td align="right">' || kavro_texto_moneda(m.retiro)
-                      || '</td><td align="right">' || kavro_texto_moneda(m.interes)
-                      || '</td><td align="right">' || kavro_texto_moneda(m.moratorio)
-                      || '</td><td align="right">' || kavro_texto_moneda(m.iva)
-                      || '</td><td align="right">' || kavro_texto_moneda(m.isr)
-                      || '</td><td align="right">' || kavro_texto_moneda(m.ide)
-                      || '</td><td align="right">' || kavro_texto_moneda(m.total) || '</td></tr>', ''),
-           '<tr bgcolor="#d9d9d9"><td colspan="7" align="right"><b>TOTALES (' || count(*) || ' MOVIMIENTOS)</b></td>'
-           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.deposito)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.retiro)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.interes)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.moratorio)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.iva)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.isr)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.ide)) || '</b></td>'
-           || '<td align="right"><b>' || kavro_texto_moneda(sum(m.total)) || '</b></td></tr>'
-      into x, linea from unnest(filas) m;
+    linea := linea || '</tr></thead><tbody odd="#ffffff" even="#eef3fa">' || E'\n';
 
-    -- The detail's rows, the largest part by far, are copied once: into the
-    -- whole text, after the parts before them, and before the signatures.
-    return query select p_sucursal, f, p_serie,
-        concat(array_to_string(partes, E'\n'), E'\n', x, linea, '</tbody></table><br/>', E'\n',
-               '<p align="right"><i>Elaboró: ' || kavro_xml(coalesce(cajero, session_user::text))
-               || '          Revisó: ______________________________</i></p>');
+    return query
+    with filas as materialized (select * from kavro_corte_movimientos(p_sucursal, f, p_serie)),
+    resumen as (
+        select string_agg(case when r.descripcion = 'TOTAL' and r.tp = ''
+                           then '<tr bgcolor="#d9d9d9"><td colspan="2" align="right"><b>TOTAL</b></td><td align="right"><b>'
+                                || kavro_texto_moneda(r.deposito) || '</b></td><td align="right"><b>'
+                                || kavro_texto_moneda(r.retiro) || '</b></td><td align="right"><b>'
+                                || kavro_texto_moneda(r.saldo) || '</b></td></tr>'
+                           else '<tr><td align="center">' || kavro_xml(r.tp) || '</td><td>' || kavro_xml(r.descripcion)
+                                || '</td><td align="right">' || kavro_texto_moneda(r.deposito)
+                                || '</td><td align="right">' || kavro_texto_moneda(r.retiro)
+                                || '</td><td align="right">' || kavro_texto_moneda(r.saldo) || '</td></tr>' end, '') as renglones
+          from kavro_corte_resumen_de(array(select m::kavro_corte_fila from filas m)) r),
+    efectivo as (
+        select string_agg(case when t.instrumento = 'TOTAL EN CAJA' and t.cantidad = ''
+                           then '<tr bgcolor="#d9d9d9"><td colspan="2" align="right"><b>TOTAL EN CAJA</b></td><td align="right"><b>'
+                                || kavro_texto_moneda(t.total) || '</b></td></tr>'
+                           else '<tr><td>' || kavro_xml(t.instrumento) || '</td><td align="center">' || kavro_xml(t.cantidad)
+                                || '</td><td align="right">' || kavro_texto_moneda(t.total) || '</td></tr>' end, '') as renglones
+          from kavro_corte_tabulacion(p_sucursal, f, p_serie) t)
+    select p_sucursal, f, p_serie, string_agg(partes.texto, '')
+      from (-- The heading, the summary, the cash count and the detail's head.
+            select cabeza
+                   || '<table border="1" cellpadding="0.8"><colgroup><col width="15"/><col width="80"/>'
+                   || '<col width="30"/><col width="30"/><col width="30"/></colgroup>'
+                   || '<thead><tr bgcolor="#d9d9d9"><td align="center"><b>TP</b></td><td><b>DESCRIPCIÓN</b></td>'
+                   || '<td align="right"><b>DEPÓSITO</b></td><td align="right"><b>RETIRO</b></td><td align="right"><b>SALDO</b></td></tr></thead>'
+                   || '<tbody>' || E'\n'
+                   || coalesce(r.renglones, '<tr><td colspan="5" align="center">SIN MOVIMIENTOS</td></tr>')
+                   || '</tbody></table><br/>' || E'\n'
+                   || '<table border="1" cellpadding="0.8"><colgroup><col width="60"/><col width="25"/><col width="35"/></colgroup>'
+                   || '<thead><tr bgcolor="#d9d9d9"><td><b>INSTRUMENTO</b></td><td align="center"><b>CANTIDAD</b></td>'
+                   || '<td align="right"><b>TOTAL</b></td></tr></thead><tbody>' || E'\n'
+                   || coalesce(e.renglones, '<tr><td colspan="3" align="center">SIN EFECTIVO CONTADO</td></tr>')
+                   || '</tbody></table><br/>' || E'\n'
+                   || linea
+              from resumen r, efectivo e
+            union all
+            -- The detail's rows.
+            select '<tr><td>' || kavro_xml(m.tp) || '</td><td>' || kavro_xml(m.clave) || '</td><td>'
+                   || kavro_xml(m.nombre) || '</td><td>' || kavro_xml(m.serie) || '</td><td>' || kavro_xml(m.folio)
+                   || '</td><td>' || kavro_xml(m.factura) || '</td><td>' || kavro_xml(m.poliza)
+                   || '</td><td align="right">' || kavro_texto_moneda(m.deposito)
+                   || '</td><td align="right">' || kavro_texto_moneda(m.retiro)
+                   || '</td><td align="right">' || kavro_texto_moneda(m.interes)
+                   || '</td><td align="right">' || kavro_texto_moneda(m.moratorio)
+                   || '</td><td align="right">' || kavro_texto_moneda(m.iva)
+                   || '</td><td align="right">' || kavro_texto_moneda(m.isr)
+                   || '</td><td align="right">' || kavro_texto_moneda(m.ide)
+                   || '</td><td align="right">' || kavro_texto_moneda(m.total) || '</td></tr>'
+              from filas m
+            union all
+            -- The detail's totals and the signatures.
+            select '<tr bgcolor="#d9d9d9"><td colspan="7" align="right"><b>TOTALES (' || count(*) || ' MOVIMIENTOS)</b></td>'
+                   || '<td align="right"><b>' || kavro_texto_moneda(sum(m.deposito)) || '</b></td>'
+                   || '<td align="right"><b>' || kavro_texto_moneda(sum(m.retiro)) || '</b></td>'
+                   || '<td align="right"><b>' || kavro_texto_moneda(sum(m.interes)) || '</b></td>'
+                   || '<td align="right"><b>' || kavro_texto_moneda(sum(m.moratorio)) || '</b></td>'
+                   || '<td align="right"><b>' || kavro_texto_moneda(sum(m.iva)) || '</b></td>'
+                   || '<td align="right"><b>' || kavro_texto_moneda(sum(m.isr)) || '</b></td>'
+                   || '<td align="right"><b>' || kavro_texto_moneda(sum(m.ide)) || '</b></td>'
+                   || '<td align="right"><b>' || kavro_texto_moneda(sum(m.total)) || '</b></td></tr>'
+                   || '</tbody></table><br/>' || E'\n'
+                   || '<p align="right"><i>Elaboró: ' || kavro_xml(coalesce(cajero, session_user::text))
+                   || '          Revisó: ______________________________</i></p>'
+              from filas m) partes(texto);
 end $$;
 revoke execute on function fcortecajaxml(integer, text, text) from public;
 grant execute on function fcortecajaxml(integer, text, text) to kavro_cajero;
