@@ -56,7 +56,7 @@ wxString ReferenciaDeElemento(const wxString& elemento)
 }
 
 void CompletaDispersionIndividual(cDispersion& dispersion, long clienteid, const wxString& contrato,
-                                  const wxString& prestamo)
+                                  const wxString& prestamo, bool* delPrestamo)
 {
     CopiaCampo(dispersion.producto, "00");
 
@@ -88,6 +88,8 @@ void CompletaDispersionIndividual(cDispersion& dispersion, long clienteid, const
 
     // A record without its contract or its loan would be refused only when
     // the whole transaction is registered.
+    if (delPrestamo != nullptr)
+        *delPrestamo = prestamo.empty() || !prestamoEncontrado;
     if (prestamo.empty())
         throw cExcepcion(wxString::FromUTF8("Seleccione el préstamo que se va a dispersar"));
     if (!prestamoEncontrado)

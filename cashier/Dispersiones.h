@@ -47,9 +47,11 @@ wxString ReferenciaDeElemento(const wxString& elemento);
 // Completes the disbursement of one of the client's loans from the texts of
 // the chosen contract and loan items, looking both up again on the server:
 // the contract by its number, the loan by its whole reference, with the amount of
-// the part due now. Throws a text for the cashier when either is not found.
+// the part due now. Throws a text for the cashier when either is not found;
+// the loan is checked first, and delPrestamo, when given, tells whether the
+// refusal is about the loan (otherwise it is about the contract).
 void CompletaDispersionIndividual(cDispersion& dispersion, long clienteid, const wxString& contrato,
-                                  const wxString& prestamo);
+                                  const wxString& prestamo, bool* delPrestamo = nullptr);
 
 // One disbursement per member loan of the group named by the item's text
 // (the group reference is the text before its first blank), in the order of

@@ -62,7 +62,7 @@ void dlgDispercionGrupal::OnSeleccion(wxCommandEvent& event)
 void dlgDispercionGrupal::OnGuardar(wxCommandEvent&)
 {
     if (m_grupos->GetValue().empty()) {
-        AtrapaError(cExcepcion(wxString::FromUTF8("Seleccione el préstamo del grupo que se va a dispersar")));
+        RechazaEn(m_grupos, cExcepcion(wxString::FromUTF8("Seleccione el préstamo del grupo que se va a dispersar")));
         return;
     }
     if (!Pregunta("Dispersar Prestamos ?"))

@@ -97,10 +97,12 @@ void dlgDispercionIndividual::OnPrestamo(wxCommandEvent& event)
 
 void dlgDispercionIndividual::OnGuardar(wxCommandEvent&)
 {
+    bool delPrestamo = true;
     try {
-        CompletaDispersionIndividual(dispersion, clienteid, m_contratos->GetValue(), m_prestamos->GetValue());
+        CompletaDispersionIndividual(dispersion, clienteid, m_contratos->GetValue(), m_prestamos->GetValue(),
+                                     &delPrestamo);
     } catch (const cExcepcion& error) {
-        AtrapaError(error);
+        RechazaEn(delPrestamo ? m_prestamos : m_contratos, error);
         return;
     }
     AgregaPendiente(gDispersiones, dispersion);

@@ -226,15 +226,21 @@ cAbonosGrupo ArmaAbonosGrupo(const std::vector<cMiembroGrupo>& miembros, const c
     cAbonosGrupo r;
     // Every row is checked before any item is built, so a refusal queues
     // nothing: first the contracts of every row, then the payments.
-    for (const cMiembroGrupo& m : miembros) {
+    for (size_t i = 0; i < miembros.size(); ++i) {
+        const cMiembroGrupo& m = miembros[i];
         r.rechazo = RevisaContratos(m);
-        if (!r.rechazo.empty())
+        if (!r.rechazo.empty()) {
+            r.fila = static_cast<int>(i);
+            r.celda = (m.garantia > 0 && m.contratoGarantia <= 0) ? CeldaGrupo::Garantia : CeldaGrupo::Multa;
             return r;
+        }
     }
-    for (const cMiembroGrupo& m : miembros) {
-        r.rechazo = RevisaPago(m, datos.tasa);
-        if (!r.rechazo.empty())
+    for (size_t i = 0; i < miembros.size(); ++i) {
+        r.rechazo = RevisaPago(miembros[i], datos.tasa);
+        if (!r.rechazo.empty()) {
+            r.fila = static_cast<int>(i);
             return r;
+        }
     }
 
     // One work record of each kind, rewritten for each item and copied in.
@@ -300,10 +306,11 @@ cAbonosGrupo ArmaAbonosGrupo(const std::vector<cMiembroGrupo>& miembros, const c
 cAbonoIndividual ArmaAbonoIndividual(const cCapturaIndividual& c, const cAbonoPrestamo& abono)
 {
     // Made from the work record by copy, so no new record writes its trace word.
-    cAbonoIndividual r{abono, wxString()};
+    cAbonoIndividual r{abono, wxString(), CampoIndividual::Pago};
     double pago = 0;
     if (c.prestamoid < 1) {
         r.rechazo = wxString::FromUTF8("No ha seleccionado el préstamo");
+        r.campo = CampoIndividual::Prestamo;
         return r;
     }
     wxString motivo;

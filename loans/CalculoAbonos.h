@@ -97,12 +97,18 @@ struct cDatosGrupo
 // loan payment, then its guarantee deposit and its fine deposit. When
 // rechazo is not empty nothing may be queued and it says why. traza holds
 // the lines the building writes to the statement trace, in order.
+// The cell a refusal is about: the member's row (-1 when it is about no
+// row in particular) and its column.
+enum class CeldaGrupo { Pago, Garantia, Multa };
+
 struct cAbonosGrupo
 {
     std::vector<cAbonoPrestamo> abonos;
     std::vector<cDeposito> depositos;
     std::vector<wxString> traza;
     wxString rechazo;
+    int fila = -1;
+    CeldaGrupo celda = CeldaGrupo::Pago;
 };
 
 // Builds the group payment's items from the member rows. A payment equal to
@@ -136,10 +142,14 @@ struct cCapturaIndividual
 };
 
 // The payment F10 queues, or in rechazo why it queues none.
+// The field a refusal of the individual payment is about.
+enum class CampoIndividual { Prestamo, Pago };
+
 struct cAbonoIndividual
 {
     cAbonoPrestamo abono;
     wxString rechazo;
+    CampoIndividual campo = CampoIndividual::Pago;
 };
 
 // The individual payment's item: refused without a loan, without a payment

@@ -287,8 +287,9 @@ void dlgAbonoGrupal::OnDistribuir(wxCommandEvent&)
     double monto = 0;
     wxString motivo;
     if (!LeeImporteCapturado(m_monto->GetValue(), monto, &motivo) || Centavos(monto) <= 0) {
-        CajaError(motivo.empty() ? wxString::FromUTF8("Capture una cantidad mayor que cero para distribuir, Verifique !!!")
-                                 : motivo + ", Verifique !!!");
+        RechazaEn(m_monto, cExcepcion(motivo.empty()
+                                          ? wxString::FromUTF8("Capture una cantidad mayor que cero para distribuir, Verifique !!!")
+                                          : motivo + ", Verifique !!!"));
         return;
     }
     std::vector<double> subtotales;
@@ -296,7 +297,7 @@ void dlgAbonoGrupal::OnDistribuir(wxCommandEvent&)
         subtotales.push_back(Importe(i, colSubTotal));
     std::vector<double> pagos;
     if (!DistribuyeMonto(monto, m_totalDebido, subtotales, pagos)) {
-        CajaError("La cantidad capturada es mayor que el pago, Verifique !!!");
+        RechazaEn(m_monto, cExcepcion("La cantidad capturada es mayor que el pago, Verifique !!!"));
         return;
     }
     for (size_t i = 0; i < pagos.size(); ++i)
@@ -334,7 +335,7 @@ void dlgAbonoGrupal::OnGuardar(wxCommandEvent&)
     // The deposits' work record; making it writes its trace word.
     cDeposito deposito;
     if (!m_cargado) {
-        CajaError(wxString::FromUTF8("No ha seleccionado el préstamo del grupo"));
+        RechazaEn(m_prestamos, cExcepcion(wxString::FromUTF8("No ha seleccionado el préstamo del grupo")));
         return;
     }
 
@@ -362,8 +363,17 @@ void dlgAbonoGrupal::OnGuardar(wxCommandEvent&)
     for (const wxString& linea : r.traza)
         EscribeTraza(linea);
     if (!r.rechazo.empty()) {
-        // The grid stays as typed and the pending maps as they were.
-        CajaError(r.rechazo);
+        // The grid stays as typed and the pending maps as they were; the
+        // keyboard goes to the cell refused (the first row's payment when
+        // nothing was captured).
+        const int columna = r.celda == CeldaGrupo::Garantia ? colGarantia
+                            : r.celda == CeldaGrupo::Multa  ? colMulta
+                                                            : colPago;
+        if (FilasMiembro() > 0) {
+            m_grid->SetGridCursor(r.fila >= 0 ? r.fila : 0, columna);
+            m_grid->MakeCellVisible(m_grid->GetGridCursorRow(), columna);
+        }
+        RechazaEn(m_grid, cExcepcion(r.rechazo));
         return;
     }
     // Grid order in each map: a member's payment, then its guarantee and its fine.

@@ -287,7 +287,7 @@ void dlgAbonoIndividual::OnBonificar(wxCommandEvent&)
 {
     if (m_prestamoid < 1) {
         // A code is consumed as soon as it is accepted: never for no loan.
-        CajaError(wxString::FromUTF8("Seleccione primero el préstamo que se bonifica"));
+        RechazaEn(m_prestamos, cExcepcion(wxString::FromUTF8("Seleccione primero el préstamo que se bonifica")));
         return;
     }
     cAutorizacion autorizacion;
@@ -352,7 +352,8 @@ void dlgAbonoIndividual::OnGuardar(wxCommandEvent&)
     c.fecha = m_fecha;
     const cAbonoIndividual r = ArmaAbonoIndividual(c, m_abono);
     if (!r.rechazo.empty()) {
-        CajaError(r.rechazo);
+        RechazaEn(r.campo == CampoIndividual::Prestamo ? static_cast<wxWindow*>(m_prestamos) : m_campos[Pago],
+                  cExcepcion(r.rechazo));
         return;
     }
     m_abono = r.abono;

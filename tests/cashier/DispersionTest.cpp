@@ -1,5 +1,6 @@
 #include "CapturaDialogos.h"
 #include "ContestaCajas.h"
+#include "DialogosReales.h"
 #include "PruebaDispersion.h"
 #include "Teclado.h"
 
@@ -8,6 +9,7 @@
 #include "cashier/dlgDispercionIndividual.h"
 
 #include <gtest/gtest.h>
+#include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -36,10 +38,41 @@ protected:
         prestamo = NuevoPrestamo(cliente, 5000, referencia + "   ");
     }
 
+    // The choices of a refusal case, then what changes on the server after
+    // the lists were filled.
+    template <class Caso>
+    void Prepara(dlgDispercionIndividual& d, const Caso& c)
+    {
+        if (c.eligePrestamo)
+            Elige(d.Prestamos(), 0);
+        if (c.eligeContrato)
+            Elige(d.Contratos(), 0);
+        if (c.antes)
+            Admin(c.antes, {std::to_string(this->*c.id)});
+    }
+
 public:
     std::string clave, referencia;
     int cliente = 0, prestamo = 0, idCuenta = 0;
     Contrato ahorro{}, cuenta{};
+};
+
+// F10 refused: nothing chosen, or what was chosen gone from the server.
+const struct
+{
+    const char* caso;
+    bool eligePrestamo, eligeContrato;
+    const char* antes;   // what changes on the server after the lists were filled, on $1
+    int DispersionIndividual::*id;
+    const char* mensaje;
+    bool enPrestamos;    // the refusal is about the loan, else about the contract
+} kRechazosDispersion[] = {
+    {"no loan chosen", false, true, nullptr, nullptr, "Seleccione el préstamo que se va a dispersar", true},
+    {"no contract chosen", true, false, nullptr, nullptr, "Seleccione el contrato que recibe la dispersión", false},
+    {"loan disbursed meanwhile", true, true, "update ministracion set dispersada = 1 where prestamoid = $1::integer",
+     &DispersionIndividual::prestamo, "ya no está entre los préstamos por dispersar del cliente", true},
+    {"contract gone meanwhile", true, true, "update contrato set numero = numero + 500000 where contratoid = $1::integer",
+     &DispersionIndividual::idCuenta, "ya no está entre los contratos del cliente", false},
 };
 
 TEST_F(DispersionIndividual, F10EncolaElPrestamoElegidoEnLaCuentaAAYElRegistroLoDispersa)
@@ -100,33 +133,13 @@ TEST_F(DispersionIndividual, F10EncolaElPrestamoElegidoEnLaCuentaAAYElRegistroLo
 
 TEST_F(DispersionIndividual, UnGuardadoSinPrestamoOSinContratoSeRechazaYElDialogoSigueAbierto)
 {
-    struct
-    {
-        const char* caso;
-        bool eligePrestamo, eligeContrato;
-        const char* antes;   // what changes on the server after the lists were filled, on $1
-        int DispersionIndividual::*id;
-        const char* mensaje;
-    } casos[] = {
-        {"no loan chosen", false, true, nullptr, nullptr, "Seleccione el préstamo que se va a dispersar"},
-        {"no contract chosen", true, false, nullptr, nullptr, "Seleccione el contrato que recibe la dispersión"},
-        {"loan disbursed meanwhile", true, true, "update ministracion set dispersada = 1 where prestamoid = $1::integer",
-         &DispersionIndividual::prestamo, "ya no está entre los préstamos por dispersar del cliente"},
-        {"contract gone meanwhile", true, true, "update contrato set numero = numero + 500000 where contratoid = $1::integer",
-         &DispersionIndividual::idCuenta, "ya no está entre los contratos del cliente"},
-    };
-    for (const auto& c : casos) {
+    for (const auto& c : kRechazosDispersion) {
         Prepara();
         cTransaccion transaccion;
         testing::internal::CaptureStdout();
         dlgDispercionIndividual d(nullptr, cliente, &transaccion, clave.c_str());
         ASSERT_TRUE(teclado::Activa(d));
-        if (c.eligePrestamo)
-            Elige(d.Prestamos(), 0);
-        if (c.eligeContrato)
-            Elige(d.Contratos(), 0);
-        if (c.antes)
-            Admin(c.antes, {std::to_string(this->*c.id)});
+        Prepara(d, c);
         CapturaDialogos captura;
         teclado::Pulsa(d, WXK_F10);
         const std::string traza = testing::internal::GetCapturedStdout();
@@ -136,6 +149,30 @@ TEST_F(DispersionIndividual, UnGuardadoSinPrestamoOSinContratoSeRechazaYElDialog
             << c.caso << ": " << captura.cajas[0].mensaje;
         EXPECT_TRUE(gDispersiones.empty()) << c.caso;
         EXPECT_TRUE(d.IsShown()) << c.caso;
+        d.Hide();
+    }
+}
+
+// F10 pressed in the amount field: after the "Error" box, shown and closed
+// with Enter for real, the keyboard is on the list refused.
+TEST_F(DispersionIndividual, TrasElRechazoElFocoEstaEnLaListaRechazada)
+{
+    for (const auto& c : kRechazosDispersion) {
+        SCOPED_TRACE(c.caso);
+        Prepara();
+        cTransaccion transaccion;
+        testing::internal::CaptureStdout();
+        dlgDispercionIndividual d(nullptr, cliente, &transaccion, clave.c_str());
+        ASSERT_TRUE(teclado::Activa(d));
+        Prepara(d, c);
+        d.Cantidad()->SetFocus();
+        teclado::Espera(100);
+        ASSERT_TRUE(d.IsActive());
+        EXPECT_EQ(PulsaConDialogosReales(WXK_F10), std::vector<wxString>{"Error"});
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(d.IsActive());
+        EXPECT_TRUE(teclado::TieneFoco(c.enPrestamos ? *static_cast<wxWindow*>(d.Prestamos()) : *d.Contratos()));
+        EXPECT_TRUE(gDispersiones.empty());
         d.Hide();
     }
 }

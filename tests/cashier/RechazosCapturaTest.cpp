@@ -233,11 +233,8 @@ void ElFocoVuelveAlCampoRechazado(Dialogo& d, const char* nombre)
         d.Contratos()->SetSelection(c.conContrato ? 0 : wxNOT_FOUND);
         d.Concepto()->SetFocus();
         teclado::Espera(100);
-        DialogosReales reales;
         ASSERT_TRUE(d.IsActive());
-        wxUIActionSimulator().Char(WXK_F10);
-        teclado::Espera(800);
-        EXPECT_EQ(reales.titulos, std::vector<wxString>{"Error"});
+        EXPECT_EQ(PulsaConDialogosReales(WXK_F10), std::vector<wxString>{"Error"});
         EXPECT_TRUE(d.IsActive());
         EXPECT_TRUE(teclado::TieneFoco(*c.rechazado));
     }

@@ -8,6 +8,8 @@
 // the modal hook alone never shows. A dialog still open after a few seconds
 // is ended with wxID_ABORT, so that a test never hangs.
 
+#include "Teclado.h"
+
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
@@ -106,5 +108,15 @@ private:
     std::vector<Abierto> m_abiertos;
     wxTimer m_reloj;
 };
+
+// Presses the key for real in the active window, lets every dialog it opens
+// appear and be answered with Enter, and gives their titles in order.
+inline std::vector<wxString> PulsaConDialogosReales(int tecla)
+{
+    DialogosReales reales;
+    DialogosReales::Tecla(tecla);
+    teclado::Espera(800);
+    return reales.titulos;
+}
 
 #endif

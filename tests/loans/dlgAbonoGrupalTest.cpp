@@ -1,5 +1,6 @@
 #include "Abonos.h"
 #include "CapturaDialogos.h"
+#include "DialogosReales.h"
 #include "Raton.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
@@ -85,6 +86,24 @@ protected:
         ClicCelda(g, fila, columna);
         teclado::Escribe(texto);
         teclado::Pulsa(g, WXK_RETURN);
+    }
+
+    // Two members; the second has neither a guarantee nor a fines contract.
+    std::vector<demo::cMiembroPrueba> ConUnoSinContratos(std::string& clave)
+    {
+        cPrestamoPrueba sinContratos;
+        sinContratos.garantiaContrato = false;
+        sinContratos.multaContrato = false;
+        return NuevoGrupo({cPrestamoPrueba(), sinContratos}, clave);
+    }
+
+    // The group's loan chosen, both payments emptied and only this cell typed.
+    static void SoloLaCelda(dlgAbonoGrupal& d, int fila, int columna, const char* texto)
+    {
+        EligePrimero(d);
+        for (int f = 0; f < 2; ++f)
+            Captura(d, f, G::colPago, "");
+        Captura(d, fila, columna, texto);
     }
 
     std::unique_ptr<dlgAbonoGrupal> Abre(int cliente)
@@ -425,10 +444,7 @@ TEST_F(AbonoGrupal, F10RechazaUnPagoQuePasaDeLoQueAdmiteYUnParcialDejaLoDemasDeb
 TEST_F(AbonoGrupal, F10RechazaLoQueNoPuedeRegistrarYNoEncolaNada)
 {
     std::string clave;
-    cPrestamoPrueba sinContratos;
-    sinContratos.garantiaContrato = false;
-    sinContratos.multaContrato = false;
-    const auto m = NuevoGrupo({cPrestamoPrueba(), sinContratos}, clave);
+    const auto m = ConUnoSinContratos(clave);
 
     struct
     {
@@ -452,10 +468,7 @@ TEST_F(AbonoGrupal, F10RechazaLoQueNoPuedeRegistrarYNoEncolaNada)
         gSucursalId = c.sucursal;
         auto d = Abre(m[0].cliente);
         if (c.eligePrestamo) {
-            EligePrimero(*d);
-            for (int f = 0; f < 2; ++f)
-                Captura(*d, f, G::colPago, "");
-            Captura(*d, c.fila, c.columna, c.texto);
+            SoloLaCelda(*d, c.fila, c.columna, c.texto);
         }
         ASSERT_TRUE(teclado::Activa(*d));
         CapturaDialogos captura;
@@ -467,6 +480,55 @@ TEST_F(AbonoGrupal, F10RechazaLoQueNoPuedeRegistrarYNoEncolaNada)
         EXPECT_EQ(captura.cajas[0].mensaje, wxString::Format(wxString::FromUTF8(c.mensaje), m[1].clave)) << c.caso;
         EXPECT_TRUE(d->IsShown()) << c.caso;
         EXPECT_TRUE(gAbonos.empty() && gDepositos.empty()) << c.caso;
+    }
+}
+
+// F10 pressed in the amount to distribute: after the "Error" box, shown and
+// closed with Enter for real, the keyboard is on the list when no loan is
+// chosen, else on the grid with its cursor on the cell refused.
+TEST_F(AbonoGrupal, TrasElRechazoElFocoEstaEnElCampoRechazado)
+{
+    std::string clave;
+    const auto m = ConUnoSinContratos(clave);
+
+    struct
+    {
+        const char* caso;
+        bool eligePrestamo;
+        int fila, columna;   // the cell typed in, and refused
+        const char* texto;
+    } casos[] = {
+        {"no loan chosen", false, -1, -1, ""},
+        {"a guarantee without its contract", true, 1, G::colGarantia, "80"},
+        {"a fine without its contract", true, 1, G::colMulta, "5"},
+        {"a payment above what the loan takes", true, 1, G::colPago, "99999"},
+        {"nothing to queue", true, 0, G::colPago, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto d = Abre(m[0].cliente);
+        wxGrid& g = *d->Rejilla();
+        testing::internal::CaptureStdout();
+        if (c.eligePrestamo) {
+            SoloLaCelda(*d, c.fila, c.columna, c.texto);
+            // The cursor elsewhere, so that only the refusal can put it there.
+            g.SetGridCursor(0, G::colMulta == c.columna ? G::colGarantia : G::colMulta);
+        }
+        ASSERT_TRUE(teclado::Activa(*d));
+        d->Monto()->SetFocus();
+        teclado::Espera(100);
+        ASSERT_TRUE(d->IsActive());
+        EXPECT_EQ(PulsaConDialogosReales(WXK_F10), std::vector<wxString>{"Error"});
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(d->IsActive());
+        if (!c.eligePrestamo) {
+            EXPECT_TRUE(teclado::TieneFoco(*d->Lista()));
+        } else {
+            EXPECT_TRUE(teclado::TieneFoco(g));
+            EXPECT_EQ(g.GetGridCursorRow(), c.fila);
+            EXPECT_EQ(g.GetGridCursorCol(), c.columna);
+        }
+        EXPECT_TRUE(gAbonos.empty() && gDepositos.empty());
     }
 }
 

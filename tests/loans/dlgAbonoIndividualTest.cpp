@@ -1,6 +1,7 @@
 #include "Abonos.h"
 #include "Anchos.h"
 #include "CapturaDialogos.h"
+#include "DialogosReales.h"
 #include "Raton.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
@@ -141,6 +142,41 @@ TEST_F(AbonoIndividual, ConElTecladoDownEligeElPrestamoTabLlevaAlPagoYF10LoEncol
     EXPECT_FALSE(d->IsShown());
     ASSERT_EQ(gAbonos.size(), 1u);
     EXPECT_DOUBLE_EQ(gAbonos.at(1).total, 100);
+}
+
+// F10 pressed from another field: after the "Error" box, shown and closed
+// with Enter for real, the keyboard is on the field refused.
+TEST_F(AbonoIndividual, TrasElRechazoElFocoEstaEnElCampoRechazado)
+{
+    auto d = Abre(miembro.cliente);
+    ASSERT_TRUE(teclado::Activa(*d));
+    const struct
+    {
+        const char* caso;
+        bool eligePrestamo;
+        const char* pago;
+        wxWindow* desde;       // where F10 is pressed
+        wxWindow* rechazado;
+    } casos[] = {
+        {"no loan chosen", false, "100", d->Campo(I::Pago), d->Lista()},
+        {"a payment that is no amount", true, "abc", d->Lista(), d->Campo(I::Pago)},
+        {"a payment above what settles the loan", true, "5000", d->Lista(), d->Campo(I::Pago)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        testing::internal::CaptureStdout();
+        if (c.eligePrestamo)
+            Elige(*d);
+        d->Campo(I::Pago)->ChangeValue(c.pago);
+        c.desde->SetFocus();
+        teclado::Espera(100);
+        ASSERT_TRUE(d->IsActive());
+        EXPECT_EQ(PulsaConDialogosReales(WXK_F10), std::vector<wxString>{"Error"});
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(d->IsActive());
+        EXPECT_TRUE(teclado::TieneFoco(*c.rechazado));
+        EXPECT_TRUE(gAbonos.empty());
+    }
 }
 
 // Each loan of the list, its reference and its figure, shows whole in the
@@ -334,9 +370,9 @@ TEST_F(AbonoIndividual, UnaDistribucionFallidaNoSePuedeGuardar)
     // again, the payment is split and saved.
     d->Campo(I::Pago)->SetValue("-5");
     EXPECT_EQ(d->Campo(I::TotalD)->GetValue(), "");
-    // From the loan list, Tab reaches the payment with its text selected.
-    teclado::Pulsa(*d, WXK_TAB);
+    // The refusal left the keyboard on the payment; its text typed over.
     ASSERT_TRUE(teclado::TieneFoco(*d->Campo(I::Pago)));
+    d->Campo(I::Pago)->SelectAll();
     teclado::Escribe("60");
     EXPECT_EQ(d->Campo(I::Pago)->GetValue(), "60");
     EXPECT_EQ(d->Campo(I::TotalD)->GetValue(), "60.00");
