@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <set>
 
 namespace {
@@ -51,7 +50,17 @@ protected:
 
 TEST_F(Codigos, LasClavesSonLargasAleatoriasYDistintas)
 {
-    const std::regex forma("[A-HJ-NP-Z2-9]{5}(-[A-HJ-NP-Z2-9]{5}){3}");
+    // Four groups of five symbols, dashes between them; the symbols are the
+    // capitals and digits less I, O, 0 and 1, which read alike.
+    const auto tieneSuForma = [](const std::string& c) {
+        const std::string alfabeto = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+        if (c.size() != 23)
+            return false;
+        for (size_t i = 0; i < c.size(); ++i)
+            if (i % 6 == 5 ? c[i] != '-' : alfabeto.find(c[i]) == std::string::npos)
+                return false;
+        return true;
+    };
     std::set<std::string> claves;
     // The demo's codes, and as many again drawn now.
     for (const auto& fila : demo::Ejecuta(admin, "select clave from clave_demo", {}, false).filas)
@@ -62,7 +71,7 @@ TEST_F(Codigos, LasClavesSonLargasAleatoriasYDistintas)
     EXPECT_GE(claves.size(), 54u);
     std::set<char> simbolos;
     for (const auto& c : claves) {
-        EXPECT_TRUE(std::regex_match(c, forma)) << c;
+        EXPECT_TRUE(tieneSuForma(c)) << c;
         simbolos.insert(c.begin(), c.end());
     }
     EXPECT_EQ(simbolos.size(), 33u);   // every symbol of the alphabet shows up, and the dash
