@@ -1,26 +1,13 @@
 #include "loans/ListaPrestamos.h"
 
-#include "data/Conexion.h"
 #include "data/Valores.h"
 #include "ui/Dialogos.h"
 
 #include <wx/odcombo.h>
 
-std::vector<cPrestamoVigente> LeePrestamosVigentes(long clienteid)
+wxString EntradaPrestamo(const cPrestamoVigente& prestamo)
 {
-    std::vector<cPrestamoVigente> prestamos;
-    Llama("select * from sprestamosvigentes($1::integer)", cParametros().Entero(clienteid), Traza::Simple);
-    for (int i = 0; i < Filas(gResultado); ++i) {
-        const cLectorFila c(gResultado, i);
-        cPrestamoVigente p;
-        c(0, p.prestamoid);
-        double saldo = 0;
-        c.Moneda(2, saldo);
-        p.entrada = DeLatin1(c.Valor(1)) + " " + cMoneda(saldo).Texto();
-        prestamos.push_back(p);
-    }
-    LimpiaResultado();
-    return prestamos;
+    return prestamo.referencia + " " + cMoneda(prestamo.saldo).Texto();
 }
 
 wxString ClavePrestamo(const wxString& entrada)
@@ -33,7 +20,7 @@ wxOwnerDrawnComboBox* CreaListaPrestamos(wxWindow* padre, int id, int ancho,
 {
     wxArrayString entradas;
     for (const cPrestamoVigente& p : prestamos)
-        entradas.Add(p.entrada);
+        entradas.Add(EntradaPrestamo(p));
     auto* lista = new wxOwnerDrawnComboBox(padre, id, "", wxDefaultPosition, wxSize(ancho, -1), entradas,
                                            wxCB_READONLY);
     FijaBotonesLista(lista);

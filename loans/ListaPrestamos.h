@@ -1,9 +1,11 @@
 #ifndef KAVRO_LOANS_LISTAPRESTAMOS_H
 #define KAVRO_LOANS_LISTAPRESTAMOS_H
 
-// The list of a client's current loans that the payment dialogs offer: the
-// rows of sprestamosvigentes as "<reference> <balance>" entries, and the
-// owner-drawn drop-down that shows them.
+// The list of a client's current loans that the payment dialogs offer: each
+// loan as a "<reference> <balance>" entry, and the owner-drawn drop-down that
+// shows them.
+
+#include "data/Prestamos.h"
 
 #include <wx/font.h>
 #include <wx/string.h>
@@ -13,14 +15,8 @@
 class wxOwnerDrawnComboBox;
 class wxWindow;
 
-struct cPrestamoVigente
-{
-    long prestamoid = 0;
-    wxString entrada;   // column 1, a blank, column 2 as money
-};
-
-// The client's current loans in the server's order; none when the call fails.
-std::vector<cPrestamoVigente> LeePrestamosVigentes(long clienteid);
+// The entry of a loan: its reference, a blank, its balance as money.
+wxString EntradaPrestamo(const cPrestamoVigente& prestamo);
 
 // The loan key of an entry: its text up to the first blank.
 wxString ClavePrestamo(const wxString& entrada);

@@ -3,6 +3,7 @@
 #include "loans/CalculoAbonos.h"
 #include "loans/ListaPrestamos.h"
 
+#include "data/Abonos.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
@@ -181,10 +182,8 @@ void dlgAbonoGrupal::OnPrestamo(wxCommandEvent&)
 void dlgAbonoGrupal::LlenaGrid()
 {
     EscribeTraza("Llena Grid cuando es Edicion de prestamo");
-    const std::string clave = ALatin1(ClavePrestamo(m_prestamos->GetValue()));
-    Llama("select * from scalculopagogrupo($1::integer, $2::text, $3::date)",
-          cParametros().Entero(m_clienteid).Texto(clave.c_str()).Fecha(m_fecha), Traza::Simple);
-    const int n = Filas(gResultado);
+    const PGresult* miembros = LeeCalculoPagoGrupo(m_clienteid, ClavePrestamo(m_prestamos->GetValue()), m_fecha);
+    const int n = Filas(miembros);
 
     if (m_grid->GetNumberRows() > 0)
         m_grid->DeleteRows(0, m_grid->GetNumberRows());
@@ -192,7 +191,7 @@ void dlgAbonoGrupal::LlenaGrid()
 
     double sumas[4] = {0, 0, 0, 0};
     for (int i = 0; i < n; ++i) {
-        const cLectorFila fila(gResultado, i);
+        const cLectorFila fila(miembros, i);
         for (int c = 0; c < kColumnas; ++c) {
             const cColumnaGrupo& col = ::kColumnas[c];
             if (col.contenido == Contenido::Moneda) {

@@ -3,6 +3,7 @@
 #include "loans/CalculoAbonos.h"
 #include "loans/ListaPrestamos.h"
 
+#include "data/Abonos.h"
 #include "data/Autorizacion.h"
 #include "data/Clientes.h"
 #include "data/Conexion.h"
@@ -13,6 +14,7 @@
 #include "ui/dlgPideAutorizacion.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -204,7 +206,7 @@ void dlgAbonoIndividual::OnPrestamo(wxCommandEvent&)
 {
     EscribeTraza(wxString::Format("%d", m_prestamos->GetSelection()));
     for (const cPrestamoVigente& p : LeePrestamosVigentes(m_clienteid))
-        if (p.entrada == m_prestamos->GetValue()) {
+        if (EntradaPrestamo(p) == m_prestamos->GetValue()) {
             m_prestamoid = p.prestamoid;
             break;
         }
@@ -240,33 +242,25 @@ void dlgAbonoIndividual::OnPrestamo(wxCommandEvent&)
 
 void dlgAbonoIndividual::DistribuyeAbono()
 {
-    Llama("select * from fdistribuirabono($1::integer, $2::numeric, $3::numeric, $4::numeric, $5::numeric, "
-          "$6::numeric, $7::numeric, $8::numeric, $9::numeric)",
-          cParametros()
-              .Entero(m_prestamoid)
-              .Importe(Lee(Capital))
-              .Importe(Lee(Interes))
-              .Importe(Lee(Moratorio))
-              .Importe(Lee(Cobranza))
-              .Importe(Lee(Iva))
-              .Importe(Lee(BonoInteres))
-              .Importe(Lee(BonoMoratorio))
-              .Importe(Lee(Pago)),
-          Traza::Simple);
+    cConceptosAbono conceptos;
+    conceptos.capital = Lee(Capital);
+    conceptos.interes = Lee(Interes);
+    conceptos.moratorio = Lee(Moratorio);
+    conceptos.cobranza = Lee(Cobranza);
+    conceptos.iva = Lee(Iva);
+    conceptos.bonoInteres = Lee(BonoInteres);
+    conceptos.bonoMoratorio = Lee(BonoMoratorio);
+    conceptos.pago = Lee(Pago);
+    const std::optional<cAbonoDistribuido> d = ::DistribuyeAbono(m_prestamoid, conceptos);
     const enum Campo destino[6] = {CapitalD, InteresD, MoratorioD, CobranzaD, IvaD, TotalD};
-    if (Filas(gResultado) < 1) {
+    if (!d) {
         // A split the server refused must not stay on screen nor be saved.
-        LimpiaResultado();
         for (enum Campo c : destino)
             m_campos[c]->SetValue("");
         m_distribuido = false;
         return;
     }
-    const cLectorFila fila(gResultado, 0);
-    double valores[6];
-    for (int i = 0; i < 6; ++i)
-        fila.Moneda(i, valores[i]);
-    LimpiaResultado();
+    const double valores[6] = {d->capital, d->interes, d->moratorio, d->cobranza, d->iva, d->total};
     for (int i = 0; i < 6; ++i)
         Escribe(destino[i], valores[i]);
     m_distribuido = true;

@@ -2,6 +2,7 @@
 
 #include "data/Clientes.h"
 #include "data/Conexion.h"
+#include "data/Gestiones.h"
 #include "loans/Gestiones.h"
 #include "loans/dlgGestion.h"
 #include "resources/Imagenes.h"
@@ -21,6 +22,7 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <optional>
 
 wxBEGIN_EVENT_TABLE(dlgGGestion, wxDialog)
     EVT_MENU(ID_GGESTION_BUSCAR, dlgGGestion::OnBuscar)
@@ -126,13 +128,13 @@ void dlgGGestion::LlenaNotas()
 {
     if (m_notas->GetNumberRows() > 0)
         m_notas->DeleteRows(0, m_notas->GetNumberRows());
-    Llama("select * from sgestioncliente($1::integer)", cParametros().Entero(clienteid));
+    const PGresult* notas = LeeGestionesCliente(clienteid);
     // A list that got no answer is not a client without notes.
-    if (!ResultadoCorrecto(gResultado) && AvisaSiSeCayo(PresioneDeNuevo("F3")))
+    if (notas == nullptr && AvisaSiSeCayo(PresioneDeNuevo("F3")))
         return;
-    const int filas = Filas(gResultado);
+    const int filas = Filas(notas);
     for (int i = 0; i < filas; ++i) {
-        const auto celdas = CeldasGestion(gResultado, i);
+        const auto celdas = CeldasGestion(notas, i);
         EscribeTraza(celdas[kColGestionId]);
         if (m_notas->GetNumberRows() < i + 1)
             m_notas->AppendRows(1);
@@ -252,12 +254,10 @@ void dlgGGestion::OnImprimir(wxCommandEvent&)
     }
     if (!ConexionLista())
         return;
-    Llama("select * from rgestiontexto($1::integer)", cParametros().Entero(gestionid));
-    if (Filas(gResultado) < 1 && AvisaSiSeCayo(PresioneDeNuevo(wxString::FromUTF8("«Imprimir»"))))
+    const std::optional<wxString> texto = LeeTextoGestion(gestionid);
+    if (!texto && AvisaSiSeCayo(PresioneDeNuevo(wxString::FromUTF8("«Imprimir»"))))
         return;
-    const wxString texto = DeLatin1(cLectorFila(gResultado, 0).Valor(0));
-    LimpiaResultado();
-    EligeEImprime(this, texto);
+    EligeEImprime(this, texto.value_or(wxString()));
 }
 
 void dlgGGestion::OnAyuda(wxCommandEvent&)

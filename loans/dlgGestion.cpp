@@ -218,7 +218,7 @@ void dlgGestion::OnPrestamo(wxCommandEvent& event)
     m_prestamos = LeePrestamosVigentes(clienteid);
     const wxString elegido = m_prestamo->GetValue();
     for (const cPrestamoVigente& p : m_prestamos)
-        if (p.entrada == elegido) {
+        if (EntradaPrestamo(p) == elegido) {
             prestamoid = p.prestamoid;
             return;
         }
