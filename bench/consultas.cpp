@@ -16,6 +16,7 @@
 // their own that holds the program's logo.
 
 #include "data/Conexion.h"
+#include "data/Consultas.h"
 #include "reports/Consultas.h"
 #include "reports/ExportaAnalitico.h"
 
@@ -319,9 +320,9 @@ int main(int argc, char** argv)
     std::shared_ptr<const cFilasReporte> guardada;
     banco::Registra({"Llenado" + kSufijo, nullptr,
                      [&] {
-                         Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(
-                                               std::stol(datos.contrato)));
-                         guardada = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+                         guardada = LlenaRejillaAnalitico(
+                             delPrograma, LeeAnaliticoHaberes(std::stol(datos.cliente), "01", std::stol(datos.contrato)),
+                             kColumnas);
                      },
                      [&] { LlenadoDirecto(cajero, directa, argumentos); }, 1, "llenado"});
 
@@ -329,8 +330,8 @@ int main(int argc, char** argv)
     // fill of the program's grid also tells what the analytic holds in
     // memory: the result, the grid and the table kept for the exports.
     const long residenteAntes = Residente();
-    Llama(kSentencia, cParametros().Entero(std::stol(datos.cliente)).Texto("01").Entero(std::stol(datos.contrato)));
-    guardada = LlenaRejillaAnalitico(delPrograma, gResultado, kColumnas);
+    guardada = LlenaRejillaAnalitico(
+        delPrograma, LeeAnaliticoHaberes(std::stol(datos.cliente), "01", std::stol(datos.contrato)), kColumnas);
     // The exports' own hold on the table: the fill's rounds replace guardada.
     const std::shared_ptr<const cFilasReporte> exportada = guardada;
     const cFilasReporte& tabla = *exportada;

@@ -1,6 +1,7 @@
 #include "reports/dlgConsultaH.h"
 
 #include "data/Conexion.h"
+#include "data/Consultas.h"
 #include "data/Valores.h"
 #include "reports/Consultas.h"
 #include "reports/dlgConsultaHD.h"
@@ -44,9 +45,7 @@ dlgConsultaH::dlgConsultaH(wxWindow* parent, long clienteid_)
 void dlgConsultaH::LlenaGrid()
 {
     EscribeTraza("Llena Grid");
-    Llama("select * from sconsultasaldo($1::integer, $2::text)",
-          cParametros().Entero(clienteid).Texto(FechaVisible(cFecha::Hoy().textoDma)));
-    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, ColorDe(Color::Azul), ColorDe(Color::Blanco));
+    LlenaRejillaSaldos(m_grid, LeeSaldosHaberes(clienteid, cFecha::Hoy()), kColumnas, ColorDe(Color::Azul), ColorDe(Color::Blanco));
 }
 
 void dlgConsultaH::OnDetalle(wxGridEvent& event)

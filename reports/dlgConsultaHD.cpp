@@ -3,6 +3,7 @@
 #include "data/Catalogos.h"
 #include "data/Clientes.h"
 #include "data/Conexion.h"
+#include "data/Consultas.h"
 
 namespace {
 
@@ -37,7 +38,5 @@ void dlgConsultaHD::LlenaGrid()
     Dato("PRODUCTO:", DeLatin1(producto.nombre));
     Vacio();
 
-    Llama("select * from sconsultasaldod($1::integer, $2::text, $3::integer)",
-          cParametros().Entero(clienteid).Texto(tp).Entero(id));
-    tabla = LlenaRejillaAnalitico(m_grid, gResultado, columnas);
+    tabla = LlenaRejillaAnalitico(m_grid, LeeAnaliticoHaberes(clienteid, tp, id), columnas);
 }

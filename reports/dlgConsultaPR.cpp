@@ -1,6 +1,7 @@
 #include "reports/dlgConsultaPR.h"
 
 #include "data/Conexion.h"
+#include "data/Consultas.h"
 #include "data/Valores.h"
 #include "reports/Consultas.h"
 #include "reports/dlgConsultaPRD.h"
@@ -52,9 +53,7 @@ dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long clienteid_)
 void dlgConsultaPR::LlenaGrid()
 {
     EscribeTraza("Llena Grid");
-    Llama("select * from sconsultasaldoprestamos($1::integer, $2::text)",
-          cParametros().Entero(clienteid).Texto(FechaVisible(cFecha::Hoy().textoDma)));
-    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
+    LlenaRejillaSaldos(m_grid, LeeSaldosPrestamos(clienteid, cFecha::Hoy()), kColumnas, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
 }
 
 void dlgConsultaPR::OnDetalle(wxGridEvent& event)

@@ -3,6 +3,7 @@
 #include "data/Catalogos.h"
 #include "data/Clientes.h"
 #include "data/Conexion.h"
+#include "data/Consultas.h"
 
 namespace {
 
@@ -47,6 +48,5 @@ void dlgConsultaPRD::LlenaGrid()
     Dato("PRODUCTO:", DeLatin1(producto.nombre));
     Vacio();
 
-    Llama("select * from sconsultasaldoprestamosd($1::integer)", cParametros().Entero(prestamoid));
-    tabla = LlenaRejillaAnalitico(m_grid, gResultado, columnas);
+    tabla = LlenaRejillaAnalitico(m_grid, LeeAnaliticoPrestamo(prestamoid), columnas);
 }

@@ -2,6 +2,7 @@
 
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/CorteCaja.h"
 #include "data/Valores.h"
 #include "reports/pdfxmll.h"
 #include "resources/Imagenes.h"
@@ -21,7 +22,7 @@
 #include <wx/toolbar.h>
 
 #include <cstdint>
-#include <cstring>
+#include <optional>
 
 extern int gAnchoCaracter;
 
@@ -243,9 +244,13 @@ int dlgCorteCaja::SucursalElegida() const
     return static_cast<int>(reinterpret_cast<std::intptr_t>(m_sucursal->GetClientData(i)));
 }
 
-wxString dlgCorteCaja::FechaElegida() const
+cFiltroCorte dlgCorteCaja::FiltroElegido() const
 {
-    return FechaDelSelector(m_fecha).textoAmd;
+    cFiltroCorte filtro;
+    filtro.sucursalid = SucursalElegida();
+    filtro.fecha = FechaDelSelector(m_fecha);
+    filtro.serie = m_serie->GetValue();
+    return filtro;
 }
 
 void dlgCorteCaja::LlenaGrid()
@@ -254,39 +259,33 @@ void dlgCorteCaja::LlenaGrid()
     m_filasDetalle.clear();
     EscribeTraza("Llena Grid");
 
-    sucursalid = SucursalElegida();
-    const cParametros filtro = cParametros().Entero(sucursalid).Texto(FechaElegida()).Texto(m_serie->GetValue());
+    const cFiltroCorte filtro = FiltroElegido();
+    sucursalid = filtro.sucursalid;
     // A read the server refuses (a series it does not know, above all) is
     // told once, so that an empty cut is never taken for an empty day.
-    wxString error;
-    auto lee = [&](const char* sentencia) {
-        PGresult* r = Llama(sentencia, filtro);
-        if (!ResultadoCorrecto(r) && error.empty())
-            error = ErrorDe(r).Texto();
-        return r;
-    };
+    std::optional<cExcepcion> falla;
 
     m_filasResumen.push_back(FilaTitulosResumen());
-    LlenaRejilla(m_resumen, lee("select * from rcortecajaresumen($1::integer, $2::text, $3::text)"), kResumen,
+    LlenaRejilla(m_resumen, LeeCorteResumen(filtro, falla), kResumen,
                  [&](const auto& t) { m_filasResumen.push_back(FilaResumen(t[0], t[1], t[2], t[3], t[4])); });
 
     m_filasResumen.push_back(FilaSeparador());
     m_filasResumen.push_back(FilaTitulosTabulacion());
-    LlenaRejilla(m_tabulacion, lee("select * from rcortecajatabulacion($1::integer, $2::text, $3::text)"),
-                 kTabulacion, [&](const auto& t) { m_filasResumen.push_back(FilaTabulacion(t[0], t[1], t[2])); });
+    LlenaRejilla(m_tabulacion, LeeCorteTabulacion(filtro, falla), kTabulacion,
+                 [&](const auto& t) { m_filasResumen.push_back(FilaTabulacion(t[0], t[1], t[2])); });
     m_filasResumen.push_back(FilaSeparador());
     // The cash in the box, the figure the day is closed with, is the last
     // line: the grid grows taller than its first 200 pixels to show every
     // line, "FOLIOS CANCELADOS" and "TOTAL EN CAJA" included, without a scroll.
     MuestraRejillaEntera(m_tabulacion, wxVERTICAL);
 
-    PGresult* detalle = lee("select * from rcortecajadetalle($1::integer, $2::text, $3::text)");
+    const PGresult* detalle = LeeCorteDetalle(filtro, falla);
     m_filasDetalle.reserve(static_cast<size_t>(Filas(detalle)));
     LlenaRejilla(m_detalle, detalle, kDetalle, [&](cFilaCorte& t) { m_filasDetalle.push_back(std::move(t)); });
 
     // A cut that got no answer is no empty day.
-    if (!error.empty() && !AvisaSiSeCayo(PresioneDeNuevo("F2")))
-        AtrapaError(cExcepcion(error));
+    if (falla && !AvisaSiSeCayo(PresioneDeNuevo("F2")))
+        AtrapaError(cExcepcion(falla->Texto()));
 }
 
 void dlgCorteCaja::OnActualizar(wxCommandEvent&)
@@ -328,22 +327,14 @@ void dlgCorteCaja::OnGenerarPdf(wxCommandEvent&)
 
     // The PDF asks the server with the filters on screen, whatever the last
     // refresh showed.
-    sucursalid = SucursalElegida();
-    PGresult* r = Llama("select * from fcortecajaxml($1::integer, $2::text, $3::text)",
-                        cParametros().Entero(sucursalid).Texto(FechaElegida()).Texto(m_serie->GetValue()));
-    if (!ResultadoCorrecto(r)) {
-        AtrapaError(ErrorDe(r));
-        return;
-    }
-    // The layout of a busy day runs to megabytes: every Latin-1 byte is the
-    // character of the same number, written straight into a string of the
-    // text's length (no conversion buffer, no second copy).
+    const cFiltroCorte filtro = FiltroElegido();
+    sucursalid = filtro.sucursalid;
     wxString xml;
-    if (Filas(r) >= 1) {
-        const char* latin1 = cLectorFila(r, 0).Valor(3);
-        xml.assign(std::strlen(latin1), wxUniChar(' '));
-        for (wxString::iterator c = xml.begin(); c != xml.end(); ++c)
-            *c = static_cast<wchar_t>(static_cast<unsigned char>(*latin1++));
+    try {
+        xml = LeeCorteXml(filtro);
+    } catch (const cExcepcion& falla) {
+        AtrapaError(falla);
+        return;
     }
     if (xml.find_first_not_of(" \t\r\n") == wxString::npos) {
         AtrapaError(cExcepcion(wxString::FromUTF8("El servidor no devolvió el corte de caja; no se generó el PDF")));

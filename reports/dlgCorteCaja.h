@@ -6,6 +6,7 @@
 // summary by movement type, the cash count by instrument and the detail of
 // every movement), exported as the server's PDF report and as a CSV file.
 
+#include "data/CorteCaja.h"
 #include "reports/CorteCaja.h"
 
 #include <wx/dialog.h>
@@ -53,7 +54,8 @@ private:
     // The branch of the entry on screen (its own id, kept with it), 0 for
     // "<CONSOLIDADO>" or no entry.
     int SucursalElegida() const;
-    wxString FechaElegida() const;
+    // The branch, date and series on screen.
+    cFiltroCorte FiltroElegido() const;
 
     wxOwnerDrawnComboBox* m_sucursal;
     wxDatePickerCtrl* m_fecha;
