@@ -42,6 +42,22 @@ void cAutorizacion::ActualizaEstatus()
     modificado = nuevo = false;
 }
 
+cCodigoAutorizacion BuscaCodigoAutorizacion(const wxString& codigo)
+{
+    const char* sentencia = "select * from sautorizacion($1::text)";
+    EscribeTraza(sentencia);
+    Llama(sentencia, cParametros().Texto(codigo), Traza::Ninguna);
+    cCodigoAutorizacion encontrado;
+    if (Filas(gResultado) >= 1) {
+        const cLectorFila c(gResultado, 0);
+        encontrado.encontrado = true;
+        c(0, encontrado.autorizacionid);
+        c(8, encontrado.estatus);
+    }
+    LimpiaResultado();
+    return encontrado;
+}
+
 // ---- cPermisoModulo
 
 int cPermisoModulo::Consulta(int numero, const char* codigo)

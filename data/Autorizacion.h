@@ -7,6 +7,8 @@
 
 #include "data/Valores.h"
 
+#include <wx/string.h>
+
 // An authorisation code (sautorizacion, 11 columns).
 class cAutorizacion
 {
@@ -34,6 +36,19 @@ public:
     // unless a transaction is already open. Throws the server's refusal.
     void ActualizaEstatus();
 };
+
+// What a typed authorisation code finds (sautorizacion by code).
+struct cCodigoAutorizacion
+{
+    bool encontrado = false;   // the server gave a row
+    int autorizacionid = 0;
+    int estatus = 0;           // 0 while unused
+};
+
+// Looks a code up as the cashier typed it. The trace shows the statement
+// without the code, an access code. Not found (or no answer) gives
+// encontrado false and the ids 0.
+cCodigoAutorizacion BuscaCodigoAutorizacion(const wxString& codigo);
 
 // What the server answers on one module for one series.
 class cPermisoModulo

@@ -1,6 +1,7 @@
 #include "shell/dlgCambioPassword.h"
 
 #include "data/Conexion.h"
+#include "data/Usuarios.h"
 #include "ui/Ayuda.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"
@@ -59,15 +60,7 @@ void dlgCambioPassword::OnGuardar(wxCommandEvent&)
     if (!Pregunta("Registrar  ?"))
         return;
     GuardaYCierra(this, [this] {
-        // The statement carries passwords: it is not traced.
-        LlamaEscritura("select * from ucambiopasswordzumel($1::integer, $2::text, $3::text, $4::text, $5::text)",
-                       cParametros()
-                           .Entero(gSucursalId)
-                           .Texto(gSerie)
-                           .Texto(m_actual->GetValue())
-                           .Texto(m_nueva->GetValue())
-                           .Texto(m_confirmacion->GetValue()),
-                       Traza::Ninguna);
+        CambiaPassword(gSucursalId, gSerie, m_actual->GetValue(), m_nueva->GetValue(), m_confirmacion->GetValue());
     });
 }
 

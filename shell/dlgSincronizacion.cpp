@@ -13,11 +13,11 @@
 const Sincronizacion dlgSincronizacion::kBajarCartera = {
     "Bajar Cartera", "Proceso de sincronización de cartera",
     "Recuerde no tener movimientos pendientes de sincronización ...",
-    "select * from fbajarcartera($1::integer, $2::text, $3::text, $4::text, $5::text, $6::text)"};
+    BajaCartera};
 
 const Sincronizacion dlgSincronizacion::kSubirAbonos = {
     "Subir Abonos", "Proceso de sincronización", "Subira los movimientos capturados ...",
-    "select * from fsubirabonos($1::integer, $2::text, $3::text, $4::text, $5::text, $6::text)"};
+    SubeAbonos};
 
 dlgSincronizacion::dlgSincronizacion(wxWindow* parent, const Sincronizacion& sincronizacion)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8(sincronizacion.titulo), wxDefaultPosition, wxDefaultSize,
@@ -58,21 +58,13 @@ void dlgSincronizacion::Procesa()
 {
     if (!Pregunta("Procesar  ?"))
         return;
-    const cParametros parametros = cParametros()
-                                       .Entero(gSucursalId)
-                                       .Texto(gBDRemoto)
-                                       .Texto(gServidorRemoto)
-                                       .Texto(gPuertoRemoto)
-                                       .Texto(gSucursal)
-                                       .Texto(gSerie);
-    // The download names the loans it kept as the branch had them (column 1).
+    const cBaseCentral central = {gBDRemoto, gServidorRemoto, gPuertoRemoto};
+    // The download names the loans it kept as the branch had them.
     wxString aviso;
     GuardaYCierra(this, [&] {
         // The server may take a while; the wait cursor is the only sign of it.
         wxBusyCursor espera;
-        const cEsperaSinLimite sinLimite;
-        LlamaEscritura(m_sincronizacion.sentencia, parametros, Traza::Simple);
-        aviso = AvisoDelServidor(1);
+        aviso = m_sincronizacion.transfiere(gSucursalId, central, gSucursal, gSerie);
     }, aviso);
 }
 

@@ -3,7 +3,9 @@
 
 // The two transfers with the central database, run by the server: the
 // portfolio download and the upload of the captured payments. One dialog
-// design; each transfer gives its texts and its stored function.
+// design; each transfer gives its texts and its call.
+
+#include "data/Sincronizacion.h"
 
 #include <wx/dialog.h>
 
@@ -12,7 +14,9 @@ struct Sincronizacion
     const char* titulo;
     const char* texto1;
     const char* texto2;
-    const char* sentencia;   // the stored function, called with six arguments
+    // The transfer (data/Sincronizacion.h): it returns the server's notice.
+    wxString (*transfiere)(int sucursalid, const cBaseCentral& central, const wxString& sucursal,
+                           const wxString& serie);
 };
 
 class dlgSincronizacion : public wxDialog

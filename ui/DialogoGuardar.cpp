@@ -74,7 +74,6 @@ void GuardaYCierra(wxDialog* dialogo, const std::function<void()>& llamada, cons
 
 wxString AvisoDelServidor(int columna)
 {
-    if (Filas(gResultado) < 1 || columna >= PQnfields(gResultado) || PQgetisnull(gResultado, 0, columna))
-        return wxString();
-    return DeLatin1(PQgetvalue(gResultado, 0, columna));
+    // A missing row or column, and a null, read as the empty text.
+    return DeLatin1(cLectorFila(gResultado, 0).Valor(columna));
 }

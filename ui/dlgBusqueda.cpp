@@ -1,5 +1,6 @@
 #include "ui/dlgBusqueda.h"
 
+#include "data/Busqueda.h"
 #include "data/Clientes.h"
 #include "data/Conexion.h"
 #include "resources/Imagenes.h"
@@ -13,6 +14,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+
+#include <vector>
 
 namespace {
 
@@ -120,27 +123,27 @@ void dlgBusqueda::OnActualizar(wxCommandEvent&)
 void dlgBusqueda::LlenaGrid()
 {
     EscribeTraza("Llena Grid");
-    // The filters go as typed: not trimmed, case kept.
-    Llama("select * from sbusquedacliente($1::text, $2::text, $3::text, $4::text, $5::text)",
-          cParametros()
-              .Texto(m_clave->GetValue())
-              .Texto(m_nombre->GetValue())
-              .Texto(m_paterno->GetValue())
-              .Texto(m_materno->GetValue())
-              .Texto(m_grupo->GetValue()));
+    cFiltroBusqueda filtro;
+    filtro.clave = m_clave->GetValue();
+    filtro.nombre = m_nombre->GetValue();
+    filtro.paterno = m_paterno->GetValue();
+    filtro.materno = m_materno->GetValue();
+    filtro.grupo = m_grupo->GetValue();
+    const std::vector<cClienteEncontrado> clientes = BuscaClientes(filtro);
     const wxFont letra = LetraDialogo();
-    const int filas = Filas(gResultado);
-    for (int i = 0; i < filas; ++i) {
+    for (size_t k = 0; k < clientes.size(); ++k) {
+        const int i = static_cast<int>(k);
         if (m_resultados->GetNumberRows() < i + 1)
             m_resultados->AppendRows(1);
         m_resultados->SetRowSize(i, kAltoFila);
-        const cLectorFila fila(gResultado, i);
+        const cClienteEncontrado& cliente = clientes[k];
+        const wxString* celdas[kColumnas] = {&cliente.clave,   &cliente.nombre, &cliente.paterno,
+                                             &cliente.materno, &cliente.grupo,  &cliente.estatus};
         for (int c = 0; c < kColumnas; ++c) {
-            m_resultados->SetCellValue(i, c, DeLatin1(fila.Valor(c)));
+            m_resultados->SetCellValue(i, c, *celdas[c]);
             m_resultados->SetCellFont(i, c, letra);
         }
     }
-    LimpiaResultado();
     m_resultados->EnableEditing(false);
     // Each name, surname and group is read whole: the columns take the
     // width of their longest text and the window grows to show them.

@@ -53,22 +53,17 @@ void dlgPideAutorizacion::OnGuardar(wxCommandEvent&)
 {
     if (!ConexionLista())
         return;
-    // The code is an access code: the statement goes to the trace without it.
-    const char* sentencia = "select * from sautorizacion($1::text)";
-    EscribeTraza(sentencia);
-    Llama(sentencia, cParametros().Texto(m_clave->GetValue()), Traza::Ninguna);
+    const cCodigoAutorizacion codigo = BuscaCodigoAutorizacion(m_clave->GetValue());
     // A look-up that got no answer says nothing of the code: the cashier
     // keeps it and presses F10 again.
-    if (Filas(gResultado) < 1 && AvisaSiSeCayo(PresioneDeNuevo("F10")))
+    if (!codigo.encontrado && AvisaSiSeCayo(PresioneDeNuevo("F10")))
         return;
-    if (Filas(gResultado) < 1 || EnteroDe(cLectorFila(gResultado, 0).Valor(8)) != 0) {
-        LimpiaResultado();
+    if (!codigo.encontrado || codigo.estatus != 0) {
         CajaError(wxString::FromUTF8("No existe clave de autorización o ya fue utilizada, Verifique !!!"),
                   wxOK | wxCANCEL);
         return;
     }
-    autorizacion.autorizacionid = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
-    LimpiaResultado();
+    autorizacion.autorizacionid = codigo.autorizacionid;
     EscribeTraza(wxString::Format("AutorizacionID%d", autorizacion.autorizacionid));
 
     if (autorizacion.prestamoid != prestamoid) {
