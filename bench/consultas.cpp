@@ -320,9 +320,9 @@ int main(int argc, char** argv)
     std::shared_ptr<const cFilasReporte> guardada;
     banco::Registra({"Llenado" + kSufijo, nullptr,
                      [&] {
-                         guardada = LlenaRejillaAnalitico(
-                             delPrograma, LeeAnaliticoHaberes(std::stol(datos.cliente), "01", std::stol(datos.contrato)),
-                             kColumnas);
+                         const PGresult* r =
+                             LeeAnaliticoHaberes(std::stol(datos.cliente), "01", std::stol(datos.contrato));
+                         guardada = LlenaRejillaAnalitico(delPrograma, r, kColumnas);
                      },
                      [&] { LlenadoDirecto(cajero, directa, argumentos); }, 1, "llenado"});
 

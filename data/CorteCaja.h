@@ -26,9 +26,10 @@ struct cFiltroCorte
 // them from; the next call replaces them. A read the server refuses gives no
 // rows, and its failure goes into falla unless falla holds an earlier one
 // (the first failure is the one told).
-const PGresult* LeeCorteResumen(const cFiltroCorte& filtro, std::optional<cExcepcion>& falla);       // rcortecajaresumen
-const PGresult* LeeCorteTabulacion(const cFiltroCorte& filtro, std::optional<cExcepcion>& falla);    // rcortecajatabulacion
-const PGresult* LeeCorteDetalle(const cFiltroCorte& filtro, std::optional<cExcepcion>& falla);       // rcortecajadetalle
+// rcortecajaresumen, rcortecajatabulacion and rcortecajadetalle.
+const PGresult* LeeCorteResumen(const cFiltroCorte& filtro, std::optional<cExcepcion>& falla);
+const PGresult* LeeCorteTabulacion(const cFiltroCorte& filtro, std::optional<cExcepcion>& falla);
+const PGresult* LeeCorteDetalle(const cFiltroCorte& filtro, std::optional<cExcepcion>& falla);
 
 // The markup of the cut's report as the server lays it out (fcortecajaxml,
 // its fourth column): the empty text when the server gives no row. Throws

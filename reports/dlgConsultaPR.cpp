@@ -53,7 +53,8 @@ dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long clienteid_)
 void dlgConsultaPR::LlenaGrid()
 {
     EscribeTraza("Llena Grid");
-    LlenaRejillaSaldos(m_grid, LeeSaldosPrestamos(clienteid, cFecha::Hoy()), kColumnas, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
+    LlenaRejillaSaldos(m_grid, LeeSaldosPrestamos(clienteid, cFecha::Hoy()), kColumnas, ColorDe(Color::Rojo),
+                       ColorDe(Color::Amarillo));
 }
 
 void dlgConsultaPR::OnDetalle(wxGridEvent& event)

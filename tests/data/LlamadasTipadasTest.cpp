@@ -56,7 +56,8 @@ TEST_F(LlamadasTipadas, CadaUnaEnviaSusArgumentosEnElOrdenDelServidor)
 {
     const int prestamo = NuevoPrestamoVigente(1, 1000);
     const std::string p = std::to_string(prestamo);
-    const std::string clave = Admin("select split_part(referencia, ' ', 1) from prestamo where prestamoid = $1::integer", {p});
+    const std::string clave =
+        Admin("select split_part(referencia, ' ', 1) from prestamo where prestamoid = $1::integer", {p});
     const int contrato = NuevoContrato(1, "01", 100);
     const std::string k = std::to_string(contrato);
     const cFecha dia = cFecha::Hoy();
@@ -77,7 +78,8 @@ TEST_F(LlamadasTipadas, CadaUnaEnviaSusArgumentosEnElOrdenDelServidor)
     const Caso casos[] = {
         {"sprestamosvigentes", [] { LeePrestamosVigentes(1); }, {"1"}},
         {"scalculopagogrupo", [&] { LeeCalculoPagoGrupo(1, wxString::FromUTF8(clave), dia); }, {"1", clave, amd}},
-        {"fdistribuirabono", [&] { DistribuyeAbono(prestamo, conceptos); }, {p, "1", "20", "5", "3", "0", "2", "1", "130"}},
+        {"fdistribuirabono", [&] { DistribuyeAbono(prestamo, conceptos); },
+         {p, "1", "20", "5", "3", "0", "2", "1", "130"}},
         {"sgestioncliente", [] { LeeGestionesCliente(1); }, {"1"}},
         {"rgestiontexto", [] { LeeTextoGestion(9); }, {"9"}},
         {"sconsultasaldo", [&] { LeeSaldosHaberes(1, dia); }, {"1", dma}},
@@ -130,8 +132,9 @@ TEST_F(LlamadasTipadas, LaDistribucionLeeCadaParteDeSuColumna)
                                     [&](const cPrestamoVigente& v) { return v.prestamoid == prestamo; });
     ASSERT_NE(nuevo, prestamos.end());
     EXPECT_DOUBLE_EQ(nuevo->saldo, 1000);
-    EXPECT_EQ(nuevo->referencia, wxString::FromUTF8(Admin("select referencia from prestamo where prestamoid = $1::integer",
-                                                          {std::to_string(prestamo)})));
+    const std::string referencia =
+        Admin("select referencia from prestamo where prestamoid = $1::integer", {std::to_string(prestamo)});
+    EXPECT_EQ(nuevo->referencia, wxString::FromUTF8(referencia));
 }
 
 // A refusal is never an empty answer where the screen must tell them apart:
