@@ -65,8 +65,8 @@ DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const w
         if (diseno.editable) {
             campo->SetFont(LetraDialogo());
         } else {
-            campo->SetBackgroundColour(ColorDe(Color::Gris));
-            campo->SetForegroundColour(ColorDe(Color::Azul));
+            campo->SetBackgroundColour(ColorDe(Color::ReadOnlyField));
+            campo->SetForegroundColour(ColorDe(Color::ReadOnlyText));
         }
     }
     FijaAncho(m_folio, diseno.anchoFolio);

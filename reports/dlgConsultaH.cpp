@@ -46,7 +46,7 @@ void dlgConsultaH::LlenaGrid()
     EscribeTraza("Llena Grid");
     Llama("select * from sconsultasaldo($1::integer, $2::text)",
           cParametros().Entero(clienteid).Texto(FechaVisible(cFecha::Hoy().textoDma)));
-    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, ColorDe(Color::Azul), ColorDe(Color::Blanco));
+    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, ColorDe(Color::SavingsBalance), ColorDe(Color::SavingsBalanceText));
 }
 
 void dlgConsultaH::OnDetalle(wxGridEvent& event)

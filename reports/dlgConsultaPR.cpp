@@ -54,7 +54,7 @@ void dlgConsultaPR::LlenaGrid()
     EscribeTraza("Llena Grid");
     Llama("select * from sconsultasaldoprestamos($1::integer, $2::text)",
           cParametros().Entero(clienteid).Texto(FechaVisible(cFecha::Hoy().textoDma)));
-    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
+    LlenaRejillaSaldos(m_grid, gResultado, kColumnas, ColorDe(Color::OwedBalance), ColorDe(Color::OwedBalanceText));
 }
 
 void dlgConsultaPR::OnDetalle(wxGridEvent& event)
