@@ -288,6 +288,10 @@ void dlgCaja::LeeDerechoFecha()
     const bool permite = Permite(kModuloFecha);
     const bool leido = !ConexionCaida() && !RespuestaTardia();
     m_sesionDerechos = leido ? PQbackendPID(gConexion) : 0;
+    // Without it the movements go on today's date: another day chosen while
+    // the right held would only be refused again.
+    if (leido && !permite)
+        m_fecha->SetValue(wxDateTime::Today());
     m_fecha->Enable(leido && permite);
 }
 
@@ -872,6 +876,11 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
             texto += wxString::FromUTF8("\nNo se registró nada; los movimientos siguen pendientes: espere un "
                                         "momento y presione F10 para registrarlos.");
         AtrapaError(cExcepcion(texto + AvisoAutorizacion(), error.Estado()));
+        // A right the server refused may have been taken away since the
+        // screen read it: the screen reads it again, so the date follows
+        // what the server grants now.
+        if (error.SinPermiso())
+            LeeDerechoFecha();
         return;
     }
     Registrada(transaccion.transaccionid, wxString(), transaccion.fecha);
