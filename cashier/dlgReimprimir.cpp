@@ -10,4 +10,4 @@ const cDisenoFolio kReimprimir = {"Reimpresión de folios", wxNO_BORDER, true, 2
 
 } // namespace
 
-dlgReimprimir::dlgReimprimir(wxWindow* parent) : DialogoFolio(parent, kReimprimir, cFecha(), wxString()) {}
+dlgReimprimir::dlgReimprimir(wxWindow* parent) : DialogoFolio(parent, kReimprimir, cFecha::Hoy(), wxString()) {}

@@ -216,7 +216,7 @@ TEST(FechaDelSelector, UnaFechaDelProgramaSeMuestraYSeLeeIgual)
     } casos[] = {
         {"a day", cFecha(2026, 3, 9), "2026-03-09"},
         {"a leap day", cFecha(2024, 2, 29), "2024-02-29"},
-        {"no date", cFecha(), "2025-07-01"},
+        {"no date", cFecha(""), "2025-07-01"},
         {"before 1900", antes1900, "2025-07-01"},
         {"an impossible day", cFecha("31/02/2026"), "2025-07-01"},
     };
