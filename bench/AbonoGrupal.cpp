@@ -16,6 +16,7 @@
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "loans/dlgAbonoGrupal.h"
+#include "ui/Colores.h"
 #include "ui/Dialogos.h"
 
 #include "Comparacion.h"
@@ -240,7 +241,7 @@ void PagaConLibpq(PGconn* c, const Grupo& g)
     if (rejilla->GetNumberRows() > 0)
         rejilla->DeleteRows(0, rejilla->GetNumberRows());
     rejilla->AppendRows(n + 1);
-    const wxColour amarillo(255, 255, 200), rojo(255, 0, 0);
+    const wxColour amarillo = ColorDe(Color::InputField), rojo = ColorDe(Color::OwedBalance);
     double sumas[4] = {0, 0, 0, 0};
     char cifra[64];
     for (int i = 0; i < n; ++i) {

@@ -129,7 +129,7 @@ void VaciaCarpeta()
 // The program's path.
 void ImprimePrograma(int folio)
 {
-    if (!ImprimeRecibosPdf(nullptr, wxDateTime::Today(), wxString::Format("%d", folio), "A01"))
+    if (!ImprimeRecibosPdf(nullptr, cFecha::Hoy(), wxString::Format("%d", folio), "A01"))
         Falla("the receipts were not made");
 }
 

@@ -70,8 +70,8 @@ DialogoContrato::DialogoContrato(wxWindow* parent, const wxString& titulo, long 
         auto* campo = new wxTextCtrl(panel, ID_CAMPO_CAPTURA, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
         campo->SetFont(letra);
         campo->SetMaxLength(largo);
-        campo->SetBackgroundColour(ColorDe(Color::GrisImporte));
-        campo->SetForegroundColour(ColorDe(Color::AzulImporte));
+        campo->SetBackgroundColour(ColorDe(Color::AmountField));
+        campo->SetForegroundColour(ColorDe(Color::AmountText));
         fijo(campo, ancho * gAnchoCaracter);
         FueraDelTabulador(campo);
         return campo;

@@ -2,6 +2,7 @@
 
 #include "cashier/Recibos.h"
 #include "data/Conexion.h"
+#include "data/Valores.h"
 #include "resources/Imagenes.h"
 #include "ui/Colores.h"
 #include "ui/DialogoGuardar.h"
@@ -31,7 +32,7 @@ wxBEGIN_EVENT_TABLE(DialogoFolio, wxDialog)
     EVT_MENU(ID_IMPRIMIR_PDF, DialogoFolio::OnImprimirPdf)
 wxEND_EVENT_TABLE()
 
-DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const wxDateTime& fecha,
+DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const cFecha& fecha,
                            const wxString& folio)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8(diseno.titulo), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
@@ -48,9 +49,10 @@ DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const w
                        Separacion::Entre);
     principal->Add(barra, 0, wxEXPAND);
 
-    m_fecha = new wxDatePickerCtrl(this, wxID_ANY, fecha, wxDefaultPosition, wxDefaultSize,
+    m_fecha = new wxDatePickerCtrl(this, wxID_ANY, wxDateTime::Today(), wxDefaultPosition, wxDefaultSize,
                                    wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     m_fecha->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxInvalidDateTime);
+    MuestraEnSelector(m_fecha, fecha);
     FijaAncho(m_fecha, 14);
     m_fecha->Enable(diseno.editable);
 
@@ -65,8 +67,8 @@ DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const w
         if (diseno.editable) {
             campo->SetFont(LetraDialogo());
         } else {
-            campo->SetBackgroundColour(ColorDe(Color::Gris));
-            campo->SetForegroundColour(ColorDe(Color::Azul));
+            campo->SetBackgroundColour(ColorDe(Color::ReadOnlyField));
+            campo->SetForegroundColour(ColorDe(Color::ReadOnlyText));
         }
     }
     FijaAncho(m_folio, diseno.anchoFolio);
@@ -95,16 +97,16 @@ DialogoFolio::DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const w
 
 void DialogoFolio::OnImprimirTexto(wxCommandEvent&)
 {
-    m_fechaElegida = m_fecha->GetValue();
+    const cFecha fecha = FechaDelSelector(m_fecha);
     if (!ConexionLista())
         return;
-    ImprimeRecibosTexto(this, m_fechaElegida, m_folio->GetValue(), m_serie->GetValue());
+    ImprimeRecibosTexto(this, fecha, m_folio->GetValue(), m_serie->GetValue());
 }
 
 void DialogoFolio::OnImprimirPdf(wxCommandEvent&)
 {
-    m_fechaElegida = m_fecha->GetValue();
+    const cFecha fecha = FechaDelSelector(m_fecha);
     if (!ConexionLista())
         return;
-    ImprimeRecibosPdf(this, m_fechaElegida, m_folio->GetValue(), m_serie->GetValue());
+    ImprimeRecibosPdf(this, fecha, m_folio->GetValue(), m_serie->GetValue());
 }

@@ -6,9 +6,9 @@
 // Each dialog gives its own look and whether the fields can be changed; both
 // stay open after printing and close with the window's close box.
 
-#include <wx/datetime.h>
 #include <wx/dialog.h>
 
+class cFecha;
 class wxDatePickerCtrl;
 class wxTextCtrl;
 
@@ -38,9 +38,8 @@ public:
     void OnImprimirPdf(wxCommandEvent& event);
 
 protected:
-    DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const wxDateTime& fecha, const wxString& folio);
-
-    wxDateTime m_fechaElegida;   // the date picker's value, taken at each print
+    // The date shown first: the given one, today when it is none.
+    DialogoFolio(wxWindow* parent, const cDisenoFolio& diseno, const cFecha& fecha, const wxString& folio);
 
 private:
     wxDatePickerCtrl* m_fecha;

@@ -350,21 +350,16 @@ const cFuncionesRecibo* FuncionesRecibo(int tipo)
     return nullptr;
 }
 
-cFolioRecibo LeeFolioRecibo(const wxDateTime& fecha, const wxString& folio, const wxString& serie)
+cFolioRecibo LeeFolioRecibo(const cFecha& fecha, const wxString& folio, const wxString& serie)
 {
     EscribeTraza("Reimprimiendo folio");
     cFolioRecibo leido;
-    cFecha dia;
-    if (fecha.IsValid()) {
-        const wxDateTime::Tm tm = fecha.GetTm(wxDateTime::Local);
-        dia = cFecha(tm.year, tm.mon + 1, tm.mday);
-    }
     leido.serie = serie;
     // Only the leading digits count: a field with none asks for folio 0.
     const long numero = std::strtol(ALatin1(folio).c_str(), nullptr, 10);
 
     Llama("select * from ftipodefolio($1::integer, $2::text, $3::date)",
-          cParametros().Entero(numero).Texto(serie).Fecha(dia), Traza::Simple);
+          cParametros().Entero(numero).Texto(serie).Fecha(fecha), Traza::Simple);
     if (Filas(gResultado) >= 1) {
         const cLectorFila fila(gResultado, 0);
         fila(0, leido.tipo);
@@ -457,7 +452,7 @@ std::vector<std::string> ArgumentosUnion(const std::vector<wxString>& paginas, c
     return argumentos;
 }
 
-void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxString& folio, const wxString& serie)
+void ImprimeRecibosTexto(wxWindow* padre, const cFecha& fecha, const wxString& folio, const wxString& serie)
 {
     const cFolioRecibo leido = LeeFolioRecibo(fecha, folio, serie);
     const cFuncionesRecibo* funciones = FuncionesRecibo(leido.tipo);
@@ -481,7 +476,7 @@ void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxStrin
     }
 }
 
-bool ImprimeRecibosPdf(wxWindow* padre, const wxDateTime& fecha, const wxString& folio, const wxString& serie)
+bool ImprimeRecibosPdf(wxWindow* padre, const cFecha& fecha, const wxString& folio, const wxString& serie)
 {
     BorraRecibos();
     const cFolioRecibo leido = LeeFolioRecibo(fecha, folio, serie);

@@ -7,12 +7,12 @@
 // movements, fetches each receipt and hands it to the printer or to pdftk.
 // Everything happens in the program's working folder.
 
-#include <wx/datetime.h>
 #include <wx/string.h>
 
 #include <string>
 #include <vector>
 
+class cFecha;
 class wxWindow;
 
 // The receipt functions of one kind of folio.
@@ -38,7 +38,7 @@ struct cFolioRecibo
 // date, number (the leading digits of the text; 0 without any) and series;
 // for a printable kind it then keeps the folio's movements in
 // gResultadoMovimientos.
-cFolioRecibo LeeFolioRecibo(const wxDateTime& fecha, const wxString& folio, const wxString& serie);
+cFolioRecibo LeeFolioRecibo(const cFecha& fecha, const wxString& folio, const wxString& serie);
 
 // The rows that start a receipt: a row whose receipt key differs from the
 // previous row's (the key before the first row is 0).
@@ -74,7 +74,7 @@ extern const char* const kOpcionesJavaPdftk;
 
 // The text handler of the receipt dialogs: for each receipt of the folio,
 // fetches its text, asks for the printer (modal on padre) and prints it raw.
-void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxString& folio, const wxString& serie);
+void ImprimeRecibosTexto(wxWindow* padre, const cFecha& fecha, const wxString& folio, const wxString& serie);
 
 // The PDF handler of the receipt dialogs: fills one page per receipt, joins
 // them into "recibot.pdf" and opens it with the desktop. Any failure (no
@@ -83,6 +83,6 @@ void ImprimeRecibosTexto(wxWindow* padre, const wxDateTime& fecha, const wxStrin
 // with its cause, in one box, and opens nothing; a page or joined file that
 // pdftk leaves cut short is deleted. True when "recibot.pdf" was made and handed to the
 // desktop.
-bool ImprimeRecibosPdf(wxWindow* padre, const wxDateTime& fecha, const wxString& folio, const wxString& serie);
+bool ImprimeRecibosPdf(wxWindow* padre, const cFecha& fecha, const wxString& folio, const wxString& serie);
 
 #endif

@@ -62,8 +62,8 @@ wxGrid* CreaRejilla(wxWindow* padre, int filas, const std::vector<std::pair<wxSt
 
 // A total field: right-aligned, read-only, twelve characters at most and
 // thirteen character widths wide.
-wxTextCtrl* CampoTotal(wxWindow* padre, const wxColour& fondo = ColorDe(Color::Gris),
-                       const wxColour& letra = ColorDe(Color::Azul))
+wxTextCtrl* CampoTotal(wxWindow* padre, const wxColour& fondo = ColorDe(Color::ReadOnlyField),
+                       const wxColour& letra = ColorDe(Color::ReadOnlyText))
 {
     auto* campo = new wxTextCtrl(padre, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT | wxTE_READONLY);
     campo->SetMaxLength(12);
@@ -125,8 +125,8 @@ dlgCaja::dlgCaja(wxWindow* parent)
     banda->Add(m_clave, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_nombre = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, -1), wxTE_READONLY);
     m_nombre->SetFont(letra);
-    m_nombre->SetBackgroundColour(ColorDe(Color::Gris));
-    m_nombre->SetForegroundColour(ColorDe(Color::Azul));
+    m_nombre->SetBackgroundColour(ColorDe(Color::ReadOnlyField));
+    m_nombre->SetForegroundColour(ColorDe(Color::ReadOnlyText));
     // A client's whole name (given names and two surnames) is read whole.
     AnchoDeTexto(m_nombre, std::max(420, AnchoConHolgura(m_nombre, wxString::FromUTF8(kMuestraNombre))));
     banda->Add(m_nombre, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -173,15 +173,15 @@ dlgCaja::dlgCaja(wxWindow* parent)
     // Totals band.
     auto* totales = new wxStaticBoxSizer(wxVERTICAL, this, "");
     auto* tabla = new wxFlexGridSizer(2, 11, 0, 0);
-    m_depositosMes = CampoTotal(this, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
-    m_ide = CampoTotal(this, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
+    m_depositosMes = CampoTotal(this, ColorDe(Color::CashAlert), ColorDe(Color::CashAlertText));
+    m_ide = CampoTotal(this, ColorDe(Color::CashAlert), ColorDe(Color::CashAlertText));
     m_depositos = CampoTotal(this);
     m_retiros = CampoTotal(this);
     m_neto = CampoTotal(this);
     m_totalRecibido = CampoTotal(this);
     m_diferencia = CampoTotal(this);
     m_totalEntregado = CampoTotal(this);
-    m_cambio = CampoTotal(this, ColorDe(Color::Azul), ColorDe(Color::Blanco));
+    m_cambio = CampoTotal(this, ColorDe(Color::ChangeField), ColorDe(Color::ChangeText));
     wxWindow* fila1[] = {
         Etiqueta(this, "Deps. Efectivo:", 100, wxALIGN_RIGHT), m_depositosMes, Etiqueta(this, " ", 120, wxALIGN_LEFT),
         m_depositos, m_retiros, Etiqueta(this, " ", 45, wxALIGN_LEFT), Etiqueta(this, " ", 45, wxALIGN_LEFT),
@@ -288,6 +288,10 @@ void dlgCaja::LeeDerechoFecha()
     const bool permite = Permite(kModuloFecha);
     const bool leido = !ConexionCaida() && !RespuestaTardia();
     m_sesionDerechos = leido ? PQbackendPID(gConexion) : 0;
+    // Without it the movements go on today's date: another day chosen while
+    // the right held would only be refused again.
+    if (leido && !permite)
+        m_fecha->SetValue(wxDateTime::Today());
     m_fecha->Enable(leido && permite);
 }
 
@@ -513,9 +517,9 @@ void dlgCaja::LlenaConteo(wxGrid* g)
         g->SetReadOnly(r, kColCantidad, !importe);
         g->SetReadOnly(r, kColInstrumento, true);
         if (instrumento)
-            g->SetCellBackgroundColour(r, kColPiezas, ColorDe(Color::AmarilloClaro));
+            g->SetCellBackgroundColour(r, kColPiezas, ColorDe(Color::InputField));
         if (importe)
-            g->SetCellBackgroundColour(r, kColCantidad, ColorDe(Color::AmarilloClaro));
+            g->SetCellBackgroundColour(r, kColCantidad, ColorDe(Color::InputField));
         if (f.tipo != TipoFilaConteo::Vacia) {
             g->SetCellAlignment(r, kColValor, importe ? wxALIGN_LEFT : wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
             g->SetCellAlignment(r, kColCantidad, wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
@@ -872,6 +876,11 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
             texto += wxString::FromUTF8("\nNo se registró nada; los movimientos siguen pendientes: espere un "
                                         "momento y presione F10 para registrarlos.");
         AtrapaError(cExcepcion(texto + AvisoAutorizacion(), error.Estado()));
+        // A right the server refused may have been taken away since the
+        // screen read it: the screen reads it again, so the date follows
+        // what the server grants now.
+        if (error.SinPermiso())
+            LeeDerechoFecha();
         return;
     }
     Registrada(transaccion.transaccionid, wxString(), transaccion.fecha);

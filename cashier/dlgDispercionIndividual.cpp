@@ -50,8 +50,8 @@ dlgDispercionIndividual::dlgDispercionIndividual(wxWindow* parent, long clientei
 
     m_cantidad = new wxTextCtrl(pagina.Panel(), ID_CANTIDAD, "", wxDefaultPosition, wxDefaultSize,
                                 wxTE_RIGHT | wxTE_READONLY);
-    m_cantidad->SetBackgroundColour(ColorDe(Color::GrisImporte));
-    m_cantidad->SetForegroundColour(ColorDe(Color::AzulImporte));
+    m_cantidad->SetBackgroundColour(ColorDe(Color::AmountField));
+    m_cantidad->SetForegroundColour(ColorDe(Color::AmountText));
     m_cantidad->SetMaxLength(30);
     const int ancho = 16 * gAnchoCaracter;
     m_cantidad->SetMinSize(wxSize(ancho, -1));

@@ -43,8 +43,8 @@ dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* tran
     };
     etiqueta("Cantidad:");
     m_importe = new wxTextCtrl(panel, ID_CAMPO_CAPTURA, "", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT | wxTE_READONLY);
-    m_importe->SetBackgroundColour(ColorDe(Color::GrisImporte));
-    m_importe->SetForegroundColour(ColorDe(Color::AzulImporte));
+    m_importe->SetBackgroundColour(ColorDe(Color::AmountField));
+    m_importe->SetForegroundColour(ColorDe(Color::AmountText));
     m_importe->SetMaxLength(15);
     m_importe->SetMinSize(wxSize(16 * gAnchoCaracter, -1));
     m_importe->SetMaxSize(wxSize(16 * gAnchoCaracter, -1));

@@ -1,5 +1,7 @@
 #include "cashier/dlgReimprimir.h"
 
+#include "data/Valores.h"
+
 #include <wx/toolbar.h>
 
 namespace {
@@ -8,4 +10,4 @@ const cDisenoFolio kReimprimir = {"Reimpresión de folios", wxNO_BORDER, true, 2
 
 } // namespace
 
-dlgReimprimir::dlgReimprimir(wxWindow* parent) : DialogoFolio(parent, kReimprimir, wxDateTime::Today(), wxString()) {}
+dlgReimprimir::dlgReimprimir(wxWindow* parent) : DialogoFolio(parent, kReimprimir, cFecha::Hoy(), wxString()) {}

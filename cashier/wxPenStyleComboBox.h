@@ -15,7 +15,7 @@ public:
     wxPenStyleComboBox() = default;
 
     // The background of the items at index 1, 3, 5 ... of the open list.
-    static wxColour ColorFilaImpar() { return ColorDe(Color::AmarilloClaro); }
+    static wxColour ColorFilaImpar() { return ColorDe(Color::AlternateRow); }
 
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
     wxCoord OnMeasureItem(size_t item) const override;

@@ -6,7 +6,8 @@
 --   kavro_usuario_sesion() -> (serie, sucursalid)
 --       the series and branch of the session's own user, who must be an
 --       active cashier: the one check of who is signed in, raising
---       "El usuario <login> no es un cajero activo".
+--       "El usuario <login> no es un cajero activo" with SQLSTATE 42501, as
+--       every refused right does.
 --   kavro_serie_propia(p_serie text)
 --       p_serie is the session's series.
 --   kavro_sucursal_propia(p_sucursal integer)
@@ -42,7 +43,7 @@ begin
     select x.serie, x.sucursalid into serie, sucursalid
       from usuario x where x.usuario = session_user and x.activo = 1;
     if not found then
-        raise exception 'El usuario % no es un cajero activo', session_user;
+        raise exception 'El usuario % no es un cajero activo', session_user using errcode = '42501';
     end if;
 end $$;
 

@@ -164,7 +164,7 @@ begin
     if not exists (select 1 from permiso x
                     where x.serie = v_serie and x.modulo = p_modulo
                       and case when p_modulo = 312 then x.permiso <> 0 else x.permiso = 1 end) then
-        raise exception 'La serie % no tiene acceso a %', v_serie, p_que;
+        raise exception 'La serie % no tiene acceso a %', v_serie, p_que using errcode = '42501';
     end if;
 end $$;
 
@@ -184,7 +184,8 @@ begin
             to_char(hoy, 'DD/MM/YYYY');
     elsif p_fecha <> hoy and not kavro_tiene_modulo(315) then
         raise exception 'La serie % no tiene permiso para registrar con fecha % (solo con la del día, %)',
-            (kavro_usuario_sesion()).serie, to_char(p_fecha, 'DD/MM/YYYY'), to_char(hoy, 'DD/MM/YYYY');
+            (kavro_usuario_sesion()).serie, to_char(p_fecha, 'DD/MM/YYYY'), to_char(hoy, 'DD/MM/YYYY')
+            using errcode = '42501';
     end if;
 end $$;
 

@@ -217,7 +217,7 @@ begin
     perform kavro_serie_propia(p_serieusuario);
     perform kavro_revisa_dia(p_fecha, 'el folio');
     if not kavro_tiene_modulo(311) then
-        raise exception 'La serie % no tiene permiso para cancelar folios', p_serieusuario;
+        raise exception 'La serie % no tiene permiso para cancelar folios', p_serieusuario using errcode = '42501';
     end if;
     if p_serie is distinct from p_serieusuario then
         raise exception 'Solo puede cancelar folios de su serie %', p_serieusuario;
@@ -236,7 +236,8 @@ begin
     -- already: only a series with the right to date movements (315) does it.
     if f.fecha <> kavro_fecha_servidor() and not kavro_tiene_modulo(315) then
         raise exception 'La serie % no tiene permiso para cancelar el folio % del %: cambiaría el corte de caja de ese día (solo puede cancelar folios del día, %)',
-            p_serieusuario, p_folio, to_char(f.fecha, 'DD/MM/YYYY'), to_char(kavro_fecha_servidor(), 'DD/MM/YYYY');
+            p_serieusuario, p_folio, to_char(f.fecha, 'DD/MM/YYYY'), to_char(kavro_fecha_servidor(), 'DD/MM/YYYY')
+            using errcode = '42501';
     end if;
     return f;
 end $$;

@@ -135,8 +135,8 @@ dlgAbonoGrupal::dlgAbonoGrupal(wxWindow* parent, long clienteid, const char* cla
     for (int i = 0; i < 4; ++i) {
         m_totales[i] = new wxTextCtrl(this, ID_ETIQUETA, "", wxDefaultPosition, wxSize(anchos[i], -1),
                                       wxTE_RIGHT | wxTE_READONLY);
-        m_totales[i]->SetBackgroundColour(ColorDe(Color::Gris));
-        m_totales[i]->SetForegroundColour(ColorDe(Color::Azul));
+        m_totales[i]->SetBackgroundColour(ColorDe(Color::ReadOnlyField));
+        m_totales[i]->SetForegroundColour(ColorDe(Color::ReadOnlyText));
         FueraDelTabulador(m_totales[i]);
         rejilla->Add(m_totales[i], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     }
@@ -207,9 +207,9 @@ void dlgAbonoGrupal::LlenaGrid()
             else if (col.formato == Formato::Centrado)
                 m_grid->SetCellAlignment(i, c, wxALIGN_CENTRE, wxALIGN_CENTRE);
             if (col.captura)
-                m_grid->SetCellBackgroundColour(i, c, ColorDe(Color::AmarilloClaro));
+                m_grid->SetCellBackgroundColour(i, c, ColorDe(Color::InputField));
             if (c == colSaldo)
-                m_grid->SetCellBackgroundColour(i, c, ColorDe(Color::Rojo));
+                m_grid->SetCellBackgroundColour(i, c, ColorDe(Color::OwedBalance));
             m_grid->SetReadOnly(i, c, col.soloLectura);
         }
     }

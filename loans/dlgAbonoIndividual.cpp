@@ -117,12 +117,12 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long clienteid, const c
     AnchoDeElementos(m_prestamos, m_prestamos->GetStrings());
     rejilla->Add(m_prestamos, 0, normal, 2);
     etiqueta("Saldo Capital:");
-    campo(SaldoCapital, ColorDe(Color::Rojo), ColorDe(Color::Amarillo));
+    campo(SaldoCapital, ColorDe(Color::OwedBalance), ColorDe(Color::OwedBalanceText));
 
     etiqueta("Ult.Abono:");
-    campo(UltimoAbono, ColorDe(Color::Gris), ColorDe(Color::Rojo));
+    campo(UltimoAbono, ColorDe(Color::ReadOnlyField), ColorDe(Color::OwedText));
     etiqueta("Dias:");
-    campo(Dias, ColorDe(Color::Gris), ColorDe(Color::Rojo));
+    campo(Dias, ColorDe(Color::ReadOnlyField), ColorDe(Color::OwedText));
 
     const struct
     {
@@ -137,23 +137,23 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long clienteid, const c
     };
     for (const auto& f : filas) {
         etiqueta(f.texto);
-        campo(f.debido, ColorDe(Color::Gris), ColorDe(Color::Rojo));
+        campo(f.debido, ColorDe(Color::ReadOnlyField), ColorDe(Color::OwedText));
         vacio();
-        campo(f.distribuido, ColorDe(Color::Gris), ColorDe(Color::Azul), true);
+        campo(f.distribuido, ColorDe(Color::ReadOnlyField), ColorDe(Color::ReadOnlyText), true);
     }
 
     etiqueta("Bon. Int. Normal:");
-    campo(BonoInteres, ColorDe(Color::Gris), ColorDe(Color::Azul));
+    campo(BonoInteres, ColorDe(Color::ReadOnlyField), ColorDe(Color::ReadOnlyText));
     etiqueta("Total a pagar:");
-    campo(TotalD, ColorDe(Color::Gris), ColorDe(Color::Azul));
+    campo(TotalD, ColorDe(Color::ReadOnlyField), ColorDe(Color::ReadOnlyText));
 
     etiqueta("Bon. Int. Morat.:");
-    campo(BonoMoratorio, ColorDe(Color::Gris), ColorDe(Color::Azul));
+    campo(BonoMoratorio, ColorDe(Color::ReadOnlyField), ColorDe(Color::ReadOnlyText));
     vacio();
     vacio();
 
     etiqueta("Pago:", true, true);
-    campo(Pago, ColorDe(Color::AmarilloClaro), porDefecto);
+    campo(Pago, ColorDe(Color::InputField), porDefecto);
     m_bonificar = new wxButton(pagina, ID_BONIFICAR, "Bonificar");
     rejilla->Add(m_bonificar, 0, normal, 2);
     m_liquidar = new wxButton(pagina, ID_LIQUIDAR, "Liquidar");

@@ -58,8 +58,8 @@ dlgGGestion::dlgGGestion(wxWindow* parent)
     banda->Add(m_clave, 0, wxALIGN_CENTER | wxALL, 5);
     m_nombre = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, -1), wxTE_READONLY);
     m_nombre->SetFont(letra);
-    m_nombre->SetBackgroundColour(ColorDe(Color::Gris));
-    m_nombre->SetForegroundColour(ColorDe(Color::Azul));
+    m_nombre->SetBackgroundColour(ColorDe(Color::ReadOnlyField));
+    m_nombre->SetForegroundColour(ColorDe(Color::ReadOnlyText));
     AnchoDeTexto(m_nombre, std::max(420, AnchoConHolgura(m_nombre, wxString::FromUTF8(kMuestraNombre))));
     banda->Add(m_nombre, 0, wxALIGN_CENTER | wxALL, 5);
     caja->Add(banda, 1, wxEXPAND);

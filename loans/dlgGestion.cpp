@@ -57,14 +57,6 @@ wxTextCtrl* CreaTexto(wxWindow* padre, size_t largo)
     return texto;
 }
 
-// A picker shows a date of the note only when the date is one it can
-// hold; an empty or impossible date leaves it on today.
-void MuestraFecha(wxDatePickerCtrl* picker, const cFecha& fecha)
-{
-    if (fecha.EsValida() && fecha.anio >= 1900)
-        picker->SetValue(wxDateTime(fecha.dia, static_cast<wxDateTime::Month>(fecha.mes - 1), fecha.anio));
-}
-
 // A collector the server accepts for a note: a user of the cashier's own
 // branch. The others are not offered.
 bool GestorDeLaSucursal(const cUsuario& u)
@@ -149,13 +141,13 @@ dlgGestion::dlgGestion(wxWindow* parent, long elCliente, long laGestion, cGestio
                 m_gestor->SetStringSelection(DeLatin1(u.second.nombre));
                 break;
             }
-        MuestraFecha(m_fechaGestion, gestion.fechagestion);
+        MuestraEnSelector(m_fechaGestion, gestion.fechagestion);
         const auto evento = gEventos.find(gestion.eventoid);
         if (evento != gEventos.end())
             m_evento->SetStringSelection(DeLatin1(evento->second.nombre));
         m_texto->ChangeValue(DeLatin1(gestion.texto));
         m_resultado->ChangeValue(DeLatin1(gestion.resultado));
-        MuestraFecha(m_fechaVigencia, gestion.fechavigencia);
+        MuestraEnSelector(m_fechaVigencia, gestion.fechavigencia);
         prestamoid = gestion.prestamoid;
         MuestraPrestamo();
     }

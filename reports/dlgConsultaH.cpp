@@ -45,8 +45,8 @@ dlgConsultaH::dlgConsultaH(wxWindow* parent, long clienteid_)
 void dlgConsultaH::LlenaGrid()
 {
     EscribeTraza("Llena Grid");
-    LlenaRejillaSaldos(m_grid, LeeSaldosHaberes(clienteid, cFecha::Hoy()), kColumnas, ColorDe(Color::Azul),
-                       ColorDe(Color::Blanco));
+    LlenaRejillaSaldos(m_grid, LeeSaldosHaberes(clienteid, cFecha::Hoy()), kColumnas, ColorDe(Color::SavingsBalance),
+                       ColorDe(Color::SavingsBalanceText));
 }
 
 void dlgConsultaH::OnDetalle(wxGridEvent& event)

@@ -53,8 +53,8 @@ dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long clienteid_)
 void dlgConsultaPR::LlenaGrid()
 {
     EscribeTraza("Llena Grid");
-    LlenaRejillaSaldos(m_grid, LeeSaldosPrestamos(clienteid, cFecha::Hoy()), kColumnas, ColorDe(Color::Rojo),
-                       ColorDe(Color::Amarillo));
+    LlenaRejillaSaldos(m_grid, LeeSaldosPrestamos(clienteid, cFecha::Hoy()), kColumnas, ColorDe(Color::OwedBalance),
+                       ColorDe(Color::OwedBalanceText));
 }
 
 void dlgConsultaPR::OnDetalle(wxGridEvent& event)

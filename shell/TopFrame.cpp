@@ -73,7 +73,7 @@ TopFrame::TopFrame()
     m_reloj.Start(1000, wxTIMER_CONTINUOUS);
 
     // No window icon is compiled in: the toolkit's default one shows.
-    SetBackgroundColour(ColorDe(Color::Blanco));
+    SetBackgroundColour(ColorDe(Color::Background));
 
     ActualizaBarraEstado();
 

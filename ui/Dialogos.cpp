@@ -233,6 +233,13 @@ cFecha FechaDelSelector(const wxDatePickerCtrl* selector)
     return fecha;
 }
 
+void MuestraEnSelector(wxDatePickerCtrl* selector, const cFecha& fecha)
+{
+    if (fecha.EsValida() && fecha.anio >= 1900)
+        selector->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(fecha.dia),
+                                      static_cast<wxDateTime::Month>(fecha.mes - 1), fecha.anio));
+}
+
 void AnchoDeTexto(wxTextCtrl* campo, int pixeles)
 {
     const wxSize tamano(campo->GetSizeFromTextSize(pixeles).GetWidth(), -1);

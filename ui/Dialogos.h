@@ -180,6 +180,10 @@ void AtrapaError(const cExcepcion& error, const wxString& titulo = "Error");
 // The date a date picker shows, as the program keeps dates.
 cFecha FechaDelSelector(const wxDatePickerCtrl* selector);
 
+// Shows a date the program keeps in a date picker, when it is one the picker
+// can hold (a valid day from 1900 on); any other leaves the picker as it was.
+void MuestraEnSelector(wxDatePickerCtrl* selector, const cFecha& fecha);
+
 // Sets the sizer, fits the dialog to its contents, takes that size as its
 // minimum and centres it on its parent.
 void AjustaDialogo(wxDialog* dialogo, wxSizer* sizer);

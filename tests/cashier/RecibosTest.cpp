@@ -164,15 +164,9 @@ protected:
     bool Pdf(int folio, const cFecha& fecha = cFecha::Hoy())
     {
         testing::internal::CaptureStdout();
-        const bool hecho = ImprimeRecibosPdf(nullptr, Dia(fecha), wxString::Format("%d", folio), "A01");
+        const bool hecho = ImprimeRecibosPdf(nullptr, fecha, wxString::Format("%d", folio), "A01");
         traza = testing::internal::GetCapturedStdout();
         return hecho;
-    }
-
-    static wxDateTime Dia(const cFecha& f)
-    {
-        return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(f.dia), static_cast<wxDateTime::Month>(f.mes - 1),
-                          f.anio);
     }
 
     std::string traza;
@@ -294,7 +288,7 @@ TEST_F(Recibos, CadaTipoDeFolioUsaSusFuncionesYSuTitulo)
         EXPECT_EQ(campos[0].at("nombre"), c.nombre);
 
         testing::internal::CaptureStdout();
-        ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", c.folio), "A01");
+        ImprimeRecibosTexto(nullptr, cFecha::Hoy(), wxString::Format("%d", c.folio), "A01");
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(captura.titulos, std::vector<wxString>{"Imprimir"});
     }
@@ -321,7 +315,7 @@ TEST_F(Recibos, ElTextoSaleComoTrabajosRawConLosBytesDelServidor)
 
     CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
     testing::internal::CaptureStdout();
-    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", folio), "A01");
+    ImprimeRecibosTexto(nullptr, cFecha::Hoy(), wxString::Format("%d", folio), "A01");
     const std::string traza = testing::internal::GetCapturedStdout();
     // The chooser once per receipt, after that receipt's text was fetched.
     EXPECT_EQ(captura.titulos, (std::vector<wxString>{"Imprimir", "Imprimir", "Imprimir"}));
@@ -361,7 +355,7 @@ TEST_F(Recibos, UnaColaQueRechazaElTrabajoLoDiceEnUnaCajaPorRecibo)
 
     CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
     testing::internal::CaptureStdout();
-    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", folio), "A01");
+    ImprimeRecibosTexto(nullptr, cFecha::Hoy(), wxString::Format("%d", folio), "A01");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(captura.titulos,
               (std::vector<wxString>{"Imprimir", "Error", "Imprimir", "Error", "Imprimir", "Error"}));
@@ -381,7 +375,7 @@ TEST_F(Recibos, CancelarLaImpresoraNoImprimeYElSiguienteReciboPreguntaOtraVez)
     const int antes = UltimoTrabajo();
     CapturaDialogos captura(wxID_CANCEL);
     testing::internal::CaptureStdout();
-    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", folio), "A01");
+    ImprimeRecibosTexto(nullptr, cFecha::Hoy(), wxString::Format("%d", folio), "A01");
     const std::string traza = testing::internal::GetCapturedStdout();
     EXPECT_EQ(captura.titulos.size(), 3u);
     EXPECT_EQ(lectura::Cuenta(traza, "no se pudo abrir impresora\n"), 3);
@@ -493,8 +487,8 @@ TEST_F(Recibos, UnFolioQueNoExisteOQueNoEsDeLaSucursalNoImprimeNiMuestraNada)
         MarcaInicio();
         CapturaDialogos captura;
         testing::internal::CaptureStdout();
-        ImprimeRecibosTexto(nullptr, Dia(c.fecha), c.folio, c.serie);
-        EXPECT_FALSE(ImprimeRecibosPdf(nullptr, Dia(c.fecha), c.folio, c.serie));
+        ImprimeRecibosTexto(nullptr, c.fecha, c.folio, c.serie);
+        EXPECT_FALSE(ImprimeRecibosPdf(nullptr, c.fecha, c.folio, c.serie));
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(captura.titulos.empty());
         EXPECT_EQ(NombresLlamados(), (std::vector<std::string>{"ftipodefolio", "ftipodefolio"}));
@@ -683,9 +677,9 @@ TEST_F(Recibos, UnFolioSinMovimientosNoImprimeYElPdfAvisaDelError)
               "returning folio");
     CapturaDialogos captura;
     testing::internal::CaptureStdout();
-    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), folio, "A01");
+    ImprimeRecibosTexto(nullptr, cFecha::Hoy(), folio, "A01");
     EXPECT_TRUE(captura.titulos.empty()) << "the printer was asked for with nothing to print";
-    EXPECT_FALSE(ImprimeRecibosPdf(nullptr, Dia(cFecha::Hoy()), folio, "A01"));
+    EXPECT_FALSE(ImprimeRecibosPdf(nullptr, cFecha::Hoy(), folio, "A01"));
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(captura.cajas.size(), 1u);
     EXPECT_EQ(captura.cajas[0].mensaje,
@@ -746,7 +740,7 @@ TEST_F(Recibos, UnaLineaLargaDelReciboAcortaElProductoYNuncaElNumeroNiElImporte)
         ASSERT_GT(folio, 0);
 
         testing::internal::CaptureStdout();
-        ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), wxString::Format("%d", folio), "A01");
+        ImprimeRecibosTexto(nullptr, cFecha::Hoy(), wxString::Format("%d", folio), "A01");
         testing::internal::GetCapturedStdout();
         const auto recibido = cola.Recibido(trabajos++);
         ASSERT_TRUE(recibido.has_value());
@@ -800,7 +794,7 @@ TEST_F(Recibos, LasPartesDeUnAbonoGrandeSalenEnterasEnLasCuarentaColumnas)
     ASSERT_TRUE(cola.Lista());
     CapturaDialogos captura(wxID_OK, EligeCola(cola.Nombre()));
     testing::internal::CaptureStdout();
-    ImprimeRecibosTexto(nullptr, Dia(cFecha::Hoy()), folio, "A01");
+    ImprimeRecibosTexto(nullptr, cFecha::Hoy(), folio, "A01");
     testing::internal::GetCapturedStdout();
     const auto recibido = cola.Recibido(0);
     ASSERT_TRUE(recibido.has_value());

@@ -30,6 +30,7 @@
 #include <wx/utils.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -652,6 +653,59 @@ TEST_F(PruebaCaja, UnaFallaDelServidorNoGuardaNadaYConservaLaPantalla)
     EXPECT_EQ(cajas.cajas.size(), 2u);
     EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1600);
     EXPECT_EQ(d.ClienteId(), 0);
+}
+
+// A right the server refuses at registration (SQLSTATE 42501) is told in the
+// server's words, like a refusal of what was captured, and keeps the items
+// pending; the screen then reads its rights again: the right to date
+// movements taken away since it opened leaves the date on today, so the
+// next F10 registers. A refusal of what was captured leaves the date alone.
+TEST_F(PruebaCaja, UnDerechoQueElServidorNiegaSeVuelveALeer)
+{
+    struct Devuelve
+    {
+        std::function<void()> devuelve;
+        ~Devuelve() { devuelve(); }
+    } devuelve{[this] { Admin("update permiso set permiso = 1 where serie = 'A01' and modulo = 315"); }};
+    dlgCaja d(nullptr);
+    ASSERT_TRUE(d.Fecha()->IsEnabled());   // A01 holds module 315
+    AbreConCliente(d);
+    const wxDateTime hoy = wxDateTime::Today(), ayer = hoy - wxDateSpan::Day();
+    d.Fecha()->SetValue(ayer);
+    Deposita(d, c01, "01", 100);
+
+    InyectaFalla("fdeposito", 1, "Contrato bloqueado por auditoría");
+    {
+        CapturaDialogos cajas(wxID_YES);
+        teclado::Pulsa(d, WXK_F10);
+        EXPECT_EQ(Vistas(cajas), (Cajas{{"Pregunta", "Registrar ?"},
+                                        {"Error", wxString::FromUTF8("Contrato bloqueado por auditoría\n"
+                                                                     "No se registró nada.")}}));
+    }
+    EXPECT_TRUE(d.Fecha()->IsEnabled());
+    EXPECT_EQ(d.Fecha()->GetValue().Format("%Y-%m-%d"), ayer.Format("%Y-%m-%d"));
+    Admin("delete from fallas_inyectadas where pid = $1::integer", {std::to_string(pid)});
+
+    Admin("update permiso set permiso = 0 where serie = 'A01' and modulo = 315");
+    {
+        CapturaDialogos cajas(wxID_YES);
+        teclado::Pulsa(d, WXK_F10);
+        EXPECT_EQ(Vistas(cajas),
+                  (Cajas{{"Pregunta", "Registrar ?"},
+                         {"Error", wxString::FromUTF8("La serie A01 no tiene permiso para registrar con fecha ") +
+                                       ayer.Format("%d/%m/%Y") + wxString::FromUTF8(" (solo con la del día, ") +
+                                       hoy.Format("%d/%m/%Y") + wxString::FromUTF8(")\nNo se registró nada.")}}));
+    }
+    EXPECT_EQ(gDepositos.size(), 1u);
+    EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1000);
+    EXPECT_FALSE(d.Fecha()->IsEnabled());
+    EXPECT_EQ(d.Fecha()->GetValue().Format("%Y-%m-%d"), hoy.Format("%Y-%m-%d"));
+
+    CapturaDialogos cajas(wxID_YES);
+    teclado::Pulsa(d, WXK_F10);
+    ASSERT_EQ(cajas.cajas.size(), 2u);
+    EXPECT_TRUE(cajas.cajas[1].mensaje.StartsWith("Folio A01-")) << cajas.cajas[1].mensaje;
+    EXPECT_DOUBLE_EQ(std::stod(Saldo(c01)), 1100);
 }
 
 TEST_F(PruebaCaja, LaFotoNoCambiaElClienteDeLaPantalla)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -16,6 +17,13 @@ using Excepcion = demo::PruebaBD;
 
 TEST_F(Excepcion, ElEstadoDelServidorDistingueUnPermisoDeUnRechazo)
 {
+    // For the test A01 lacks the savings balance query (module 310).
+    struct Devuelve
+    {
+        std::function<void()> devuelve;
+        ~Devuelve() { devuelve(); }
+    } devuelve{[this] { Admin("update permiso set permiso = 1 where serie = 'A01' and modulo = 310"); }};
+    Admin("update permiso set permiso = 0 where serie = 'A01' and modulo = 310");
     struct
     {
         const char* nombre;
@@ -28,6 +36,10 @@ TEST_F(Excepcion, ElEstadoDelServidorDistingueUnPermisoDeUnRechazo)
         // A function the cashier's role may not execute.
         {"a helper out of the cashier's reach", "select kavro_llamada($1::text, $2::text)",
          cParametros().Texto("fdeposito").Texto("x"), "42501", "kavro_llamada", true},
+        // A module right the series lacks, refused by the function itself in its own words.
+        {"a module right the series lacks", "select * from sconsultasaldo($1::integer, $2::text)",
+         cParametros().Entero(1).Texto("01/01/2026"), "42501", "La serie A01 no tiene acceso a la consulta de haberes",
+         true},
         // Functions she may execute, refusing what they were handed.
         {"another branch's transaction number", "select * from utransaccionid($1::integer)", cParametros().Entero(2),
          "P0001", "La sucursal 2 no corresponde al usuario", false},

@@ -12,8 +12,9 @@ struct Sondeo
     const char* nombre;
     std::string sql;
     std::vector<demo::Parametro> parametros;
-    std::string espera;   // a part of the message, or the SQLSTATE 42501 for a missing right
+    std::string espera;   // a part of the message, or the SQLSTATE 42501 for a call out of reach
     int cajero = 1;       // the demo cashier who tries
+    bool derecho = false; // a right the cashier lacks: SQLSTATE 42501 with these words
 };
 
 class Sondeos : public demo::PruebaServidor
@@ -135,9 +136,10 @@ protected:
             if (s.espera == "42501") {
                 EXPECT_EQ(r.estado, "42501") << s.nombre << ": " << (r.Bien() ? "allowed" : r.mensaje);
             } else {
-                // A refusal of the function itself, not of the cashier's right to call it.
+                // A refusal of the function itself: 42501 when it refuses a right
+                // the cashier lacks, any other SQLSTATE for what it was handed.
                 EXPECT_FALSE(r.Bien()) << s.nombre << ": allowed";
-                EXPECT_NE(r.estado, "42501") << s.nombre << ": " << r.mensaje;
+                EXPECT_EQ(r.estado == "42501", s.derecho) << s.nombre << ": " << r.estado << " " << r.mensaje;
                 EXPECT_NE(r.mensaje.find(s.espera), std::string::npos) << s.nombre << ": " << r.mensaje;
             }
         }
@@ -319,45 +321,45 @@ TEST_F(Sondeos, UnCajeroDadoDeBajaNoHaceNadaYSeLeDiceConUnaSolaFrase)
     const std::string central = demo::Entorno("KAVRO_DB_CENTRAL", "kavro_central");
     const std::string inactivo = "El usuario " + demo::Usuario(2) + " no es un cajero activo";
     Intenta({
-        {"a transaction id", "select * from utransaccionid(1)", {}, inactivo, 2},
-        {"an invoice", "select * from ffacturasiguiente('A02')", {}, inactivo, 2},
+        {"a transaction id", "select * from utransaccionid(1)", {}, inactivo, 2, true},
+        {"an invoice", "select * from ffacturasiguiente('A02')", {}, inactivo, 2, true},
         {"a deposit", "select * from fdeposito($1::integer, 1, 0, $2::integer, 'A02', current_date, '01', 10, 0, '')",
-         {ajena, ahorro}, inactivo, 2},
+         {ajena, ahorro}, inactivo, 2, true},
         {"a withdrawal",
          "select * from fretiro($1::integer, 1, 0, $2::integer, 'A02', current_date, '01', 10, 0, '', 0)",
-         {ajena, ahorro}, inactivo, 2},
+         {ajena, ahorro}, inactivo, 2, true},
         {"a payment",
          "select * from fabonoprestamo($1::integer, 1, 0, 0, $2::integer, 'A02', current_date, 100, 0, 0, 0, 100, 100, "
-         "$3::integer, 0, 0, 0)", {ajena, prestamo, facturaAjena}, inactivo, 2},
+         "$3::integer, 0, 0, 0)", {ajena, prestamo, facturaAjena}, inactivo, 2, true},
         {"a disbursement",
          "select * from fdispersacredito($1::integer, 4, 0, 12, 'A02', current_date, 'AA', 0, 0, 2, 1000)", {ajena},
-         inactivo, 2},
-        {"a receipt cancelled", "select * from fcancelafolio(current_date, 'A02', 1, '', 'A02')", {}, inactivo, 2},
+         inactivo, 2, true},
+        {"a receipt cancelled", "select * from fcancelafolio(current_date, 'A02', 1, '', 'A02')", {}, inactivo, 2, true},
         {"a disbursement cancelled", "select * from fcanceladispercion(current_date, 'A02', 1, '', 'A02')", {},
-         inactivo, 2},
-        {"a client's contracts", "select * from scontratoxcliente(1)", {}, inactivo, 2},
-        {"a client's current loans", "select * from sprestamosvigentes(1)", {}, inactivo, 2},
-        {"a client's loans to disburse", "select * from sprestamosxdispersar(4)", {}, inactivo, 2},
-        {"a group's loans to disburse", "select * from sprestamosxdispersarg('G0300')", {}, inactivo, 2},
-        {"a group's payment", "select * from scalculopagogrupo(7, 'G0102', current_date)", {}, inactivo, 2},
-        {"a payment's split", "select * from fdistribuirabono(1, 100, 0, 0, 0, 0, 0, 0, 100)", {}, inactivo, 2},
-        {"a client's notes", "select * from sgestioncliente(1)", {}, inactivo, 2},
-        {"a note's text", "select * from rgestiontexto(1)", {}, inactivo, 2},
+         inactivo, 2, true},
+        {"a client's contracts", "select * from scontratoxcliente(1)", {}, inactivo, 2, true},
+        {"a client's current loans", "select * from sprestamosvigentes(1)", {}, inactivo, 2, true},
+        {"a client's loans to disburse", "select * from sprestamosxdispersar(4)", {}, inactivo, 2, true},
+        {"a group's loans to disburse", "select * from sprestamosxdispersarg('G0300')", {}, inactivo, 2, true},
+        {"a group's payment", "select * from scalculopagogrupo(7, 'G0102', current_date)", {}, inactivo, 2, true},
+        {"a payment's split", "select * from fdistribuirabono(1, 100, 0, 0, 0, 0, 0, 0, 100)", {}, inactivo, 2, true},
+        {"a client's notes", "select * from sgestioncliente(1)", {}, inactivo, 2, true},
+        {"a note's text", "select * from rgestiontexto(1)", {}, inactivo, 2, true},
         {"a new note",
-         "select igestion(0, 1, 'A02', 1, current_date, 'sondeo', 'sondeo', current_date + 7, 1, 0)", {}, inactivo, 2},
+         "select igestion(0, 1, 'A02', 1, current_date, 'sondeo', 'sondeo', current_date + 7, 1, 0)", {}, inactivo, 2, true},
         {"its own note changed",
          "select ugestion(3, 2, 'A02', 7, '2025-12-01', 'otro texto', 'otro resultado', '2025-12-08', 1, 0)", {},
-         inactivo, 2},
+         inactivo, 2, true},
         {"a cash-count line of its own transaction", "select itabulacion(1, 20, 1, 100, 100, '', '', '', $1::integer)",
-         {ajena}, inactivo, 2},
-        {"its own transaction's alert", "select * from fbuscaalertapld($1::integer)", {ajena}, inactivo, 2},
-        {"a folio's kind", "select * from ftipodefolio(1001, 'A02', current_date)", {}, inactivo, 2},
-        {"a folio's movements", "select * from smovimiento(1001, 'A02')", {}, inactivo, 2},
-        {"a receipt", "select * from rfoliot(1001, 'A02', 1)", {}, inactivo, 2},
+         {ajena}, inactivo, 2, true},
+        {"its own transaction's alert", "select * from fbuscaalertapld($1::integer)", {ajena}, inactivo, 2, true},
+        {"a folio's kind", "select * from ftipodefolio(1001, 'A02', current_date)", {}, inactivo, 2, true},
+        {"a folio's movements", "select * from smovimiento(1001, 'A02')", {}, inactivo, 2, true},
+        {"a receipt", "select * from rfoliot(1001, 'A02', 1)", {}, inactivo, 2, true},
         {"the portfolio download", "select * from fbajarcartera(1, $1, $2, $3, 'suc01', 'A02')",
-         {central, demo::Servidor(), demo::Puerto()}, inactivo, 2},
+         {central, demo::Servidor(), demo::Puerto()}, inactivo, 2, true},
         {"its own password", "select * from ucambiopasswordzumel(1, 'A02', $1, 'Otra-2027', 'Otra-2027')",
-         {demo::Password(2)}, inactivo, 2},
+         {demo::Password(2)}, inactivo, 2, true},
     });
 
     // Active again, but of a branch that does not exist: the contract list
@@ -382,19 +384,19 @@ TEST_F(Sondeos, LasFechasYLasCancelacionesPidenSuPermiso)
     const char* sinPermiso = "no tiene permiso para registrar con fecha";
     const char* posterior = "es posterior a la fecha del servidor";
     Intenta({
-        {"a deposit of yesterday without 315", deposito, {ajena, ahorro, "A02", ayer}, sinPermiso, 2},
-        {"a withdrawal of 2020 without 315", retiro, {ajena, ahorro, "A02", "2020-01-01"}, sinPermiso, 2},
-        {"a payment of yesterday without 315", abono, {ajena, prestamo, "A02", ayer, facturaAjena}, sinPermiso, 2},
+        {"a deposit of yesterday without 315", deposito, {ajena, ahorro, "A02", ayer}, sinPermiso, 2, true},
+        {"a withdrawal of 2020 without 315", retiro, {ajena, ahorro, "A02", "2020-01-01"}, sinPermiso, 2, true},
+        {"a payment of yesterday without 315", abono, {ajena, prestamo, "A02", ayer, facturaAjena}, sinPermiso, 2, true},
         {"a deposit of tomorrow without 315", deposito, {ajena, ahorro, "A02", manana}, posterior, 2},
         {"a deposit of 2099", deposito, {propia, ahorro, "A01", "2099-12-31"}, posterior},
         {"a withdrawal of tomorrow", retiro, {propia, ahorro, "A01", manana}, posterior},
         {"a payment of tomorrow", abono, {propia, prestamo, "A01", manana, factura}, posterior},
         {"a disbursement of tomorrow", dispersion, {propia, manana}, posterior},
         {"a receipt cancelled without 311",
-         "select * from fcancelafolio(current_date, 'A02', 1, 'sondeo', 'A02')", {}, "no tiene permiso para cancelar", 2},
+         "select * from fcancelafolio(current_date, 'A02', 1, 'sondeo', 'A02')", {}, "no tiene permiso para cancelar", 2, true},
         {"a disbursement cancelled without 311",
          "select * from fcanceladispercion(current_date, 'A02', 1, 'sondeo', 'A02')", {}, "no tiene permiso para cancelar",
-         2},
+         2, true},
     });
 }
 
@@ -538,8 +540,8 @@ TEST_F(Sondeos, CancelarUnFolioDeOtroDiaPideElPermisoDeFechaYAvisaDelCorte)
     Admin("insert into kavro_prueba.fecha_servidor(fecha) values (current_date + 1)");
     Admin("update permiso set permiso = 0 where serie = 'A01' and modulo = 315");
     Intenta({{"an earlier day's folio without 315", cancela, {deAyer},
-              "no tiene permiso para cancelar el folio " + deAyer + " del "}});
-    Intenta({{"(the reason)", cancela, {deAyer}, "cambiaría el corte de caja de ese día"}});
+              "no tiene permiso para cancelar el folio " + deAyer + " del ", 1, true}});
+    Intenta({{"(the reason)", cancela, {deAyer}, "cambiaría el corte de caja de ese día", 1, true}});
 
     // With the right, the cancellation goes through and says which cut changes.
     Admin("update permiso set permiso = 1 where serie = 'A01' and modulo = 315");
@@ -648,20 +650,20 @@ TEST_F(Sondeos, LosModulosDeRegistroYDeConsultaLosPideElServidor)
     Admin("update permiso set permiso = 0 where serie = 'A02' and modulo in (309, 310, 312)");
     Intenta({
         {"a deposit", "select * from fdeposito($1::integer, 1, 0, $2::integer, 'A02', current_date, '01', 10, 0, '')",
-         {ajena, ahorro}, "no tiene acceso a el registro", 2},
+         {ajena, ahorro}, "no tiene acceso a el registro", 2, true},
         {"a cash-count line", "select itabulacion(1, 20, 1, 100, 100, '', '', '', $1::integer)", {ajena},
-         "no tiene acceso a el registro", 2},
+         "no tiene acceso a el registro", 2, true},
         {"a payment",
          "select * from fabonoprestamo($1::integer, 1, 0, 0, $2::integer, 'A02', current_date, 100, 0, 0, 0, 100, 100, "
-         "$3::integer, 0, 0, 0)", {ajena, prestamo, facturaAjena}, "no tiene acceso a el registro", 2},
+         "$3::integer, 0, 0, 0)", {ajena, prestamo, facturaAjena}, "no tiene acceso a el registro", 2, true},
         {"the savings balances", "select * from sconsultasaldo(1, to_char(current_date, 'DD/MM/YYYY'))", {},
-         "no tiene acceso a la consulta de haberes", 2},
+         "no tiene acceso a la consulta de haberes", 2, true},
         {"a contract's movements", "select * from sconsultasaldod(1, '01', $1::integer)", {ahorro},
-         "no tiene acceso a la consulta de haberes", 2},
+         "no tiene acceso a la consulta de haberes", 2, true},
         {"the loan balances", "select * from sconsultasaldoprestamos(1, to_char(current_date, 'DD/MM/YYYY'))", {},
-         "no tiene acceso a la consulta de préstamos", 2},
+         "no tiene acceso a la consulta de préstamos", 2, true},
         {"a loan's payments", "select * from sconsultasaldoprestamosd($1::integer)", {prestamo},
-         "no tiene acceso a la consulta de préstamos", 2},
+         "no tiene acceso a la consulta de préstamos", 2, true},
     });
     // With 312 answered 2 the program registers, and so does the server.
     Admin("update permiso set permiso = 2 where serie = 'A02' and modulo = 312");

@@ -199,3 +199,32 @@ TEST(FechaDelSelector, EsElDiaQueMuestraElSelector)
         EXPECT_STREQ(fecha.textoAmd, c.amd);
     }
 }
+
+// The way back: a date the program keeps shows in the picker and reads back
+// the same; one the picker cannot hold leaves it on the day it showed.
+TEST(FechaDelSelector, UnaFechaDelProgramaSeMuestraYSeLeeIgual)
+{
+    wxFrame marco(nullptr, wxID_ANY, "fecha");
+    auto* selector = new wxDatePickerCtrl(&marco, wxID_ANY);
+    cFecha antes1900;
+    antes1900.Fija(1899, 12, 31);
+    const struct
+    {
+        const char* nombre;
+        cFecha fecha;
+        const char* muestra;   // year-month-day in the picker afterwards
+    } casos[] = {
+        {"a day", cFecha(2026, 3, 9), "2026-03-09"},
+        {"a leap day", cFecha(2024, 2, 29), "2024-02-29"},
+        {"no date", cFecha(""), "2025-07-01"},
+        {"before 1900", antes1900, "2025-07-01"},
+        {"an impossible day", cFecha("31/02/2026"), "2025-07-01"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        selector->SetValue(wxDateTime(1, wxDateTime::Jul, 2025));
+        MuestraEnSelector(selector, c.fecha);
+        EXPECT_EQ(selector->GetValue().Format("%Y-%m-%d"), c.muestra);
+        EXPECT_STREQ(FechaDelSelector(selector).textoAmd, c.muestra);
+    }
+}
