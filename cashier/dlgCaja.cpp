@@ -404,21 +404,19 @@ bool dlgCaja::ResuelveDudosa()
                                   id));
         m_nombre->ChangeValue(wxString::Format(wxString::FromUTF8("Esperando al servidor (transacción %d)…"), id));
         m_nombre->Update();
-        desenlace = ResuelveConfirmacion(*dudoso, EsperaDesenlace());
+        desenlace = DecideRegistroDudoso(*dudoso, EsperaDesenlace());
         SetTitle(titulo);
         m_nombre->ChangeValue(nombre);
     }
     DerechosDeLaSesion();
     switch (desenlace.estado) {
     case Desenlace::Registrada:
-        OlvidaRegistroDudoso();
         Registrada(id,
                    aqui ? wxString::FromUTF8("La transacción sí quedó registrada.\n")
                         : Nombrada(*dudoso) + wxString::FromUTF8(" sí quedó registrada: no la capture de nuevo.\n"),
-                   dudoso->fecha, LeeFolioRegistrado(id));
+                   dudoso->fecha, desenlace.folio);
         break;
     case Desenlace::NoRegistrada:
-        OlvidaRegistroDudoso();
         if (aqui)
             CajaError(wxString::FromUTF8("La transacción no quedó registrada: el servidor no la guardó.\n"
                                          "Los movimientos siguen pendientes; presione F10 para registrarlos.") +
