@@ -2,6 +2,7 @@
 
 #include "data/Clientes.h"
 #include "data/Conexion.h"
+#include "data/Contratos.h"
 
 #include <wx/strconv.h>
 
@@ -58,18 +59,9 @@ wxString Numero(long n)
 }
 
 // The contract of the current client for the product the row holds now.
-// The statement goes to the trace once it has been sent.
 void BuscaContrato(cFilaCarga& fila, long cliente, int& contrato)
 {
-    contrato = 0;
-    const char* const sentencia = "select * from fcontratocargadep($1::integer, $2::text)";
-    const cParametros parametros = cParametros().Entero(cliente).Texto(fila.celdas[kCargaProducto]);
-    Llama(sentencia, parametros, Traza::Ninguna);
-    EscribeTraza(sentencia, parametros);
-    if (Filas(gResultado) >= 1) {
-        contrato = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
-        LimpiaResultado();
-    }
+    contrato = ContratoParaDeposito(cliente, fila.celdas[kCargaProducto]);
     const wxString numero = Numero(contrato);
     EscribeTraza(L"ContratoID " + numero);
     fila.Fija(kCargaContratoId, numero);

@@ -8,28 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-std::vector<cFilaContrato> LeeContratos(long clienteid, FiltroContratos filtro)
-{
-    const char* sentencia = filtro == FiltroContratos::Inversiones
-                                ? "select * from scontratoxcliente($1::integer) where estatuscontratoid = 4"
-                                : "select * from scontratoxcliente($1::integer)";
-    Llama(sentencia, cParametros().Entero(clienteid), Traza::Simple);
-    std::vector<cFilaContrato> filas;
-    const int n = Filas(gResultado);
-    for (int i = 0; i < n; ++i) {
-        const cLectorFila c(gResultado, i);
-        cFilaContrato f;
-        c(0, f.contratoid);
-        c(3, f.producto);
-        c(5, f.estatus);
-        c(8, f.numero);
-        c.Moneda(11, f.monto);
-        filas.push_back(f);
-    }
-    LimpiaResultado();
-    return filas;
-}
-
 const cFilaContrato* BuscaContrato(const std::vector<cFilaContrato>& filas, int contratoid)
 {
     for (const auto& f : filas)

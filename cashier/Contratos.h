@@ -3,8 +3,10 @@
 
 // The savings contracts of a client as the capture dialogs list them, the
 // text of a list item, and the checks a capture passes before it is queued.
+// The contracts themselves come from ContratosDelCliente (data/Contratos.h).
 
 #include "data/Conexion.h"
+#include "data/Contratos.h"
 #include "data/Valores.h"
 
 #include <wx/string.h>
@@ -12,26 +14,6 @@
 #include <vector>
 
 class wxItemContainer;
-
-// One row of scontratoxcliente, at the columns the capture dialogs read.
-struct cFilaContrato
-{
-    int contratoid = 0;       // column 0
-    char producto[8] = {};    // column 3, the savings product's code
-    int estatus = 0;          // column 5, 4 for an investment waiting for its money
-    long numero = 0;          // column 8, what the cashier sees and chooses
-    double monto = 0;         // column 11, the amount an investment takes
-};
-
-enum class FiltroContratos
-{
-    Todos,        // every contract of the client
-    Inversiones   // only those with status 4
-};
-
-// The client's contracts in the order the server gives them; none when the
-// call fails.
-std::vector<cFilaContrato> LeeContratos(long clienteid, FiltroContratos filtro);
 
 // The row of the contract with that id, or nullptr when it is not there.
 const cFilaContrato* BuscaContrato(const std::vector<cFilaContrato>& filas, int contratoid);

@@ -93,7 +93,7 @@ DialogoContrato::DialogoContrato(wxWindow* parent, const wxString& titulo, long 
     // The contracts of investment products are not deposited to nor
     // withdrawn from at the counter.
     std::vector<cFilaContrato> filas;
-    for (const auto& f : LeeContratos(clienteid, FiltroContratos::Todos))
+    for (const auto& f : ContratosDelCliente(clienteid, FiltroContratos::Todos))
         if (!EsProductoInversion(f.producto))
             filas.push_back(f);
     LlenaListaContratos(*m_contratos, filas);
@@ -125,7 +125,7 @@ void DialogoContrato::LeeCaptura(cDeposito& movimiento, const cEleccion& eleccio
     m_revisado = m_contratos;
     const cItemContrato item = LeeItemContrato(m_contratos->GetValue());
     EscribeTraza("Contrato --> " + m_contratos->GetValue().AfterFirst(' '));
-    const std::vector<cFilaContrato> filas = LeeContratos(clienteid, FiltroContratos::Todos);
+    const std::vector<cFilaContrato> filas = ContratosDelCliente(clienteid, FiltroContratos::Todos);
     const cFilaContrato* fila = BuscaContrato(filas, eleccion.contratoid);
     if (fila == nullptr)
         throw cExcepcion(wxString::Format("El contrato %06li ya no es del cliente o fue cancelado", item.numero));

@@ -4,38 +4,6 @@
 
 #include "data/Conexion.h"
 
-std::vector<cPrestamoPorDispersar> LeePrestamosPorDispersar(long clienteid)
-{
-    std::vector<cPrestamoPorDispersar> prestamos;
-    Llama("select * from sprestamosxdispersar($1::integer)", cParametros().Entero(clienteid));
-    for (int fila = 0; fila < Filas(gResultado); ++fila) {
-        const cLectorFila l(gResultado, fila);
-        cPrestamoPorDispersar p;
-        l(0, p.prestamoid);
-        p.referencia = l.Valor(1);
-        l.Moneda(2, p.monto);
-        prestamos.push_back(p);
-    }
-    LimpiaResultado();
-    return prestamos;
-}
-
-std::vector<cContratoCliente> LeeContratosCliente(long clienteid)
-{
-    std::vector<cContratoCliente> contratos;
-    Llama("select * from scontratoxcliente($1::integer)", cParametros().Entero(clienteid));
-    for (int fila = 0; fila < Filas(gResultado); ++fila) {
-        const cLectorFila l(gResultado, fila);
-        cContratoCliente c;
-        l(0, c.contratoid);
-        c.producto = RecortaDerecha(l.Valor(3));
-        l(8, c.numero);
-        contratos.push_back(c);
-    }
-    LimpiaResultado();
-    return contratos;
-}
-
 wxString ElementoPrestamo(const cPrestamoPorDispersar& prestamo)
 {
     return DeLatin1(prestamo.referencia.c_str()) + " " + cMoneda(prestamo.monto).Texto();
@@ -63,7 +31,7 @@ void CompletaDispersionIndividual(cDispersion& dispersion, long clienteid, const
     const long numero = EnteroDe(ALatin1(DespuesDelBlanco(contrato)).c_str());
     EscribeTraza(wxString::Format("Contrato --> %ld", numero));
     bool contratoEncontrado = false;
-    for (const cContratoCliente& c : LeeContratosCliente(clienteid))
+    for (const cFilaContrato& c : ContratosDelCliente(clienteid))
         if (c.numero == numero) {
             EscribeTraza("contratoid encontrado ");
             dispersion.contratoid = c.contratoid;
@@ -110,23 +78,20 @@ std::vector<cDispersion> DispersionesDelGrupo(cDispersion& dispersion, const wxS
 
     std::vector<cDispersion> dispersiones;
     wxString sinCuenta;
-    Llama("select * from sprestamosxdispersarg($1::text)", cParametros().Texto(referencia.c_str()));
-    for (int fila = 0; fila < Filas(gResultado); ++fila) {
-        const cLectorFila l(gResultado, fila);
-        l(0, dispersion.prestamoid);
-        l(1, dispersion.clienteid);
-        l(2, dispersion.clave);
-        l(3, dispersion.numero);
+    for (const cPrestamoGrupoPorDispersar& p : LeePrestamosPorDispersarDelGrupo(DeLatin1(referencia.c_str()))) {
+        dispersion.prestamoid = p.prestamoid;
+        dispersion.clienteid = p.clienteid;
+        CopiaCampo(dispersion.clave, p.clave);
+        dispersion.numero = p.numero;
         CopiaCampo(dispersion.serie, gSerie);
         dispersion.fecha = cFecha::Hoy();
-        l.Moneda(5, dispersion.monto);
-        l(6, dispersion.contratoid);
+        dispersion.monto = p.monto;
+        dispersion.contratoid = p.contratoid;
         EscribeTraza(TextoDecimal(dispersion.monto, 6));
         if (dispersion.contratoid < 1)
             sinCuenta += (sinCuenta.empty() ? "" : ", ") + DeLatin1(dispersion.clave);
         dispersiones.push_back(dispersion);
     }
-    LimpiaResultado();
 
     if (dispersiones.empty())
         throw cExcepcion(wxString::FromUTF8("El grupo ") + DeLatin1(referencia.c_str()) +

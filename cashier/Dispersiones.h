@@ -1,37 +1,17 @@
 #ifndef KAVRO_CASHIER_DISPERSIONES_H
 #define KAVRO_CASHIER_DISPERSIONES_H
 
-// What the two disbursement dialogs read from the server and how they build
-// their disbursement records, without a window.
+// How the two disbursement dialogs show what they read from the server
+// (data/Dispersiones.h, data/Contratos.h) and build their disbursement
+// records, without a window.
 
+#include "data/Contratos.h"
+#include "data/Dispersiones.h"
 #include "data/Movimientos.h"
 
 #include <wx/string.h>
 
-#include <string>
 #include <vector>
-
-// One row of sprestamosxdispersar: a loan of the client with a part still
-// to be paid out.
-struct cPrestamoPorDispersar
-{
-    int prestamoid = 0;
-    std::string referencia;   // ISO-8859-1, as the server sends it
-    double monto = 0;
-};
-
-// One row of scontratoxcliente, the columns the disbursement reads.
-struct cContratoCliente
-{
-    int contratoid = 0;
-    std::string producto;     // ISO-8859-1, trailing blanks removed
-    long numero = 0;
-};
-
-// The client's loans waiting for their disbursement, in the server's order.
-std::vector<cPrestamoPorDispersar> LeePrestamosPorDispersar(long clienteid);
-// Every contract of the client, in the server's order.
-std::vector<cContratoCliente> LeeContratosCliente(long clienteid);
 
 // A loan as the lists show it: its reference, a blank and its amount
 // ("I01-000002 5,000.00").

@@ -1,6 +1,7 @@
 #include "cashier/Recibos.h"
 
 #include "data/Conexion.h"
+#include "data/Folios.h"
 #include "data/Valores.h"
 #include "platform/Archivos.h"
 #include "platform/Programas.h"
@@ -28,15 +29,9 @@
 
 namespace {
 
-const cFuncionesRecibo kDispersion = {
-    "select * from rfichadisperciont($1::integer, $2::text, $3::integer)",
-    "select * from rfichadispercion($1::integer, $2::text, $3::integer)"};
-const cFuncionesRecibo kFolio = {
-    "select * from rfoliot($1::integer, $2::text, $3::integer)",
-    "select * from rfolio($1::integer, $2::text, $3::integer)"};
-const cFuncionesRecibo kPrestamo = {
-    "select * from rfichaprestamot($1::integer, $2::text, $3::integer)",
-    "select * from rfichaprestamo($1::integer, $2::text, $3::integer)"};
+const cFuncionesRecibo kDispersion = {TextoReciboDispersion, FdfReciboDispersion};
+const cFuncionesRecibo kFolio = {TextoReciboNormal, FdfReciboNormal};
+const cFuncionesRecibo kPrestamo = {TextoReciboAbono, FdfReciboAbono};
 
 const char* const kForma = "recibo.pdf";
 const char* const kFdf = "recibo.fdf";
@@ -52,22 +47,6 @@ wxString EnTrabajo(const wxString& nombre)
 std::string Ruta(const wxString& ruta)
 {
     return std::string(ruta.fn_str());
-}
-
-// The text of column 0 of row 0 of gResultado, freed afterwards; false when
-// no row came back.
-bool TomaTexto(wxString& texto)
-{
-    const bool hay = Filas(gResultado) >= 1;
-    texto = hay ? DeLatin1(cLectorFila(gResultado, 0).Valor(0)) : wxString();
-    LimpiaResultado();
-    return hay;
-}
-
-// Runs the receipt function for one receipt key of the folio.
-void LlamaRecibo(const char* sentencia, const cFolioRecibo& folio, int clave)
-{
-    Llama(sentencia, cParametros().Entero(folio.referencia).Texto(folio.serie).Entero(clave), Traza::Simple);
 }
 
 // Deletes a file when it is there; false, with the reason, when it stays.
@@ -292,9 +271,8 @@ wxString GeneraRecibot(const cFolioRecibo& folio, const cFuncionesRecibo& funcio
     for (const int fila : FilasDeRecibo(claves)) {
         if (!fallaLlenado.empty())
             break;
-        LlamaRecibo(funciones.fdf, folio, claves[fila]);
         wxString texto;
-        if (!TomaTexto(texto) || texto.empty()) {
+        if (!funciones.fdf(folio.referencia, folio.serie, claves[fila], texto) || texto.empty()) {
             motivo = wxString::FromUTF8("El servidor no devolvió el texto del recibo");
             break;
         }
@@ -358,23 +336,13 @@ cFolioRecibo LeeFolioRecibo(const cFecha& fecha, const wxString& folio, const wx
     // Only the leading digits count: a field with none asks for folio 0.
     const long numero = std::strtol(ALatin1(folio).c_str(), nullptr, 10);
 
-    Llama("select * from ftipodefolio($1::integer, $2::text, $3::date)",
-          cParametros().Entero(numero).Texto(serie).Fecha(fecha), Traza::Simple);
-    if (Filas(gResultado) >= 1) {
-        const cLectorFila fila(gResultado, 0);
-        fila(0, leido.tipo);
-        fila(1, leido.referencia);
-    }
-    LimpiaResultado();
+    const cTipoFolio tipo = TipoDeFolio(numero, serie, fecha);
+    leido.tipo = tipo.tipo;
+    leido.referencia = tipo.referencia;
     if (FuncionesRecibo(leido.tipo) == nullptr)
         return leido;
 
-    Llama("select * from smovimiento($1::integer, $2::text)", cParametros().Entero(leido.referencia).Texto(serie),
-          Traza::Simple);
-    // The movements stay in their own result while the receipts go through
-    // gResultado.
-    FijaResultado(gResultadoMovimientos, gResultado);
-    gResultado = nullptr;
+    LeeMovimientosDeFolio(leido.referencia, serie);
     return leido;
 }
 
@@ -388,16 +356,6 @@ std::vector<int> FilasDeRecibo(const std::vector<int>& claves)
         anterior = claves[i];
     }
     return filas;
-}
-
-std::vector<int> ClavesDeMovimientos()
-{
-    std::vector<int> claves;
-    const int n = Filas(gResultadoMovimientos);
-    claves.reserve(n);
-    for (int i = 0; i < n; ++i)
-        claves.push_back(EnteroDe(cLectorFila(gResultadoMovimientos, i).Valor(4)));
-    return claves;
 }
 
 void BorraRecibos()
@@ -465,9 +423,8 @@ void ImprimeRecibosTexto(wxWindow* padre, const cFecha& fecha, const wxString& f
         return;
     const std::vector<int> claves = ClavesDeMovimientos();
     for (const int fila : FilasDeRecibo(claves)) {
-        LlamaRecibo(funciones->texto, leido, claves[fila]);
         wxString texto;
-        TomaTexto(texto);
+        funciones->texto(leido.referencia, leido.serie, claves[fila], texto);
         // Nothing is printed for a receipt whose text never came.
         if (AvisaSiSeCayo(PresioneDeNuevo(wxString::FromUTF8("«Texto»")), padre))
             return;

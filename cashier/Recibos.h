@@ -7,6 +7,8 @@
 // movements, fetches each receipt and hands it to the printer or to pdftk.
 // Everything happens in the program's working folder.
 
+#include "data/Recibos.h"
+
 #include <wx/string.h>
 
 #include <string>
@@ -15,11 +17,11 @@
 class cFecha;
 class wxWindow;
 
-// The receipt functions of one kind of folio.
+// The receipt readers of one kind of folio.
 struct cFuncionesRecibo
 {
-    const char* texto;   // plain text for the receipt printer
-    const char* fdf;     // FDF text that fills "recibo.pdf"
+    LeeRecibo texto;   // plain text for the receipt printer
+    LeeRecibo fdf;     // FDF text that fills "recibo.pdf"
 };
 
 // 1 loan disbursement, 2 ordinary receipt, 3 group loan payment; nullptr for
@@ -43,9 +45,6 @@ cFolioRecibo LeeFolioRecibo(const cFecha& fecha, const wxString& folio, const wx
 // The rows that start a receipt: a row whose receipt key differs from the
 // previous row's (the key before the first row is 0).
 std::vector<int> FilasDeRecibo(const std::vector<int>& claves);
-
-// The receipt key (column 4) of every row of gResultadoMovimientos.
-std::vector<int> ClavesDeMovimientos();
 
 // Deletes the page files "recibo-*.pdf" of an earlier print from the working
 // folder (not its subfolders), tracing the path of each; one that cannot be

@@ -6,6 +6,7 @@
 #include "cashier/dlgReimprimir.h"
 #include "cashier/dlgRetiroi.h"
 #include "data/Autorizacion.h"
+#include "data/Caja.h"
 #include "data/Catalogos.h"
 #include "data/Clientes.h"
 #include "data/Conexion.h"
@@ -287,7 +288,7 @@ void dlgCaja::LeeDerechoFecha()
     // Only a series with module 315 may register on another date than today.
     const bool permite = Permite(kModuloFecha);
     const bool leido = !ConexionCaida() && !RespuestaTardia();
-    m_sesionDerechos = leido ? PQbackendPID(gConexion) : 0;
+    m_sesionDerechos = leido ? ProcesoDeLaSesion() : 0;
     // Without it the movements go on today's date: another day chosen while
     // the right held would only be refused again.
     if (leido && !permite)
@@ -297,7 +298,7 @@ void dlgCaja::LeeDerechoFecha()
 
 void dlgCaja::DerechosDeLaSesion()
 {
-    if (!ConexionCaida() && PQbackendPID(gConexion) != m_sesionDerechos)
+    if (!ConexionCaida() && ProcesoDeLaSesion() != m_sesionDerechos)
         LeeDerechoFecha();
 }
 
@@ -407,21 +408,19 @@ bool dlgCaja::ResuelveDudosa()
                                   id));
         m_nombre->ChangeValue(wxString::Format(wxString::FromUTF8("Esperando al servidor (transacción %d)…"), id));
         m_nombre->Update();
-        desenlace = ResuelveConfirmacion(*dudoso, EsperaDesenlace());
+        desenlace = DecideRegistroDudoso(*dudoso, EsperaDesenlace());
         SetTitle(titulo);
         m_nombre->ChangeValue(nombre);
     }
     DerechosDeLaSesion();
     switch (desenlace.estado) {
     case Desenlace::Registrada:
-        OlvidaRegistroDudoso();
         Registrada(id,
                    aqui ? wxString::FromUTF8("La transacción sí quedó registrada.\n")
                         : Nombrada(*dudoso) + wxString::FromUTF8(" sí quedó registrada: no la capture de nuevo.\n"),
-                   dudoso->fecha);
+                   dudoso->fecha, desenlace.folio);
         break;
     case Desenlace::NoRegistrada:
-        OlvidaRegistroDudoso();
         if (aqui)
             CajaError(wxString::FromUTF8("La transacción no quedó registrada: el servidor no la guardó.\n"
                                          "Los movimientos siguen pendientes; presione F10 para registrarlos.") +
@@ -444,39 +443,27 @@ bool dlgCaja::ResuelveDudosa()
     return false;
 }
 
-void dlgCaja::Registrada(int id, const wxString& encabezado, const cFecha& fecha)
+void dlgCaja::Registrada(int id, const wxString& encabezado, const cFecha& fecha, const cFolioRegistrado& folio)
 {
     try {
-        wxString folio = DeLatin1(transaccion.LeeFolio(id));
-        int inicial = folio.empty() ? 0 : transaccion.LeeFolioInicial(id);
-        if ((folio.empty() || inicial < 1) && ConexionCaida()) {
-            // Lost right after the commit: once more on a new connection.
-            try {
-                AseguraConexion();
-                folio = DeLatin1(transaccion.LeeFolio(id));
-                inicial = folio.empty() ? 0 : transaccion.LeeFolioInicial(id);
-            } catch (const cExcepcion&) {
-            }
-        }
-        if (folio.empty() || inicial < 1) {
+        if (!folio.Leido()) {
+            wxString porque;
+            if (folio.conexionPerdida)
+                porque = wxString::FromUTF8(": se perdió la conexión con el servidor");
+            else if (folio.respuestaTardia)
+                porque = wxString::FromUTF8(": el servidor no respondió a tiempo");
             MuestraCaja(encabezado +
                      wxString::Format(wxString::FromUTF8(
                                           "La transacción quedó registrada (número %d), pero no se pudo leer su "
                                           "folio%s.\nImprima el recibo con «Reimprimir» cuando lo tenga "
                                           "(el folio aparece en el corte de caja)."),
-                                      id,
-                                      ConexionCaida()     ? wxString::FromUTF8(": se perdió la conexión con el servidor")
-                                      : RespuestaTardia() ? wxString::FromUTF8(": el servidor no respondió a tiempo")
-                                                          : wxString()),
+                                      id, porque),
                  "Mensaje", wxOK | wxICON_WARNING);
         } else {
-            MuestraCaja(encabezado + folio, "Mensaje", wxOK);
-            AbreRecibo(inicial, fecha);
+            MuestraCaja(encabezado + folio.texto, "Mensaje", wxOK);
+            AbreRecibo(folio.inicial, fecha);
 
-            Llama("select * from fbuscaalertapld($1::integer)", cParametros().Entero(id));
-            const bool alerta = Filas(gResultado) >= 1;
-            LimpiaResultado();
-            if (alerta && Permite(kModuloAlertaPld))
+            if (TieneAlertaPld(id) && Permite(kModuloAlertaPld))
                 MuestraCaja("Registro de operacion en PLD, Verifique !!!", "*** Alerta ***", wxOK);
         }
     } catch (const cExcepcion& error) {
@@ -673,21 +660,14 @@ cFecha dlgCaja::FechaElegida() const
 
 void dlgCaja::MuestraCliente(bool avisos)
 {
-    Llama("select * from fdepositomensualefectivo($1::integer)", cParametros().Entero(clienteid));
+    const cEfectivoDelMes efectivo = EfectivoDelMes(clienteid);
     EscribeTraza("Depositos en efectivo");
-    const cLectorFila fila(gResultado, 0);
-    m_depositosMes->ChangeValue(cMoneda(LeeMonedaTexto(fila.Valor(0))).Texto());
-    m_ide->ChangeValue(cMoneda(LeeMonedaTexto(fila.Valor(1))).Texto());
-    LimpiaResultado();
+    m_depositosMes->ChangeValue(cMoneda(efectivo.depositos).Texto());
+    m_ide->ChangeValue(cMoneda(efectivo.ide).Texto());
     if (!avisos)
         return;
 
-    Llama("select texto from ftablon($1::integer) where vigente = 'VIGENTE'", cParametros().Entero(clienteid));
-    std::vector<wxString> textos;
-    for (int i = 0; i < Filas(gResultado); ++i)
-        textos.push_back(DeLatin1(cLectorFila(gResultado, i).Valor(0)));
-    LimpiaResultado();
-    for (const wxString& texto : textos) {
+    for (const wxString& texto : AvisosVigentes(clienteid)) {
         EscribeTraza("Encontro aviso Mostrarlo");
         MuestraCaja(texto, "AVISO", wxOK | wxICON_INFORMATION);
     }
@@ -883,7 +863,8 @@ void dlgCaja::OnRegistrar(wxCommandEvent&)
             LeeDerechoFecha();
         return;
     }
-    Registrada(transaccion.transaccionid, wxString(), transaccion.fecha);
+    Registrada(transaccion.transaccionid, wxString(), transaccion.fecha,
+               LeeFolioRegistrado(transaccion.transaccionid));
 }
 
 // The capture dialogs of the cashier's commands, each opened after the

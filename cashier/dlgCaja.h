@@ -6,6 +6,7 @@
 // registers everything at once.
 
 #include "cashier/CuentasCaja.h"
+#include "data/Folios.h"
 #include "data/Transaccion.h"
 
 #include <wx/dialog.h>
@@ -139,9 +140,9 @@ private:
     // the server can no longer commit it; that it waits, while it waits. False
     // after its box: the cashier reads the outcome before she goes on.
     bool ResuelveDudosa();
-    // After the server kept the transaction: the folio, the receipt, the PLD
-    // alert and a clean screen. encabezado goes before the folio.
-    void Registrada(int id, const wxString& encabezado, const cFecha& fecha);
+    // After the server kept the transaction: the folio read, the receipt,
+    // the PLD alert and a clean screen. encabezado goes before the folio.
+    void Registrada(int id, const wxString& encabezado, const cFecha& fecha, const cFolioRegistrado& folio);
     // Reads right 315 (the date picker) on the session there is now; one
     // that got no answer leaves the picker off until the connection is back.
     void LeeDerechoFecha();

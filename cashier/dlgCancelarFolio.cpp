@@ -1,6 +1,7 @@
 #include "cashier/dlgCancelarFolio.h"
 
 #include "data/Conexion.h"
+#include "data/Folios.h"
 #include "data/Valores.h"
 #include "resources/Imagenes.h"
 #include "ui/DialogoGuardar.h"
@@ -43,12 +44,10 @@ long long FolioDeTexto(const wxString& texto)
 
 const cCancelacion* CancelacionDelTipo(int tipo)
 {
-    static const char* const kDispersion =
-        "select * from fcanceladispercion($1::date, $2::text, $3::integer, $4::text, $5::text)";
     static const cCancelacion kTipos[] = {
-        {"Cancelando dispercion ", kDispersion},
-        {"Cancelando recibo normal ", "select * from fcancelafolio($1::date, $2::text, $3::integer, $4::text, $5::text)"},
-        {"Cancelando abono a prestamo grupal ", kDispersion},
+        {"Cancelando dispercion ", CancelaDispersion},
+        {"Cancelando recibo normal ", CancelaFolio},
+        {"Cancelando abono a prestamo grupal ", CancelaDispersion},
     };
     return (tipo >= 1 && tipo <= 3) ? &kTipos[tipo - 1] : nullptr;
 }
@@ -130,7 +129,7 @@ void dlgCancelarFolio::OnCancelar(wxCommandEvent&)
 {
     EscribeTraza("Cancelando folio");
     const cFecha fecha = FechaDelSelector(m_fecha);
-    const std::string serie = ALatin1(m_serie->GetValue());
+    const wxString serie = m_serie->GetValue();
     const long long folio = FolioDeTexto(m_folio->GetValue());
     if (folio < 0) {
         AtrapaError(cExcepcion("El folio " + m_folio->GetValue() + wxString::FromUTF8(" no es un número de folio válido")));
@@ -143,37 +142,21 @@ void dlgCancelarFolio::OnCancelar(wxCommandEvent&)
         return;
     }
 
-    Llama("select * from ftipodefolio($1::integer, $2::text, $3::date)",
-          cParametros().Entero(folio).Texto(serie.c_str()).Fecha(fecha));
-    const int tipo = Filas(gResultado) >= 1 ? EnteroDe(cLectorFila(gResultado, 0).Valor(0)) : 0;
-    LimpiaResultado();
-    const cCancelacion* cancelacion = CancelacionDelTipo(tipo);
+    const cCancelacion* cancelacion = CancelacionDelTipo(TipoDeFolio(folio, serie, fecha).tipo);
     if (cancelacion == nullptr) {
         // Nothing to cancel; the user learns why instead of seeing nothing happen.
         AtrapaError(cExcepcion(wxString::Format(wxString::FromUTF8("No se encontró el folio %lld de la serie %s "
                                                                    "con fecha %s"),
-                                                folio, DeLatin1(serie.c_str()), wxString(fecha.textoDma))));
+                                                folio, serie, wxString(fecha.textoDma))));
         return;
     }
     EscribeTraza(cancelacion->traza);
 
     if (!Pregunta("Cancelar Folio ?"))
         return;
-    // The server says when the cut of an earlier day changes (column 2).
+    // The server says when the cut of an earlier day changes.
     wxString aviso;
     GuardaYCierra(this, [&] {
-        cBloqueTransaccion bloque;
-        LlamaEscritura(cancelacion->sentencia,
-                       cParametros()
-                           .Fecha(fecha)
-                           .Texto(serie.c_str())
-                           .Entero(folio)
-                           .Texto(EnUnaLinea(m_concepto->GetValue()))
-                           .Texto(gSerie),
-                       Traza::Simple);
-        aviso = AvisoDelServidor(2);
-        LimpiaResultado();
-        // A COMMIT the server refuses throws, so it is never taken for success.
-        bloque.Confirma();
+        aviso = cancelacion->cancela(fecha, serie, folio, EnUnaLinea(m_concepto->GetValue()));
     }, aviso);
 }

@@ -7,6 +7,7 @@
 #include <wx/datetime.h>
 #include <wx/dialog.h>
 
+class cFecha;
 class wxDatePickerCtrl;
 class wxTextCtrl;
 
@@ -14,13 +15,13 @@ class wxTextCtrl;
 // with none; -1 when they do not fit a folio number.
 long long FolioDeTexto(const wxString& texto);
 
-// The cancellation function of a folio type (1 and 3: disbursement and
-// group payment, 2: ordinary receipt) and its trace line; nullptr for any
-// other type.
+// The cancellation of a folio type (1 and 3: disbursement and group
+// payment, 2: ordinary receipt) and its trace line; nullptr for any other
+// type.
 struct cCancelacion
 {
     const char* traza;
-    const char* sentencia;
+    wxString (*cancela)(const cFecha& fecha, const wxString& serie, long long folio, const wxString& concepto);
 };
 const cCancelacion* CancelacionDelTipo(int tipo);
 

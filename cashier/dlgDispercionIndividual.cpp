@@ -67,9 +67,9 @@ dlgDispercionIndividual::dlgDispercionIndividual(wxWindow* parent, long clientei
 
     for (const cPrestamoPorDispersar& p : LeePrestamosPorDispersar(clienteid))
         m_prestamos->Append(ElementoPrestamo(p));
-    for (const cContratoCliente& c : LeeContratosCliente(clienteid))
-        if (c.producto == "AA")
-            m_contratos->Append(ElementoContrato(DeLatin1(c.producto.c_str()), c.numero));
+    for (const cFilaContrato& c : ContratosDelCliente(clienteid))
+        if (RecortaDerecha(c.producto) == "AA")
+            m_contratos->Append(ElementoContrato(DeLatin1(RecortaDerecha(c.producto).c_str()), c.numero));
     // Wide enough for the items they now hold.
     m_prestamos->InvalidateBestSize();
     m_contratos->InvalidateBestSize();

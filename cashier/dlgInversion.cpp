@@ -59,7 +59,7 @@ dlgInversion::dlgInversion(wxWindow* parent, long clienteid_, cTransaccion* tran
 
     // Every contract waiting for its money is listed, whatever its product;
     // the list is filled before the fit so that its items are seen whole.
-    LlenaListaContratos(*m_contratos, LeeContratos(clienteid, FiltroContratos::Inversiones));
+    LlenaListaContratos(*m_contratos, ContratosDelCliente(clienteid, FiltroContratos::Inversiones));
     AnchoDeElementos(m_contratos, m_contratos->GetStrings());
     AjustaDialogo(this, principal);
     PreparaMovimiento(inversion, clienteid, clave);
@@ -71,7 +71,7 @@ void dlgInversion::OnContrato(wxCommandEvent& event)
 {
     TrazaSeleccion(event);
     const int contratoid = ContratoElegido(*m_contratos, m_contratos->GetSelection());
-    const std::vector<cFilaContrato> filas = LeeContratos(clienteid, FiltroContratos::Inversiones);
+    const std::vector<cFilaContrato> filas = ContratosDelCliente(clienteid, FiltroContratos::Inversiones);
     if (const cFilaContrato* fila = BuscaContrato(filas, contratoid))
         m_importe->ChangeValue(cMoneda(fila->monto).Texto());
 }
@@ -83,7 +83,7 @@ void dlgInversion::OnGuardar(wxCommandEvent&)
         ExigeContrato(contratoid);
         const long numero = LeeItemContrato(m_contratos->GetValue()).numero;
         // The amount comes from the server now, whatever the field shows.
-        const std::vector<cFilaContrato> filas = LeeContratos(clienteid, FiltroContratos::Inversiones);
+        const std::vector<cFilaContrato> filas = ContratosDelCliente(clienteid, FiltroContratos::Inversiones);
         const cFilaContrato* fila = BuscaContrato(filas, contratoid);
         if (fila == nullptr)
             throw cExcepcion(wxString::Format("El contrato %06li ya no espera una inversión", numero));

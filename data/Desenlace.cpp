@@ -76,7 +76,7 @@ cDesenlace ResuelveConfirmacion(const cRegistroDudoso& dudoso, int espera)
     try {
         AseguraConexion();
     } catch (const cExcepcion& error) {
-        return {Desenlace::Desconocido, error.Texto()};
+        return {Desenlace::Desconocido, error.Texto(), {}};
     }
 
     // The session that sent the COMMIT is ended, when it still lives, and
@@ -100,7 +100,7 @@ cDesenlace ResuelveConfirmacion(const cRegistroDudoso& dudoso, int espera)
         const bool sigue = Filas(gResultado) >= 1 && std::string(cLectorFila(gResultado, 0).Valor(0)) == "f";
         LimpiaResultado();
         if (sigue)
-            return {Desenlace::EnEspera, wxString()};
+            return {Desenlace::EnEspera, wxString(), {}};
     }
 
     // The server's answer waits on the transaction's row for any database
@@ -110,13 +110,23 @@ cDesenlace ResuelveConfirmacion(const cRegistroDudoso& dudoso, int espera)
     if (!ResultadoCorrecto(gResultado)) {
         const char* estado = PQresultErrorField(gResultado, PG_DIAG_SQLSTATE);
         const bool bloqueada = estado != nullptr && std::string(estado) == "55P03";
-        const cDesenlace d = bloqueada ? cDesenlace{Desenlace::EnEspera, wxString()} : Fallo(gResultado);
+        const cDesenlace d = bloqueada ? cDesenlace{Desenlace::EnEspera, wxString(), {}} : Fallo(gResultado);
         LimpiaResultado();
         return d;
     }
     const int folios = EnteroDe(cLectorFila(gResultado, 0).Valor(0));
     LimpiaResultado();
-    return {folios > 0 ? Desenlace::Registrada : Desenlace::NoRegistrada, wxString()};
+    return {folios > 0 ? Desenlace::Registrada : Desenlace::NoRegistrada, wxString(), {}};
+}
+
+cDesenlace DecideRegistroDudoso(const cRegistroDudoso& dudoso, int espera)
+{
+    cDesenlace desenlace = ResuelveConfirmacion(dudoso, espera);
+    if (desenlace.estado == Desenlace::Registrada || desenlace.estado == Desenlace::NoRegistrada)
+        OlvidaRegistroDudoso();
+    if (desenlace.estado == Desenlace::Registrada)
+        desenlace.folio = LeeFolioRegistrado(dudoso.transaccionid);
+    return desenlace;
 }
 
 std::optional<cRegistroDudoso> RegistroDudoso()

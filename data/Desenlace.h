@@ -6,6 +6,7 @@
 // and the question is kept, in the user's settings store, until it has been
 // answered.
 
+#include "data/Folios.h"
 #include "data/Valores.h"
 
 #include <wx/string.h>
@@ -49,6 +50,7 @@ struct cDesenlace
 {
     Desenlace estado = Desenlace::Desconocido;
     wxString causa;
+    cFolioRegistrado folio;   // Registrada, from DecideRegistroDudoso: the transaction's folio
 };
 
 // How long one step of the resolution may wait on the server, in
@@ -64,6 +66,13 @@ int EsperaDesenlace();
 // any database transaction still holding it. Each wait lasts at most espera
 // milliseconds; past it the answer is EnEspera and the question stays open.
 cDesenlace ResuelveConfirmacion(const cRegistroDudoso& dudoso, int espera);
+
+// What a registration in doubt came to, as the cashier is to be told it. The
+// server is asked (ResuelveConfirmacion); registered comes with the
+// transaction's folio (LeeFolioRegistrado). Registered or not registered,
+// the question is answered and forgotten (OlvidaRegistroDudoso); while the
+// server waits, or cannot be asked, it stays, to be asked again.
+cDesenlace DecideRegistroDudoso(const cRegistroDudoso& dudoso, int espera);
 
 // The registration in doubt of the session's login (user, server, port and
 // database), if any. It is kept in the program's settings store when there

@@ -8,6 +8,7 @@
 
 #include "cashier/Dispersiones.h"
 #include "cashier/dlgCancelarFolio.h"
+#include "data/Folios.h"
 
 #include <gtest/gtest.h>
 #include <wx/datectrl.h>
@@ -34,8 +35,9 @@ TEST(CancelarFolioTexto, ElFolioSonSusDigitosInicialesYCadaTipoSuFuncion)
     EXPECT_STREQ(CancelacionDelTipo(1)->traza, "Cancelando dispercion ");
     EXPECT_STREQ(CancelacionDelTipo(2)->traza, "Cancelando recibo normal ");
     EXPECT_STREQ(CancelacionDelTipo(3)->traza, "Cancelando abono a prestamo grupal ");
-    EXPECT_STREQ(CancelacionDelTipo(1)->sentencia, CancelacionDelTipo(3)->sentencia);
-    EXPECT_NE(std::string(CancelacionDelTipo(2)->sentencia).find("fcancelafolio("), std::string::npos);
+    EXPECT_EQ(CancelacionDelTipo(1)->cancela, &CancelaDispersion);
+    EXPECT_EQ(CancelacionDelTipo(2)->cancela, &CancelaFolio);
+    EXPECT_EQ(CancelacionDelTipo(3)->cancela, &CancelaDispersion);
 }
 
 class CancelarFolio : public demo::PruebaDispersion

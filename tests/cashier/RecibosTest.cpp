@@ -46,20 +46,20 @@ TEST(FuncionesRecibo, CadaTipoDeFolioTieneLasSuyasYLosDemasNinguna)
     struct Caso
     {
         int tipo;
-        const char* texto;
-        const char* fdf;
+        LeeRecibo texto;
+        LeeRecibo fdf;
     };
     const Caso casos[] = {
-        {1, "rfichadisperciont(", "rfichadispercion("},
-        {2, "rfoliot(", "rfolio("},
-        {3, "rfichaprestamot(", "rfichaprestamo("},
+        {1, TextoReciboDispersion, FdfReciboDispersion},
+        {2, TextoReciboNormal, FdfReciboNormal},
+        {3, TextoReciboAbono, FdfReciboAbono},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo);
         const cFuncionesRecibo* f = FuncionesRecibo(c.tipo);
         ASSERT_NE(f, nullptr);
-        EXPECT_NE(std::string(f->texto).find(c.texto), std::string::npos) << f->texto;
-        EXPECT_NE(std::string(f->fdf).find(c.fdf), std::string::npos) << f->fdf;
+        EXPECT_EQ(f->texto, c.texto);
+        EXPECT_EQ(f->fdf, c.fdf);
     }
     for (int tipo : {0, 4, -1, 99})
         EXPECT_EQ(FuncionesRecibo(tipo), nullptr) << tipo;

@@ -117,6 +117,89 @@ TEST_F(Desenlaces, ElDesenlaceSeDaCuandoLaSesionViejaYaNoPuedeConfirmar)
     }
 }
 
+// What a registration in doubt came to, as the cashier screen tells it:
+// registered, with the folio the server holds for the transaction; not
+// registered, with nothing of it held; or not known yet, while the server
+// waits on the transaction or cannot be reached. Only a known outcome
+// answers the question kept for it; one not known yet is answered later as
+// the server then holds it.
+TEST_F(Desenlaces, UnRegistroDudosoSeDecideConSuFolioYSoloUnDesenlaceSabidoOlvidaLaPregunta)
+{
+    const struct
+    {
+        const char* nombre;
+        Intermediario::Modo modo;
+        bool sinServidor;   // new connections refused after the failure
+        bool sinSesion;     // a question kept without the session's identity
+        Desenlace esperado;
+    } casos[] = {
+        {"reply dropped", Intermediario::Modo::SoltarRespuesta, false, false, Desenlace::Registrada},
+        {"COMMIT dropped", Intermediario::Modo::SoltarPeticion, false, false, Desenlace::NoRegistrada},
+        {"COMMIT held, its row still locked", Intermediario::Modo::Retener, false, true, Desenlace::EnEspera},
+        {"reply dropped, server out of reach", Intermediario::Modo::SoltarRespuesta, true, false,
+         Desenlace::Desconocido},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_THROW(AseguraConexion());
+        red.Arma("COMMIT", 2, c.modo, c.sinServidor);
+        const std::optional<cExcepcion> error = Registra();
+        ASSERT_TRUE(red.Disparado());
+        ASSERT_TRUE(error);
+        ASSERT_EQ(error->Tipo(), TipoFalla::ConfirmacionIncierta) << error->Texto();
+        cRegistroDudoso dudoso = Dudoso();
+        if (c.sinSesion)
+            dudoso.sesion = cSesionServidor();
+        GuardaRegistroDudoso(dudoso);
+        const std::string t = std::to_string(dudoso.transaccionid);
+        auto movimientos = [&] {
+            return Admin("select count(*) from movimiento where transaccionid = $1::integer", {t});
+        };
+        auto folioDelServidor = [&] {
+            return std::stoi(Admin("select coalesce(min(folio), 0) from folio where referenciaid = $1::integer", {t}));
+        };
+
+        const cDesenlace d = DecideRegistroDudoso(dudoso, EsperaDesenlace());
+        EXPECT_EQ(d.estado, c.esperado) << d.causa;
+        if (c.esperado == Desenlace::Registrada) {
+            EXPECT_EQ(movimientos(), "1");
+            ASSERT_GT(folioDelServidor(), 0);
+            EXPECT_EQ(d.folio.inicial, folioDelServidor());
+            EXPECT_EQ(d.folio.texto, wxString::Format("Folio A01-%06d", folioDelServidor()));
+            EXPECT_FALSE(RegistroDudoso());
+            continue;
+        }
+        EXPECT_FALSE(d.folio.Leido());
+        EXPECT_TRUE(d.folio.texto.empty());
+        if (c.esperado == Desenlace::NoRegistrada) {
+            EXPECT_EQ(movimientos(), "0");
+            EXPECT_EQ(folioDelServidor(), 0);
+            EXPECT_FALSE(RegistroDudoso());
+            continue;
+        }
+        // Not known yet: the question stays, and the server holds nothing
+        // yet (the COMMIT held) or all of it (the reply dropped).
+        if (c.esperado == Desenlace::Desconocido) {
+            EXPECT_FALSE(d.causa.empty());
+        }
+        EXPECT_EQ(movimientos(), c.modo == Intermediario::Modo::Retener ? "0" : "1");
+        ASSERT_TRUE(RegistroDudoso());
+        EXPECT_EQ(RegistroDudoso()->transaccionid, dudoso.transaccionid);
+
+        // Once the server can answer, the question is answered as it holds
+        // the transaction: the held COMMIT arrives and commits.
+        red.Suelta();
+        red.Enciende();
+        EsperaSinTransaccion(transaccion.sesion.pid);
+        const cDesenlace fin = DecideRegistroDudoso(*RegistroDudoso(), EsperaDesenlace());
+        EXPECT_EQ(fin.estado, Desenlace::Registrada) << fin.causa;
+        EXPECT_EQ(movimientos(), "1");
+        EXPECT_EQ(fin.folio.inicial, folioDelServidor());
+        EXPECT_EQ(fin.folio.texto, wxString::Format("Folio A01-%06d", folioDelServidor()));
+        EXPECT_FALSE(RegistroDudoso());
+    }
+}
+
 // The server's process of the session stopped (paused) just as the COMMIT
 // arrives: while it may still wake up and commit, the answer is that it
 // waits; once it cannot, the answer matches what the server holds.
