@@ -525,7 +525,7 @@ struct cComposicionXml::cTabla
         for (size_t f = 0; f < filas.size(); ++f) {
             const int fila = static_cast<int>(f);
             int c = 0;
-            for (int32_t h = filas[f].tr->primerHijo; h >= 0; h = xml.Nodo(h).siguiente) {
+            for (int32_t h = filas[f].tr->PrimerHijo(); h >= 0; h = xml.Nodo(h).siguiente) {
                 const cNodoXml& td = xml.Nodo(h);
                 if (td.etiqueta != cEtiqueta::Td)
                     continue;
@@ -649,7 +649,7 @@ double cComposicionXml::TamanoFuente(std::wstring_view texto, double porDefecto)
 
 void cComposicionXml::Contenido(const cNodoXml& nodo, const cEstiloXml& estilo, cRenglones& renglones)
 {
-    for (int32_t h = nodo.primerHijo; h >= 0; h = m_xml->Nodo(h).siguiente) {
+    for (int32_t h = nodo.PrimerHijo(); h >= 0; h = m_xml->Nodo(h).siguiente) {
         const cNodoXml& hijo = m_xml->Nodo(h);
         if (hijo.etiqueta == cEtiqueta::Texto)
             renglones.Texto(m_xml->Texto(hijo), estilo);
@@ -777,7 +777,7 @@ void cComposicionXml::Lista(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
         item(nodo, true);
         return;
     }
-    for (int32_t h = nodo.primerHijo; h >= 0; h = m_xml->Nodo(h).siguiente) {
+    for (int32_t h = nodo.PrimerHijo(); h >= 0; h = m_xml->Nodo(h).siguiente) {
         const cNodoXml& hijo = m_xml->Nodo(h);
         if (hijo.etiqueta == cEtiqueta::Texto && SoloBlancos(m_xml->Texto(hijo)))
             continue;
@@ -791,9 +791,9 @@ bool cComposicionXml::CeldaDeUnaLinea(const cNodoXml& td, const cEstiloXml& esti
     if (estilo.subrayado)
         return false;
     alto = 0;
-    if (td.primerHijo < 0)
+    if (td.PrimerHijo() < 0)
         return true;   // an empty box: no line
-    const cNodoXml& hijo = m_xml->Nodo(td.primerHijo);
+    const cNodoXml& hijo = m_xml->Nodo(td.PrimerHijo());
     if (hijo.etiqueta != cEtiqueta::Texto || hijo.siguiente >= 0)
         return false;
     // The words one blank apart, as the box's lines join them, written
@@ -897,7 +897,7 @@ void cComposicionXml::FilasDeTabla(const cNodoXml& nodo, cTabla& t) const
     };
     auto agregaFila = [&](const cNodoXml& tr) { t.filas.push_back(cTabla::cFila{&tr, false, 0, 0, {}, {}}); };
     size_t primeraSuelta = 0;
-    for (int32_t h = nodo.primerHijo; h >= 0; h = m_xml->Nodo(h).siguiente) {
+    for (int32_t h = nodo.PrimerHijo(); h >= 0; h = m_xml->Nodo(h).siguiente) {
         const cNodoXml& hijo = m_xml->Nodo(h);
         if (hijo.etiqueta == cEtiqueta::Tr) {
             agregaFila(hijo);
@@ -907,7 +907,7 @@ void cComposicionXml::FilasDeTabla(const cNodoXml& nodo, cTabla& t) const
             continue;
         t.CierraSeccion(primeraSuelta, false, {}, {});
         if (hijo.etiqueta == cEtiqueta::Colgroup) {
-            for (int32_t c = hijo.primerHijo; c >= 0; c = m_xml->Nodo(c).siguiente) {
+            for (int32_t c = hijo.PrimerHijo(); c >= 0; c = m_xml->Nodo(c).siguiente) {
                 if (m_xml->Nodo(c).etiqueta == cEtiqueta::Col)
                     agregaCol(m_xml->Nodo(c));
             }
@@ -915,7 +915,7 @@ void cComposicionXml::FilasDeTabla(const cNodoXml& nodo, cTabla& t) const
             agregaCol(hijo);
         } else if (hijo.etiqueta == cEtiqueta::Thead || hijo.etiqueta == cEtiqueta::Tbody) {
             const size_t primera = t.filas.size();
-            for (int32_t r = hijo.primerHijo; r >= 0; r = m_xml->Nodo(r).siguiente) {
+            for (int32_t r = hijo.PrimerHijo(); r >= 0; r = m_xml->Nodo(r).siguiente) {
                 if (m_xml->Nodo(r).etiqueta == cEtiqueta::Tr)
                     agregaFila(m_xml->Nodo(r));
             }
