@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -446,18 +447,22 @@ private:
     double m_separacionMarcador = 0;
 };
 
-// A table being laid out: its rows by section, its columns, its cells in
-// row order, and the group of rows being laid out (the rows that row spans
-// bind together, placed as one band).
+// A table being laid out: its rows by section, its columns, and the group
+// of rows being laid out (the rows that row spans bind together, placed as
+// one band) with its cells. The cells are placed on the columns group by
+// group, so that a long table never holds more than one group's cells.
 struct cComposicionXml::cTabla
 {
+    struct cSeccion
+    {
+        bool cabecera;
+        size_t primera, ultima;   // its rows
+        std::wstring_view impar, par;
+    };
     struct cFila
     {
         const cNodoXml* tr;
-        bool cabecera;
-        int finSeccion;            // index of the last row of its thead or tbody
-        int enSeccion;             // 1 for the first row of its section
-        std::wstring_view impar, par;
+        uint32_t seccion;
     };
     struct cCelda
     {
@@ -474,11 +479,14 @@ struct cComposicionXml::cTabla
     std::vector<double> anchos;     // by column; < 0: not given
     std::vector<double> xColumna;   // each column's left edge from the table's; the table's width last
     double x0 = 0;                  // the table's left edge
+    int columnas = 0;               // the most a row's cells may take
+    std::vector<cSeccion> secciones;
     std::vector<cFila> filas;
-    std::vector<cCelda> celdas;
+    std::vector<int> libreDesde;    // by column: the first row a span from above leaves free
 
-    // The group: its rows inicio to fin, its cells desde up to hasta.
-    size_t inicio = 0, fin = 0, desde = 0, hasta = 0;
+    // The group: its rows inicio to fin and their cells.
+    size_t inicio = 0, fin = 0;
+    std::vector<cCelda> celdas;
     std::vector<cPrimitiva> contenido;   // its cells' content, each from the top of its box
     std::vector<double> yFila;           // the top of each of its rows from its top; its height last
 
@@ -492,7 +500,9 @@ struct cComposicionXml::cTabla
     {
         anchos.clear();
         xColumna.clear();
+        secciones.clear();
         filas.clear();
+        libreDesde.clear();
         celdas.clear();
         contenido.clear();
         yFila.clear();
@@ -502,61 +512,72 @@ struct cComposicionXml::cTabla
 
     double Arriba(const cCelda& c) const { return yFila[c.fila - inicio]; }
     double Abajo(const cCelda& c) const { return yFila[c.fila - inicio + c.rowspan]; }
+    const cSeccion& Seccion(size_t fila) const { return secciones[filas[fila].seccion]; }
 
-    // Marks the rows from primera on as one section.
+    // Makes the rows from primera on one section.
     void CierraSeccion(size_t primera, bool cabecera, std::wstring_view imparSeccion, std::wstring_view parSeccion)
     {
-        for (size_t i = primera; i < filas.size(); ++i) {
-            filas[i].cabecera = cabecera;
-            filas[i].finSeccion = static_cast<int>(filas.size()) - 1;
-            filas[i].enSeccion = static_cast<int>(i - primera) + 1;
-            filas[i].impar = imparSeccion;
-            filas[i].par = parSeccion;
-        }
+        if (primera >= filas.size())
+            return;
+        for (size_t i = primera; i < filas.size(); ++i)
+            filas[i].seccion = static_cast<uint32_t>(secciones.size());
+        secciones.push_back(cSeccion{cabecera, primera, filas.size() - 1, imparSeccion, parSeccion});
     }
 
-    // Places the cells left to right in the first column not taken by a row
-    // span from above; spans are held inside the table and its sections.
-    // Gives the number of columns the cells take.
-    int Celdas(const cDocumentoXml& xml, int columnas)
+    // Places the cells of row f left to right in the first column not taken
+    // by a row span from above (libre says which rows each column's spans
+    // take); spans are held inside the table and its sections. Each cell
+    // goes to salida when there is one. Gives the number of columns the
+    // row's cells reach.
+    int CeldasDeFila(const cDocumentoXml& xml, size_t f, std::vector<int>& libre, std::vector<cCelda>* salida) const
     {
-        std::vector<int> libreDesde;   // by column: the first row a span from above leaves free
-        int usadas = 0;
-        for (size_t f = 0; f < filas.size(); ++f) {
-            const int fila = static_cast<int>(f);
-            int c = 0;
-            for (int32_t h = filas[f].tr->PrimerHijo(); h >= 0; h = xml.Nodo(h).siguiente) {
-                const cNodoXml& td = xml.Nodo(h);
-                if (td.etiqueta != cEtiqueta::Td)
-                    continue;
-                while (c < static_cast<int>(libreDesde.size()) && libreDesde[c] > fila)
-                    ++c;
-                if (c >= columnas)
-                    break;
-                const int colspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Colspan), 1, 1, 1000), columnas - c);
-                const int rowspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Rowspan), 1, 1, 100000),
-                                             filas[f].finSeccion - fila + 1);
-                if (static_cast<int>(libreDesde.size()) < c + colspan)
-                    libreDesde.resize(c + colspan, 0);
-                for (int i = c; i < c + colspan; ++i)
-                    libreDesde[i] = fila + rowspan;
-                celdas.push_back(cCelda{&td, fila, c, colspan, rowspan, 0, 0, 0});
-                c += colspan;
-                usadas = std::max(usadas, c);
-            }
+        const int fila = static_cast<int>(f);
+        const int finSeccion = static_cast<int>(Seccion(f).ultima);
+        int c = 0, usadas = 0;
+        for (int32_t h = filas[f].tr->PrimerHijo(); h >= 0; h = xml.Nodo(h).siguiente) {
+            const cNodoXml& td = xml.Nodo(h);
+            if (td.etiqueta != cEtiqueta::Td)
+                continue;
+            while (c < static_cast<int>(libre.size()) && libre[c] > fila)
+                ++c;
+            if (c >= columnas)
+                break;
+            const int colspan = std::min(Entero(xml.Atributo(td, cAtributoXml::Colspan), 1, 1, 1000), columnas - c);
+            const int rowspan =
+                std::min(Entero(xml.Atributo(td, cAtributoXml::Rowspan), 1, 1, 100000), finSeccion - fila + 1);
+            if (static_cast<int>(libre.size()) < c + colspan)
+                libre.resize(c + colspan, 0);
+            for (int i = c; i < c + colspan; ++i)
+                libre[i] = fila + rowspan;
+            if (salida)
+                salida->push_back(cCelda{&td, fila, c, colspan, rowspan, 0, 0, 0});
+            c += colspan;
+            usadas = std::max(usadas, c);
         }
         return usadas;
     }
 
-    // The group that starts at row inicio and cell desde: the rows its row
-    // spans reach, and their cells.
-    void Agrupa()
+    // The number of columns the cells of all rows take.
+    int ColumnasUsadas(const cDocumentoXml& xml) const
     {
+        std::vector<int> libre;
+        int usadas = 0;
+        for (size_t f = 0; f < filas.size(); ++f)
+            usadas = std::max(usadas, CeldasDeFila(xml, f, libre, nullptr));
+        return usadas;
+    }
+
+    // The group that starts at row inicio: the rows its row spans reach,
+    // and their cells.
+    void Agrupa(const cDocumentoXml& xml)
+    {
+        celdas.clear();
         fin = inicio;
-        hasta = desde;
-        while (hasta < celdas.size() && static_cast<size_t>(celdas[hasta].fila) <= fin) {
-            fin = std::max(fin, static_cast<size_t>(celdas[hasta].fila + celdas[hasta].rowspan - 1));
-            ++hasta;
+        for (size_t f = inicio; f <= fin; ++f) {
+            const size_t antes = celdas.size();
+            CeldasDeFila(xml, f, libreDesde, &celdas);
+            for (size_t i = antes; i < celdas.size(); ++i)
+                fin = std::max(fin, static_cast<size_t>(celdas[i].fila + celdas[i].rowspan - 1));
         }
     }
 };
@@ -877,9 +898,8 @@ void cComposicionXml::Tabla(const cNodoXml& nodo, const cEstiloXml& estilo, cRen
     if (!Columnas(nodo, renglones.X0(), renglones.Ancho(), t))
         return;
     cLienzo& salida = renglones.Salida();
-    for (t.inicio = 0, t.hasta = 0; t.inicio < t.filas.size(); t.inicio = t.fin + 1) {
-        t.desde = t.hasta;
-        t.Agrupa();
+    for (t.inicio = 0; t.inicio < t.filas.size(); t.inicio = t.fin + 1) {
+        t.Agrupa(*m_xml);
         MideCeldas(t, estilo);
         AltosDeFilas(t);
         DibujaGrupo(t, salida);
@@ -895,7 +915,7 @@ void cComposicionXml::FilasDeTabla(const cNodoXml& nodo, cTabla& t) const
         const double ancho = Medida(Atributo(col, cAtributoXml::Width), -1);
         t.anchos.insert(t.anchos.end(), span, ancho < 0 ? -1 : ancho);
     };
-    auto agregaFila = [&](const cNodoXml& tr) { t.filas.push_back(cTabla::cFila{&tr, false, 0, 0, {}, {}}); };
+    auto agregaFila = [&](const cNodoXml& tr) { t.filas.push_back(cTabla::cFila{&tr, 0}); };
     size_t primeraSuelta = 0;
     for (int32_t h = nodo.PrimerHijo(); h >= 0; h = m_xml->Nodo(h).siguiente) {
         const cNodoXml& hijo = m_xml->Nodo(h);
@@ -934,9 +954,9 @@ void cComposicionXml::FilasDeTabla(const cNodoXml& nodo, cTabla& t) const
 bool cComposicionXml::Columnas(const cNodoXml& nodo, double x0, double ancho, cTabla& t) const
 {
     std::vector<double>& anchos = t.anchos;
-    t.celdas.reserve(t.filas.size() * std::max<size_t>(anchos.size(), 1));
     if (anchos.empty()) {
-        const int usadas = t.Celdas(*m_xml, INT_MAX / 2);
+        t.columnas = INT_MAX / 2;
+        const int usadas = t.ColumnasUsadas(*m_xml);
         if (usadas == 0)
             return false;
         anchos.assign(usadas, ancho / usadas);
@@ -956,8 +976,8 @@ bool cComposicionXml::Columnas(const cNodoXml& nodo, double x0, double ancho, cT
                     a = resto;
             }
         }
-        t.Celdas(*m_xml, static_cast<int>(anchos.size()));
     }
+    t.columnas = static_cast<int>(anchos.size());
 
     t.xColumna.assign(anchos.size() + 1, 0);
     for (size_t i = 0; i < anchos.size(); ++i)
@@ -985,7 +1005,7 @@ void cComposicionXml::MideCeldas(cTabla& t, const cEstiloXml& estilo)
     std::vector<cPrimitiva>& contenido = t.contenido;
     contenido.clear();
     ++m_nivelCeldas;
-    for (size_t i = t.desde; i < t.hasta; ++i) {
+    for (size_t i = 0; i < t.celdas.size(); ++i) {
         cTabla::cCelda& celda = t.celdas[i];
         const double x = t.x0 + t.xColumna[celda.columna] + t.relleno;
         const double ancho = t.xColumna[celda.columna + celda.colspan] - t.xColumna[celda.columna];
@@ -1029,12 +1049,12 @@ void cComposicionXml::AltosDeFilas(cTabla& t) const
     yFila.assign(n + 1, 0);
     for (size_t f = 0; f < n; ++f)
         yFila[f + 1] = std::clamp(Medida(Atributo(*t.filas[t.inicio + f].tr, cAtributoXml::Height), 0), 0.0, altoUtil);
-    for (size_t i = t.desde; i < t.hasta; ++i) {
+    for (size_t i = 0; i < t.celdas.size(); ++i) {
         const cTabla::cCelda& c = t.celdas[i];
         if (c.rowspan == 1)
             yFila[c.fila - t.inicio + 1] = std::max(yFila[c.fila - t.inicio + 1], c.altoContenido + 2 * t.relleno);
     }
-    for (size_t i = t.desde; i < t.hasta; ++i) {
+    for (size_t i = 0; i < t.celdas.size(); ++i) {
         const cTabla::cCelda& c = t.celdas[i];
         if (c.rowspan > 1) {
             double suma = 0;
@@ -1058,14 +1078,14 @@ void cComposicionXml::DibujaGrupo(cTabla& t, cLienzo& salida)
     cBanda banda;
     banda.alto = t.yFila[n];
     banda.tabla = t.indice;
-    banda.cabecera = t.filas[t.inicio].cabecera;
+    banda.cabecera = t.Seccion(t.inicio).cabecera;
     banda.desde = static_cast<uint32_t>(salida.prims.size());
     banda.cortesDesde = static_cast<uint32_t>(salida.cortes.size());
     salida.cortes.insert(salida.cortes.end(), t.yFila.begin() + 1, t.yFila.begin() + n);
     banda.cortesHasta = static_cast<uint32_t>(salida.cortes.size());
-    for (size_t i = t.desde; i < t.hasta; ++i)
+    for (size_t i = 0; i < t.celdas.size(); ++i)
         FondoDeCelda(t, i, banda.desde, salida.prims);
-    for (size_t i = t.desde; i < t.hasta; ++i) {
+    for (size_t i = 0; i < t.celdas.size(); ++i) {
         const cTabla::cCelda& c = t.celdas[i];
         const int valign = AlineacionVertical(Atributo(*c.td, cAtributoXml::Valign), t.valign);
         const double libre = t.Abajo(c) - t.Arriba(c) - 2 * t.relleno - c.altoContenido;
@@ -1073,7 +1093,7 @@ void cComposicionXml::DibujaGrupo(cTabla& t, cLienzo& salida)
         for (uint32_t j = c.desde; j < c.hasta; ++j)
             salida.prims.push_back(Desplazada(t.contenido[j], dy));
     }
-    for (size_t i = t.desde; i < t.hasta; ++i)
+    for (size_t i = 0; i < t.celdas.size(); ++i)
         BordesDeCelda(t, i, salida.prims);
     banda.hasta = static_cast<uint32_t>(salida.prims.size());
     salida.bandas.push_back(banda);
@@ -1087,12 +1107,12 @@ void cComposicionXml::DibujaGrupo(cTabla& t, cLienzo& salida)
 void cComposicionXml::FondoDeCelda(cTabla& t, size_t celda, size_t desde, std::vector<cPrimitiva>& prims) const
 {
     const cTabla::cCelda& c = t.celdas[celda];
-    const cTabla::cFila& fila = t.filas[c.fila];
+    const cTabla::cSeccion& seccion = t.Seccion(static_cast<size_t>(c.fila));
     std::wstring_view fondo = Atributo(*c.td, cAtributoXml::Bgcolor);
     if (!Dado(fondo))
-        fondo = Atributo(*fila.tr, cAtributoXml::Bgcolor);
+        fondo = Atributo(*t.filas[c.fila].tr, cAtributoXml::Bgcolor);
     if (!Dado(fondo))
-        fondo = fila.enSeccion % 2 == 1 ? fila.impar : fila.par;
+        fondo = (c.fila - seccion.primera) % 2 == 0 ? seccion.impar : seccion.par;   // the section's first row is odd
     if (!Dado(fondo))
         return;
     // The rows of a section share one text for their colour: it is read
@@ -1159,12 +1179,13 @@ double Descenso(const cPrimitiva& p, double k) { return 0.25 * p.a / k; }
 
 } // namespace
 
-void cComposicionXml::Dibuja(const cLienzo& lienzo, const cBanda& banda, double y)
+void cComposicionXml::Dibuja(const cLienzo& lienzo, const std::string& textos, const cBanda& banda, double y)
 {
-    DibujaTramo(lienzo, banda, -1e300, 1e300, y);
+    DibujaTramo(lienzo, textos, banda, -1e300, 1e300, y);
 }
 
-void cComposicionXml::DibujaTramo(const cLienzo& lienzo, const cBanda& banda, double desde, double hasta, double y)
+void cComposicionXml::DibujaTramo(const cLienzo& lienzo, const std::string& textos, const cBanda& banda, double desde,
+                                  double hasta, double y)
 {
     const double k = m_doc.m_k;
     const double dy = y - std::max(desde, 0.0);
@@ -1189,7 +1210,7 @@ void cComposicionXml::DibujaTramo(const cLienzo& lienzo, const cBanda& banda, do
         case cPrimitiva::Texto: {
             const double arriba = p.y - Ascenso(p, k);
             if (arriba >= desde && arriba < hasta)
-                m_doc.DibujaTexto(p.x, dy + p.y, p.fuente, p.a, p.color, m_textos.data() + p.texto);
+                m_doc.DibujaTexto(p.x, dy + p.y, p.fuente, p.a, p.color, textos.data() + p.texto);
             break;
         }
         case cPrimitiva::Linea:
@@ -1279,7 +1300,7 @@ void cComposicionXml::PaginaNueva(int tabla)
     const double pagina = m_doc.m_altoPagina - m_doc.m_margenInf - m_y;
     if (tabla >= 0 && tabla == m_tablaCabeceras && AltoCabeceras() < pagina / 2) {
         for (const cBanda& c : m_cabeceras.bandas) {
-            Dibuja(m_cabeceras, c, m_y);
+            Dibuja(m_cabeceras, m_textosCabeceras, c, m_y);
             m_y += c.alto;
         }
     }
@@ -1292,7 +1313,7 @@ void cComposicionXml::Coloca(const cLienzo& lienzo, const cBanda& banda)
     while (desde < banda.alto) {
         const double room = limite - m_y;
         if (banda.alto - desde <= room + 1e-6) {
-            DibujaTramo(lienzo, banda, desde == 0 ? -1e300 : desde, 1e300, m_y);
+            DibujaTramo(lienzo, m_textos, banda, desde == 0 ? -1e300 : desde, 1e300, m_y);
             m_y += banda.alto - desde;
             return;
         }
@@ -1310,7 +1331,7 @@ void cComposicionXml::Coloca(const cLienzo& lienzo, const cBanda& banda)
             // room ends (a page with no room at all takes the rest as it is).
             corte = room > 0 ? desde + room : banda.alto;
         }
-        DibujaTramo(lienzo, banda, desde == 0 ? -1e300 : desde, corte, m_y);
+        DibujaTramo(lienzo, m_textos, banda, desde == 0 ? -1e300 : desde, corte, m_y);
         m_y += corte - desde;
         desde = corte;
         // What is left of a band may be only empty room (the space of one
@@ -1355,16 +1376,25 @@ void cComposicionXml::Avanza(bool final)
                 alto += bandas[j].alto;
             if (m_y + alto > limite && !paginaVacia && alto <= limite - m_doc.m_inicioContenido)
                 PaginaNueva(-1);
-            // A copy of the header rows for the pages the table continues on.
+            // A copy of the header rows, with their texts, for the pages the
+            // table continues on.
             m_cabeceras.prims.clear();
             m_cabeceras.bandas.clear();
+            m_textosCabeceras.clear();
             m_tablaCabeceras = b.tabla;
             for (size_t k = m_siguiente; k < j; ++k) {
                 cBanda copia = bandas[k];
                 copia.desde = static_cast<uint32_t>(m_cabeceras.prims.size());
                 copia.cortesDesde = copia.cortesHasta = 0;
-                m_cabeceras.prims.insert(m_cabeceras.prims.end(), m_principal.prims.begin() + bandas[k].desde,
-                                         m_principal.prims.begin() + bandas[k].hasta);
+                for (uint32_t i = bandas[k].desde; i < bandas[k].hasta; ++i) {
+                    cPrimitiva p = m_principal.prims[i];
+                    if (p.tipo == cPrimitiva::Texto) {
+                        const char* texto = m_textos.data() + p.texto;
+                        p.texto = static_cast<uint32_t>(m_textosCabeceras.size());
+                        m_textosCabeceras.append(texto, std::strlen(texto) + 1);
+                    }
+                    m_cabeceras.prims.push_back(p);
+                }
                 copia.hasta = static_cast<uint32_t>(m_cabeceras.prims.size());
                 m_cabeceras.bandas.push_back(copia);
             }
@@ -1374,9 +1404,11 @@ void cComposicionXml::Avanza(bool final)
         Coloca(m_principal, b);
         m_cabeceraDe = b.cabecera ? b.tabla : -1;
     }
+    // Everything drawn: the texts go too (the header rows keep their own).
     bandas.clear();
     m_principal.prims.clear();
     m_principal.cortes.clear();
+    m_textos.clear();
     m_siguiente = 0;
 }
 

@@ -124,11 +124,13 @@ private:
     // page's own column are placed as soon as they can be.
     void BandaLista(const cLienzo& lienzo);
     void Avanza(bool final);
-    void Dibuja(const cLienzo& lienzo, const cBanda& banda, double y);
+    // textos: the buffer the canvas's texts are kept in.
+    void Dibuja(const cLienzo& lienzo, const std::string& textos, const cBanda& banda, double y);
     // Draws the part of the band between the heights desde and hasta (from
     // its top) at y: what crosses the cut is clipped there, and a line of
     // text goes with the part its top is in.
-    void DibujaTramo(const cLienzo& lienzo, const cBanda& banda, double desde, double hasta, double y);
+    void DibujaTramo(const cLienzo& lienzo, const std::string& textos, const cBanda& banda, double desde, double hasta,
+                     double y);
     // Places a band from the cursor on, cutting it across pages when it does
     // not fit in the room left.
     void Coloca(const cLienzo& lienzo, const cBanda& banda);
@@ -173,6 +175,7 @@ private:
     double m_y = 0;            // where it goes
     int m_cabeceraDe = -1;     // the table whose header row was placed last
     cLienzo m_cabeceras;       // the header rows of the table being placed
+    std::string m_textosCabeceras;   // their texts
     int m_tablaCabeceras = -1;
 };
 
