@@ -17,6 +17,13 @@
 // pages as soon as it is finished: a band that does not fit below the cursor
 // goes to a new page, and a table that continues there repeats its header
 // rows first.
+//
+// The layout's pieces, each in a file of its own, all of them included only
+// inside platform/: ComposicionXml.cpp walks the markup (text styles,
+// paragraphs, rules, lists) and holds WriteXml; AtributosXml reads the
+// attributes' values; RenglonesXml breaks text into lines; TablaXml and
+// TablasXml lay tables out; ColocacionXml places the bands on the pages;
+// ReservaXml keeps the working buffers from one document to the next.
 
 #include "platform/LectorXml.h"
 #include "platform/wxPdfDocument.h"
@@ -54,6 +61,28 @@ struct cPrimitiva
     double grosor = 0;
     uint32_t texto = 0;   // Texto: where its bytes start in the layout's text buffer
 };
+
+inline cPrimitiva Linea(double x1, double y1, double x2, double y2, double grosor, wxPdfColour color)
+{
+    cPrimitiva p;
+    p.tipo = cPrimitiva::Linea;
+    p.x = x1;
+    p.y = y1;
+    p.a = x2;
+    p.b = y2;
+    p.grosor = grosor;
+    p.color = color;
+    return p;
+}
+
+// A primitive moved down by dy.
+inline cPrimitiva Desplazada(cPrimitiva p, double dy)
+{
+    p.y += dy;
+    if (p.tipo == cPrimitiva::Linea)
+        p.b += dy;
+    return p;
+}
 
 // A band: a piece of the column that is placed whole on one page when it
 // fits there; a band taller than a page is cut where a page ends, at a row
@@ -178,8 +207,5 @@ private:
     std::string m_textosCabeceras;   // their texts
     int m_tablaCabeceras = -1;
 };
-
-// Reads "#rrggbb" or a colour name.
-bool LeeColor(std::wstring_view texto, wxPdfColour& color);
 
 #endif
