@@ -14,14 +14,27 @@ bool EsEspacio(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
 }
 
+// The ASCII characters a name may hold: 1 those it may start with too, 2
+// those only inside it. Every character from U+00C0 on is a name character.
+constexpr std::array<unsigned char, 128> kClaseNombre = [] {
+    std::array<unsigned char, 128> c{};
+    for (int i = 'a'; i <= 'z'; ++i)
+        c[static_cast<size_t>(i)] = c[static_cast<size_t>(i - 'a' + 'A')] = 1;
+    c['_'] = c[':'] = 1;
+    for (int i = '0'; i <= '9'; ++i)
+        c[static_cast<size_t>(i)] = 2;
+    c['-'] = c['.'] = 2;
+    return c;
+}();
+
 bool EsInicioNombre(wchar_t c)
 {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_' || c == L':' || c >= 0xC0;
+    return c >= 0xC0 || (c >= 0 && c < 128 && kClaseNombre[static_cast<size_t>(c)] == 1);
 }
 
 bool EsCaracterNombre(wchar_t c)
 {
-    return EsInicioNombre(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.';
+    return c >= 0xC0 || (c >= 0 && c < 128 && kClaseNombre[static_cast<size_t>(c)] != 0);
 }
 
 wchar_t Minuscula(wchar_t c)
@@ -455,9 +468,14 @@ private:
     bool Cierre(size_t inicio, size_t largo)
     {
         m_i += 2;   // "</"
-        size_t i, n;
-        if (!Nombre(i, n) || n != largo || !MismoNombre(m_t.data() + i, m_t.data() + inicio, n))
-            return false;
+        if (m_i + largo < m_n && std::wmemcmp(m_t.data() + m_i, m_t.data() + inicio, largo) == 0 &&
+            !EsCaracterNombre(m_t[m_i + largo])) {
+            m_i += largo;   // the name as the start tag wrote it, as almost every end tag does
+        } else {
+            size_t i, n;
+            if (!Nombre(i, n) || n != largo || !MismoNombre(m_t.data() + i, m_t.data() + inicio, n))
+                return false;
+        }
         SaltaEspacios();
         if (m_i >= m_n || m_t[m_i] != L'>')
             return false;
