@@ -17,6 +17,13 @@
 // pages as soon as it is finished: a band that does not fit below the cursor
 // goes to a new page, and a table that continues there repeats its header
 // rows first.
+//
+// The layout's pieces, each in a file of its own, all of them included only
+// inside platform/: ComposicionXml.cpp walks the markup (text styles,
+// paragraphs, rules, lists) and holds WriteXml; AtributosXml reads the
+// attributes' values; RenglonesXml breaks text into lines; TablaXml and
+// TablasXml lay tables out; ColocacionXml places the bands on the pages;
+// ReservaXml keeps the working buffers from one document to the next.
 
 #include "platform/LectorXml.h"
 #include "platform/wxPdfDocument.h"
@@ -54,6 +61,28 @@ struct cPrimitiva
     double grosor = 0;
     uint32_t texto = 0;   // Texto: where its bytes start in the layout's text buffer
 };
+
+inline cPrimitiva Linea(double x1, double y1, double x2, double y2, double grosor, wxPdfColour color)
+{
+    cPrimitiva p;
+    p.tipo = cPrimitiva::Linea;
+    p.x = x1;
+    p.y = y1;
+    p.a = x2;
+    p.b = y2;
+    p.grosor = grosor;
+    p.color = color;
+    return p;
+}
+
+// A primitive moved down by dy.
+inline cPrimitiva Desplazada(cPrimitiva p, double dy)
+{
+    p.y += dy;
+    if (p.tipo == cPrimitiva::Linea)
+        p.b += dy;
+    return p;
+}
 
 // A band: a piece of the column that is placed whole on one page when it
 // fits there; a band taller than a page is cut where a page ends, at a row
@@ -124,11 +153,13 @@ private:
     // page's own column are placed as soon as they can be.
     void BandaLista(const cLienzo& lienzo);
     void Avanza(bool final);
-    void Dibuja(const cLienzo& lienzo, const cBanda& banda, double y);
+    // textos: the buffer the canvas's texts are kept in.
+    void Dibuja(const cLienzo& lienzo, const std::string& textos, const cBanda& banda, double y);
     // Draws the part of the band between the heights desde and hasta (from
     // its top) at y: what crosses the cut is clipped there, and a line of
     // text goes with the part its top is in.
-    void DibujaTramo(const cLienzo& lienzo, const cBanda& banda, double desde, double hasta, double y);
+    void DibujaTramo(const cLienzo& lienzo, const std::string& textos, const cBanda& banda, double desde, double hasta,
+                     double y);
     // Places a band from the cursor on, cutting it across pages when it does
     // not fit in the room left.
     void Coloca(const cLienzo& lienzo, const cBanda& banda);
@@ -173,10 +204,8 @@ private:
     double m_y = 0;            // where it goes
     int m_cabeceraDe = -1;     // the table whose header row was placed last
     cLienzo m_cabeceras;       // the header rows of the table being placed
+    std::string m_textosCabeceras;   // their texts
     int m_tablaCabeceras = -1;
 };
-
-// Reads "#rrggbb" or a colour name.
-bool LeeColor(std::wstring_view texto, wxPdfColour& color);
 
 #endif

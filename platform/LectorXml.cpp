@@ -14,14 +14,27 @@ bool EsEspacio(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
 }
 
+// The ASCII characters a name may hold: 1 those it may start with too, 2
+// those only inside it. Every character from U+00C0 on is a name character.
+constexpr std::array<unsigned char, 128> kClaseNombre = [] {
+    std::array<unsigned char, 128> c{};
+    for (int i = 'a'; i <= 'z'; ++i)
+        c[static_cast<size_t>(i)] = c[static_cast<size_t>(i - 'a' + 'A')] = 1;
+    c['_'] = c[':'] = 1;
+    for (int i = '0'; i <= '9'; ++i)
+        c[static_cast<size_t>(i)] = 2;
+    c['-'] = c['.'] = 2;
+    return c;
+}();
+
 bool EsInicioNombre(wchar_t c)
 {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_' || c == L':' || c >= 0xC0;
+    return c >= 0xC0 || (c >= 0 && c < 128 && kClaseNombre[static_cast<size_t>(c)] == 1);
 }
 
 bool EsCaracterNombre(wchar_t c)
 {
-    return EsInicioNombre(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.';
+    return c >= 0xC0 || (c >= 0 && c < 128 && kClaseNombre[static_cast<size_t>(c)] != 0);
 }
 
 wchar_t Minuscula(wchar_t c)
@@ -125,6 +138,8 @@ Codigo CodigoDe(const cNombre<Codigo> (&nombres)[N], const wchar_t* p, size_t n,
 
 } // namespace
 
+static_assert(sizeof(cNodoXml) == 16, "a node is kept small: a report has hundreds of thousands");
+
 class cLectorXml
 {
 public:
@@ -134,20 +149,20 @@ public:
     // tag itself is read by the caller, which knows its name.
     bool Contenido(int32_t padre, int profundidad, bool esRaiz)
     {
-        AbreTexto();
+        int32_t ultimo = -1;   // the last child so far
+        cTrozos texto;
         while (m_i < m_n) {
             const wchar_t c = m_t[m_i];
             if (c == L'<') {
                 const wchar_t d = m_i + 1 < m_n ? m_t[m_i + 1] : L'\0';
                 if (d == L'/') {
-                    CierraTexto(padre);
+                    CierraTexto(padre, ultimo, texto);
                     return !esRaiz;
                 }
                 if (d != L'!' && d != L'?') {
-                    CierraTexto(padre);
-                    if (profundidad >= kProfundidadMaxima || !Elemento(padre, profundidad + 1))
+                    CierraTexto(padre, ultimo, texto);
+                    if (profundidad >= kProfundidadMaxima || !Elemento(padre, ultimo, profundidad + 1))
                         return false;
-                    AbreTexto();
                 } else if (Empieza(L"<!--")) {
                     if (!Salta(L"-->"))
                         return false;
@@ -156,7 +171,7 @@ public:
                     const size_t fin = m_t.find(L"]]>", inicio);
                     if (fin == std::wstring_view::npos)
                         return false;
-                    m_doc.m_textos.append(m_t.substr(inicio, fin - inicio));
+                    DeLaFuente(texto, inicio, fin);
                     m_i = fin + 3;
                 } else if (Empieza(L"<?")) {
                     if (!Salta(L"?>"))
@@ -165,12 +180,14 @@ public:
                     return false;   // document type and other declarations are not taken
                 }
             } else if (c == L'&') {
-                if (!Referencia())
+                wchar_t letra;
+                if (!Referencia(letra))
                     return false;
+                Letra(texto, letra);
             } else if (c == L']' && Empieza(L"]]>")) {
                 return false;
             } else {
-                // A run of plain characters goes into the buffer whole.
+                // A run of plain characters, taken as it stands.
                 if (!CaracterPermitido(static_cast<unsigned long>(c)))
                     return false;
                 const wchar_t* const t = m_t.data();
@@ -184,14 +201,66 @@ public:
                         return false;
                 }
                 m_i = i;
-                m_doc.m_textos.append(t + inicio, i - inicio);
+                DeLaFuente(texto, inicio, i);
             }
         }
-        CierraTexto(padre);
+        CierraTexto(padre, ultimo, texto);
         return esRaiz;   // an element still open at the end is ill-formed
     }
 
 private:
+    // A text being read, made of pieces: while they follow one another in
+    // the text read it stays a view of it; once a piece is changed or apart
+    // from the last, the text goes on in the document's buffer.
+    struct cTrozos
+    {
+        size_t desde = 0, hasta = 0;   // in the text read, or in the buffer when enBuffer
+        bool hay = false, enBuffer = false;
+    };
+
+    void DeLaFuente(cTrozos& t, size_t desde, size_t hasta)
+    {
+        if (desde == hasta)
+            return;
+        if (!t.hay) {
+            t = cTrozos{desde, hasta, true, false};
+        } else if (!t.enBuffer && desde == t.hasta) {
+            t.hasta = hasta;
+        } else {
+            AlBuffer(t);
+            m_doc.m_textos.append(m_t.data() + desde, hasta - desde);
+        }
+    }
+
+    void Letra(cTrozos& t, wchar_t letra)
+    {
+        AlBuffer(t);
+        m_doc.m_textos += letra;
+    }
+
+    void AlBuffer(cTrozos& t)
+    {
+        if (t.enBuffer)
+            return;
+        std::wstring& buffer = m_doc.m_textos;
+        const size_t inicio = buffer.size();
+        if (t.hay)
+            buffer.append(m_t.data() + t.desde, t.hasta - t.desde);
+        t = cTrozos{inicio, 0, true, true};
+    }
+
+    // Where the text starts, as the document keeps it, and its length.
+    void Lugar(const cTrozos& t, uint32_t& desde, uint32_t& largo) const
+    {
+        if (t.enBuffer) {
+            desde = static_cast<uint32_t>(t.desde) | cDocumentoXml::kEnBuffer;
+            largo = static_cast<uint32_t>(m_doc.m_textos.size() - t.desde);
+        } else {
+            desde = static_cast<uint32_t>(t.desde);
+            largo = static_cast<uint32_t>(t.hay ? t.hasta - t.desde : 0);
+        }
+    }
+
     bool Empieza(const wchar_t* prefijo) const
     {
         size_t i = 0;
@@ -229,35 +298,36 @@ private:
         return true;
     }
 
-    int32_t NuevoNodo(int32_t padre, cEtiqueta etiqueta)
+    // A new last child of padre, after ultimo.
+    int32_t NuevoNodo(int32_t padre, int32_t& ultimo, cEtiqueta etiqueta)
     {
         const int32_t indice = static_cast<int32_t>(m_doc.m_nodos.size());
         m_doc.m_nodos.emplace_back();
         m_doc.m_nodos.back().etiqueta = etiqueta;
-        cNodoXml& p = m_doc.m_nodos[static_cast<size_t>(padre)];
-        if (p.ultimoHijo < 0)
-            p.primerHijo = indice;
+        if (ultimo < 0)
+            m_doc.m_nodos[static_cast<size_t>(padre)].m_segundo = indice;
         else
-            m_doc.m_nodos[static_cast<size_t>(p.ultimoHijo)].siguiente = indice;
-        p.ultimoHijo = indice;
+            m_doc.m_nodos[static_cast<size_t>(ultimo)].siguiente = indice;
+        ultimo = indice;
         return indice;
     }
 
-    // Text runs go straight into the document's buffer; a run that holds
-    // anything becomes a text node.
-    void AbreTexto() { m_inicioTexto = m_doc.m_textos.size(); }
-    void CierraTexto(int32_t padre)
+    // A text that holds anything becomes a text node; the next text starts
+    // afresh.
+    void CierraTexto(int32_t padre, int32_t& ultimo, cTrozos& texto)
     {
-        const size_t largo = m_doc.m_textos.size() - m_inicioTexto;
-        if (largo == 0)
+        if (!texto.hay)
             return;
-        const int32_t nodo = NuevoNodo(padre, cEtiqueta::Texto);
-        m_doc.m_nodos[static_cast<size_t>(nodo)].texto = static_cast<uint32_t>(m_inicioTexto);
-        m_doc.m_nodos[static_cast<size_t>(nodo)].largo = static_cast<uint32_t>(largo);
+        cNodoXml& nodo = m_doc.m_nodos[static_cast<size_t>(NuevoNodo(padre, ultimo, cEtiqueta::Texto))];
+        uint32_t desde, largo;
+        Lugar(texto, desde, largo);
+        nodo.m_primero = desde;
+        nodo.m_segundo = static_cast<int32_t>(largo);
+        texto = cTrozos();
     }
 
-    // "&lt;", "&#233;", "&#xE9;"...: appended to the buffer.
-    bool Referencia()
+    // "&lt;", "&#233;", "&#xE9;"...: the character it stands for.
+    bool Referencia(wchar_t& letra)
     {
         const size_t fin = m_t.find(L';', m_i);
         if (fin == std::wstring_view::npos || fin - m_i > 12)
@@ -265,18 +335,17 @@ private:
         const wchar_t* ref = m_t.data() + m_i + 1;
         const size_t largo = fin - m_i - 1;
         m_i = fin + 1;
-        std::wstring& salida = m_doc.m_textos;
         const std::wstring_view r(ref, largo);
         if (r == L"lt")
-            salida += L'<';
+            letra = L'<';
         else if (r == L"gt")
-            salida += L'>';
+            letra = L'>';
         else if (r == L"amp")
-            salida += L'&';
+            letra = L'&';
         else if (r == L"quot")
-            salida += L'"';
+            letra = L'"';
         else if (r == L"apos")
-            salida += L'\'';
+            letra = L'\'';
         else if (largo >= 2 && ref[0] == L'#') {
             const bool hexa = ref[1] == L'x';
             const size_t desde = hexa ? 2 : 1;
@@ -300,22 +369,22 @@ private:
             }
             if (!CaracterPermitido(valor))
                 return false;
-            salida += static_cast<wchar_t>(valor);
+            letra = static_cast<wchar_t>(valor);
         } else {
             return false;   // no other entity is known, and none is looked up
         }
         return true;
     }
 
-    bool Elemento(int32_t padre, int profundidad)
+    bool Elemento(int32_t padre, int32_t& ultimo, int profundidad)
     {
         ++m_i;   // '<'
         size_t inicioNombre, largoNombre;
         if (!Nombre(inicioNombre, largoNombre))
             return false;
-        const int32_t nodo =
-            NuevoNodo(padre, CodigoDe(kEtiquetas, m_t.data() + inicioNombre, largoNombre, cEtiqueta::Desconocida));
-        m_doc.m_nodos[static_cast<size_t>(nodo)].primerAtributo = static_cast<uint32_t>(m_doc.m_valores.size());
+        const int32_t nodo = NuevoNodo(padre, ultimo,
+                                       CodigoDe(kEtiquetas, m_t.data() + inicioNombre, largoNombre, cEtiqueta::Desconocida));
+        m_doc.m_nodos[static_cast<size_t>(nodo)].m_primero = static_cast<uint32_t>(m_doc.m_valores.size());
         m_nombresAtributo.clear();
         for (;;) {
             const size_t antes = m_i;
@@ -350,18 +419,13 @@ private:
             if (m_i >= m_n || (m_t[m_i] != L'"' && m_t[m_i] != L'\''))
                 return false;
             const wchar_t comilla = m_t[m_i++];
-            const size_t valor = m_doc.m_textos.size();
-            // Runs of plain characters go in whole, their blanks as spaces.
-            size_t run = m_i;
-            auto guardaRun = [&] {
-                const size_t desde = m_doc.m_textos.size();
-                m_doc.m_textos.append(m_t.data() + run, m_i - run);
-                for (size_t j = desde; j < m_doc.m_textos.size(); ++j) {
-                    if (EsEspacio(m_doc.m_textos[j]))
-                        m_doc.m_textos[j] = L' ';
-                }
-            };
+            // Runs of plain characters as they stand, unless they hold blanks
+            // other than spaces, which the value keeps as spaces.
+            cTrozos valor;
+            valor.desde = m_i;   // an empty value still is a value
             for (const wchar_t* const t = m_t.data(); m_i < m_n && t[m_i] != comilla;) {
+                const size_t run = m_i;
+                bool otrosBlancos = false;
                 size_t i = m_i;   // the plain characters up to the next reference or the quote
                 for (; i < m_n; ++i) {
                     const wchar_t c = t[i];
@@ -369,26 +433,33 @@ private:
                         break;
                     if (!CaracterPermitido(static_cast<unsigned long>(c)))
                         return false;
+                    otrosBlancos = otrosBlancos || c == L'\t' || c == L'\r' || c == L'\n';
                 }
                 m_i = i;
+                if (!otrosBlancos) {
+                    DeLaFuente(valor, run, i);
+                } else {
+                    for (size_t j = run; j < i; ++j)
+                        Letra(valor, EsEspacio(t[j]) ? L' ' : t[j]);
+                }
                 if (m_i < m_n && t[m_i] == L'<')
                     return false;
                 if (m_i < m_n && t[m_i] == L'&') {
-                    guardaRun();
-                    if (!Referencia())
+                    wchar_t letra;
+                    if (!Referencia(letra))
                         return false;
-                    run = m_i;
+                    Letra(valor, letra);
                 }
             }
             if (m_i >= m_n)
                 return false;
-            guardaRun();
             ++m_i;
             const cAtributoXml codigo = CodigoDe(kAtributos, m_t.data() + inicio, largo, cAtributoXml::Desconocido);
             if (codigo != cAtributoXml::Desconocido) {
-                m_doc.m_valores.push_back(cDocumentoXml::cValor{codigo, static_cast<uint32_t>(valor),
-                                                                static_cast<uint32_t>(m_doc.m_textos.size() - valor)});
-                ++m_doc.m_nodos[static_cast<size_t>(nodo)].atributos;
+                uint32_t desde, cuantos;
+                Lugar(valor, desde, cuantos);
+                m_doc.m_valores.push_back(cDocumentoXml::cValor{codigo, desde, cuantos});
+                ++m_doc.m_nodos[static_cast<size_t>(nodo)].m_atributos;
             }
         }
     }
@@ -397,9 +468,14 @@ private:
     bool Cierre(size_t inicio, size_t largo)
     {
         m_i += 2;   // "</"
-        size_t i, n;
-        if (!Nombre(i, n) || n != largo || !MismoNombre(m_t.data() + i, m_t.data() + inicio, n))
-            return false;
+        if (m_i + largo < m_n && std::wmemcmp(m_t.data() + m_i, m_t.data() + inicio, largo) == 0 &&
+            !EsCaracterNombre(m_t[m_i + largo])) {
+            m_i += largo;   // the name as the start tag wrote it, as almost every end tag does
+        } else {
+            size_t i, n;
+            if (!Nombre(i, n) || n != largo || !MismoNombre(m_t.data() + i, m_t.data() + inicio, n))
+                return false;
+        }
         SaltaEspacios();
         if (m_i >= m_n || m_t[m_i] != L'>')
             return false;
@@ -411,7 +487,6 @@ private:
     const size_t m_n;
     size_t m_i = 0;
     cDocumentoXml& m_doc;
-    size_t m_inicioTexto = 0;
     std::vector<std::pair<size_t, size_t>> m_nombresAtributo;
 };
 
@@ -427,11 +502,15 @@ void cDocumentoXml::Vacia()
 bool cDocumentoXml::Lee(std::wstring_view texto)
 {
     Vacia();
-    // Room for a typical markup (a node for every eight characters or so);
-    // the texts and attribute values are never longer than the text. A
-    // document read again has the room of the last one already.
+    if (texto.size() >= kEnBuffer)
+        return false;
+    m_fuente = texto.data();
+    // Room for a typical markup (a node for every eight characters or so,
+    // an attribute for every 32); what is not used is never touched. The
+    // buffer grows only for texts that had to be changed. A document read
+    // again has the room of the last one already.
     m_nodos.reserve(texto.size() / 8 + 2);
-    m_textos.reserve(texto.size());
+    m_valores.reserve(texto.size() / 32 + 1);
     cLectorXml lector(texto, *this);
     if (!lector.Contenido(0, 0, true)) {
         Vacia();
@@ -442,8 +521,8 @@ bool cDocumentoXml::Lee(std::wstring_view texto)
 
 std::wstring_view cDocumentoXml::Atributo(const cNodoXml& nodo, cAtributoXml atributo) const
 {
-    for (uint32_t i = 0; i < nodo.atributos; ++i) {
-        const cValor& v = m_valores[nodo.primerAtributo + i];
+    for (uint32_t i = 0; i < nodo.m_atributos; ++i) {
+        const cValor& v = m_valores[nodo.m_primero + i];
         if (v.codigo == atributo)
             return Vista(v.texto, v.largo);
     }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -37,9 +38,19 @@ double CpuSegundos()
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
+// The minor page faults of the process so far: pages it touched for the
+// first time (the kernel zeroes each one before handing it over).
+double FallosMenores()
+{
+    rusage uso;
+    getrusage(RUSAGE_SELF, &uso);
+    return static_cast<double>(uso.ru_minflt);
+}
+
 struct Medida
 {
     double pared = 0, cpu = 0;   // seconds per unit
+    double fallos = 0;           // minor page faults per unit
 };
 
 Medida Mide(const Comparacion& c, const std::function<void()>& lado, const std::function<void()>& prepara,
@@ -51,11 +62,13 @@ Medida Mide(const Comparacion& c, const std::function<void()>& lado, const std::
     for (int i = 0; i < c.vueltas; ++i) {
         if (prepara)
             prepara();
+        const double fallos0 = FallosMenores();
         const auto t0 = std::chrono::steady_clock::now();
         const double cpu0 = CpuSegundos();
         lado();
         const double cpu1 = CpuSegundos();
         const auto t1 = std::chrono::steady_clock::now();
+        m.fallos += FallosMenores() - fallos0;
         m.pared += std::chrono::duration<double>(t1 - t0).count();
         m.cpu += cpu1 - cpu0;
         if (revisa)
@@ -63,6 +76,7 @@ Medida Mide(const Comparacion& c, const std::function<void()>& lado, const std::
     }
     m.pared /= c.vueltas;
     m.cpu /= c.vueltas;
+    m.fallos /= c.vueltas;
     return m;
 }
 
@@ -125,7 +139,8 @@ Medida MideEnProcesoNuevo(const Comparacion& c, const char* lado)
     while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
     }
     Medida m;
-    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || std::sscanf(leido.c_str(), "%lf %lf", &m.pared, &m.cpu) != 2)
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0 ||
+        std::sscanf(leido.c_str(), "%lf %lf %lf", &m.pared, &m.cpu, &m.fallos) != 3)
         FallaProceso("the fresh process measuring " + c.nombre + " (" + lado + ") failed");
     return m;
 }
@@ -182,6 +197,8 @@ benchmark::internal::Benchmark* Registra(const Comparacion& c)
             state.counters["cpu_proyecto_ms"] = proyecto.cpu * 1e3;
             state.counters["cpu_bucle_ms"] = bucle.cpu * 1e3;
             state.counters["razon_cpu"] = bucle.cpu > 0 ? proyecto.cpu / bucle.cpu : 0;
+            state.counters["fallos_proyecto"] = proyecto.fallos;
+            state.counters["fallos_bucle"] = bucle.fallos;
         }
     })
         ->Iterations(1)
@@ -231,11 +248,12 @@ void Informe::Resume() const
         };
         std::fprintf(stderr,
                      "%s: %.3f ms / %.3f ms per %s; ratio %.3f (min %.3f, max %.3f, cv %.1f %%); "
-                     "CPU %.3f ms / %.3f ms, ratio %.3f\n",
+                     "CPU %.3f ms / %.3f ms, ratio %.3f; minor page faults %.0f / %.0f\n",
                      nombre.c_str(), valor(c.mediana, "proyecto_ms"), valor(c.mediana, "bucle_ms"), c.unidad.c_str(),
                      valor(c.mediana, "razon"), valor(c.minimo, "razon"), valor(c.maximo, "razon"),
                      valor(c.cv, "razon") * 100, valor(c.mediana, "cpu_proyecto_ms"),
-                     valor(c.mediana, "cpu_bucle_ms"), valor(c.mediana, "razon_cpu"));
+                     valor(c.mediana, "cpu_bucle_ms"), valor(c.mediana, "razon_cpu"),
+                     valor(c.mediana, "fallos_proyecto"), valor(c.mediana, "fallos_bucle"));
         if (const auto cero = RondasCero().find(nombre); cero != RondasCero().end())
             std::fprintf(stderr, "  round 0 (%s first): ratio %.3f, CPU ratio %.3f\n",
                          cero->second.proyectoPrimero ? "project" : "bare loop", cero->second.razon,
@@ -266,7 +284,8 @@ int Ejecuta(int argc, char** argv)
         una.vueltas = 1;
         const Medida m = lado == "proyecto" ? Mide(una, una.proyecto, una.preparaProyecto, una.revisaProyecto)
                                             : Mide(una, una.bucle, una.preparaBucle, una.revisaBucle);
-        const std::string cifras = std::to_string(m.pared) + " " + std::to_string(m.cpu) + "\n";
+        const std::string cifras =
+            std::to_string(m.pared) + " " + std::to_string(m.cpu) + " " + std::to_string(m.fallos) + "\n";
         if (write(salida, cifras.data(), cifras.size()) != static_cast<ssize_t>(cifras.size()))
             return 2;
         close(salida);

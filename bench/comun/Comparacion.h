@@ -8,9 +8,10 @@
 // round to round, so neither always meets a warmer (or more worn) state.
 //
 // Every round reports, per unit of work, the wall-clock and CPU time of both
-// sides and their ratios as counters; the rounds' median, minimum, maximum
-// and coefficient of variation come out as the benchmark's aggregates, and
-// Resume prints the median ratios with their spread at the end. The number
+// sides and their ratios, and both sides' minor page faults, as counters;
+// the rounds' median, minimum, maximum and coefficient of variation come
+// out as the benchmark's aggregates, and Resume prints the median ratios
+// with their spread at the end. The number
 // of rounds is --benchmark_repetitions (when not given, the comparison's
 // own count or 10).
 

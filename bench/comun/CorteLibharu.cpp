@@ -50,7 +50,7 @@ struct cExtractor
     // The text of a cell with its blanks folded, and its style.
     void Texto(const cNodoXml& nodo, cCeldaLibharu& celda, bool negrita, double tam)
     {
-        for (int32_t h = nodo.primerHijo; h >= 0; h = xml.Nodo(h).siguiente) {
+        for (int32_t h = nodo.PrimerHijo(); h >= 0; h = xml.Nodo(h).siguiente) {
             const cNodoXml& n = xml.Nodo(h);
             if (n.etiqueta == cEtiqueta::Texto) {
                 for (wchar_t c : xml.Texto(n)) {
@@ -83,7 +83,7 @@ struct cExtractor
         if (fondo.data() == nullptr)
             fondo = enSeccion % 2 == 1 ? impar : par;
         fila.fondo = Color(fondo, fila.r, fila.g, fila.b);
-        for (int32_t h = tr.primerHijo; h >= 0; h = xml.Nodo(h).siguiente) {
+        for (int32_t h = tr.PrimerHijo(); h >= 0; h = xml.Nodo(h).siguiente) {
             const cNodoXml& td = xml.Nodo(h);
             if (td.etiqueta != cEtiqueta::Td)
                 continue;
@@ -102,16 +102,16 @@ struct cExtractor
         cTablaLibharu tabla;
         tabla.borde = Numero(xml.Atributo(nodo, cAtributoXml::Border), 0) > 0;
         tabla.relleno = Numero(xml.Atributo(nodo, cAtributoXml::Cellpadding), 0);
-        for (int32_t h = nodo.primerHijo; h >= 0; h = xml.Nodo(h).siguiente) {
+        for (int32_t h = nodo.PrimerHijo(); h >= 0; h = xml.Nodo(h).siguiente) {
             const cNodoXml& n = xml.Nodo(h);
             int enSeccion = 0;
             if (n.etiqueta == cEtiqueta::Colgroup) {
-                for (int32_t c = n.primerHijo; c >= 0; c = xml.Nodo(c).siguiente) {
+                for (int32_t c = n.PrimerHijo(); c >= 0; c = xml.Nodo(c).siguiente) {
                     if (xml.Nodo(c).etiqueta == cEtiqueta::Col)
                         tabla.anchos.push_back(Numero(xml.Atributo(xml.Nodo(c), cAtributoXml::Width), 10));
                 }
             } else if (n.etiqueta == cEtiqueta::Thead || n.etiqueta == cEtiqueta::Tbody) {
-                for (int32_t t = n.primerHijo; t >= 0; t = xml.Nodo(t).siguiente) {
+                for (int32_t t = n.PrimerHijo(); t >= 0; t = xml.Nodo(t).siguiente) {
                     if (xml.Nodo(t).etiqueta == cEtiqueta::Tr)
                         Fila(xml.Nodo(t), tabla, n.etiqueta == cEtiqueta::Thead, xml.Atributo(n, cAtributoXml::Odd),
                              xml.Atributo(n, cAtributoXml::Even), enSeccion);
@@ -125,7 +125,7 @@ struct cExtractor
 
     void Contenido(const cNodoXml& nodo)
     {
-        for (int32_t h = nodo.primerHijo; h >= 0; h = xml.Nodo(h).siguiente) {
+        for (int32_t h = nodo.PrimerHijo(); h >= 0; h = xml.Nodo(h).siguiente) {
             const cNodoXml& n = xml.Nodo(h);
             if (n.etiqueta == cEtiqueta::Table) {
                 Tabla(n);

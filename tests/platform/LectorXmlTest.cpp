@@ -19,6 +19,9 @@ TEST(LectorXml, ReferenciasSeccionesYComentarios)
         {L"<![CDATA[<b>literal</b>]]><!-- comentario --><?proceso algo?>", {"<b>literal</b>"}, {"comentario", "proceso"}},
         {L"Depósito ÑANDÚ acción", {"Depósito ÑANDÚ acción"}, {}},
         {L"[uno] ]]dos a]b <b>x]</b>]", {"[uno] ]]dos a]b x]]"}, {}},
+        // One text from pieces that lie apart in the markup.
+        {L"uno<!-- fuera -->dos<?pi?>tres y <![CDATA[cuatro]]>&#x21;", {"unodostres y cuatro!"}, {"fuera"}},
+        {L"&amp;antes<![CDATA[ y ]]>despu&#233;s <b>fin</b>", {"&antes y después fin"}, {}},
         {L"", {}, {}},
     };
     marcado::CompruebaTextos(casos);
@@ -71,7 +74,7 @@ TEST(LectorXml, TextoMalFormadoNoEscribeNada)
         SCOPED_TRACE(wxString(c).utf8_string().substr(0, 80));
         cDocumentoXml xml;
         EXPECT_FALSE(xml.Lee(c));
-        EXPECT_EQ(xml.Raiz().primerHijo, -1);
+        EXPECT_EQ(xml.Raiz().PrimerHijo(), -1);
         const Escrito e = Escribe(carpeta, c);
         EXPECT_FALSE(e.correcto);
         EXPECT_EQ(lectura::Paginas(e.pdf), 1);
