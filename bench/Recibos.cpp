@@ -10,7 +10,7 @@
 // folio and total as pdftk reads them back), and the working folder is
 // emptied of everything but the form before each side. Reads the demo
 // database from the KAVRO_DB_* settings (scripts/demo-db env); the folios
-// registered for it are removed at the end.
+// registered for it and the clients they deposit to are removed at the end.
 
 #include "BancoBD.h"
 #include "cashier/Recibos.h"
@@ -56,15 +56,41 @@ void Falla(const std::string& que)
     std::exit(2);
 }
 
-// A folio of deposits of two members of a group in turn: one receipt each.
+// The bench's clients, each with a savings contract (Prepara), by their
+// contract ids in the order they were made.
+std::vector<int> gContratos;
+std::map<int, int> gClienteDe;
+
+// As many clients of the bench's own as the longest folio has receipts, each
+// with a savings contract of the branch: their keys start with prefijo.
+void Prepara(PGconn* admin, const std::string& prefijo, int clientes)
+{
+    PGresult* r = banco::Envia(admin,
+        "with k as (insert into cliente(sucursalid, clave, nombre, paterno, materno) "
+        "           select 1, $1 || n, 'Cliente ' || n, 'De', 'Recibo' from generate_series(1, $2::integer) n "
+        "           returning clienteid) "
+        "insert into contrato(clienteid, sucursalid, productopid, numero) "
+        "select clienteid, 1, '01', nextval('contrato_numero_seq') from k order by clienteid "
+        "returning contratoid, clienteid",
+        {prefijo, std::to_string(clientes)});
+    for (int i = 0; i < PQntuples(r); ++i) {
+        gContratos.push_back(std::atoi(PQgetvalue(r, i, 0)));
+        gClienteDe[gContratos.back()] = std::atoi(PQgetvalue(r, i, 1));
+    }
+    PQclear(r);
+    std::sort(gContratos.begin(), gContratos.end());
+}
+
+// A folio of deposits, one to each of the first `recibos` clients: one
+// receipt each, in the order they were registered.
 int RegistraFolio(int recibos)
 {
     cTransaccion().Limpia();
     for (int i = 0; i < recibos; ++i) {
         cDeposito d;
-        d.clienteid = i % 2 ? 7 : 5;
-        d.numero = i % 2 ? 1 : 2;
-        d.contratoid = i % 2 ? 17 : 13;
+        d.contratoid = gContratos.at(i);
+        d.clienteid = gClienteDe[d.contratoid];
+        d.numero = 0;
         CopiaCampo(d.serie, "A01");
         CopiaCampo(d.producto, "01");
         d.importe = 100 + i;
@@ -295,9 +321,17 @@ int main(int argc, char** argv)
     // connection.
     PGconn* admin = AdminDemo();
     banco::AlTerminar([admin] { PQfinish(admin); });
+    // The bench's clients bear the owner's connection in their keys.
+    const std::string prefijo = "BR" + std::to_string(PQbackendPID(admin)) + "-";
+    const std::string contratos = "clienteid in (select clienteid from cliente where clave like '" + prefijo + "%')";
+    banco::AlTerminar([admin, prefijo, contratos] {
+        banco::Sql(admin, "delete from contrato where " + contratos);
+        banco::Sql(admin, "delete from cliente where clave like $1 || '%'", {prefijo});
+    });
+    Prepara(admin, prefijo, 20);
     banco::Estado estado(admin);
     estado.Registros()
-        .Cambiadas("contrato", "contratoid", "contratoid in (13, 17)")
+        .Cambiadas("contrato", "contratoid", contratos)
         .Cambiadas("usuario", "serie", "serie = 'A01'");
     estado.Marca();
     banco::AlTerminar([&estado] { estado.Restaura(); });
