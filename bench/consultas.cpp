@@ -16,6 +16,9 @@
 // their own that holds the program's logo.
 
 #include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
 #include "reports/Consultas.h"
 #include "reports/ExportaAnalitico.h"
 

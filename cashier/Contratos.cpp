@@ -1,6 +1,11 @@
 #include "cashier/Contratos.h"
 
 #include "data/Catalogos.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 #include <wx/ctrlsub.h>
 

@@ -4,7 +4,8 @@
 // The savings contracts of a client as the capture dialogs list them, the
 // text of a list item, and the checks a capture passes before it is queued.
 
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Sesion.h"
 #include "data/Valores.h"
 
 #include <wx/string.h>

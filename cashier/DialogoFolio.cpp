@@ -1,7 +1,7 @@
 #include "cashier/DialogoFolio.h"
 
 #include "cashier/Recibos.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "resources/Imagenes.h"
 #include "ui/Colores.h"
 #include "ui/DialogoGuardar.h"

@@ -1,6 +1,10 @@
 #include "cashier/Recibos.h"
 
 #include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 #include "platform/Archivos.h"
 #include "platform/Programas.h"

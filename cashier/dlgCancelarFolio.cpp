@@ -1,6 +1,12 @@
 #include "cashier/dlgCancelarFolio.h"
 
-#include "data/Conexion.h"
+#include "data/BloqueTransaccion.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 #include "resources/Imagenes.h"
 #include "ui/DialogoGuardar.h"

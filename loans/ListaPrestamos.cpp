@@ -1,6 +1,9 @@
 #include "loans/ListaPrestamos.h"
 
-#include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 #include "ui/Dialogos.h"
 

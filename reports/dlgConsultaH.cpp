@@ -1,6 +1,7 @@
 #include "reports/dlgConsultaH.h"
 
-#include "data/Conexion.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 #include "reports/Consultas.h"
 #include "reports/dlgConsultaHD.h"

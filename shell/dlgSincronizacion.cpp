@@ -1,6 +1,9 @@
 #include "shell/dlgSincronizacion.h"
 
-#include "data/Conexion.h"
+#include "data/Espera.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "ui/Ayuda.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"

@@ -1,7 +1,11 @@
 #include "ui/dlgBusqueda.h"
 
 #include "data/Clientes.h"
-#include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "resources/Imagenes.h"
 #include "ui/Dialogos.h"
 #include "ui/EnLinea.h"

@@ -3,7 +3,11 @@
 
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
