@@ -12,23 +12,56 @@ int gNivelTransaccion = 0;
 
 namespace {
 
+// The number of the transaction open on the server, one more at each BEGIN:
+// a block knows by it whether its own transaction is the one still open.
+unsigned gTransaccion = 0;
+// An inner block has given the open transaction up.
+bool gAbandonada = false;
+
+bool Abandonada()
+{
+    return gAbandonada && gNivelTransaccion > 0;
+}
+
 // The transaction commands have a result of their own and are not traced.
 PGresult* Comando(const char* comando)
 {
     return Ejecuta(gConexion, comando, 0, nullptr);
 }
 
+// A transaction that ended without being committed, told as a lost
+// connection when that is why.
+[[noreturn]] void LanzaNoGuardada()
+{
+    if (ConexionCaida())
+        throw cExcepcion(TextoConexionPerdida(), TipoFalla::ConexionPerdida);
+    throw cExcepcion(wxString::FromUTF8("Una parte de la operación falló y la transacción se deshizo; no se "
+                                        "guardó nada"));
+}
+
 } // namespace
 
 void IniciaTransaccion()
 {
-    if (gNivelTransaccion == 0)
+    if (gNivelTransaccion == 0) {
         PQclear(Comando("BEGIN;"));
+        ++gTransaccion;
+        gAbandonada = false;
+    }
     ++gNivelTransaccion;
 }
 
 void ConfirmaTransaccion()
 {
+    if (Abandonada()) {
+        // Only the step back to 0 ends it, and with a ROLLBACK: whatever was
+        // sent after the inner failure goes with it.
+        if (gNivelTransaccion > 1)
+            --gNivelTransaccion;
+        else
+            DeshaceTransaccion();
+        LanzaNoGuardada();
+    }
     if (gNivelTransaccion > 1) {
         --gNivelTransaccion;
         return;
@@ -75,14 +108,26 @@ cBloqueTransaccion::cBloqueTransaccion()
 {
     IniciaTransaccion();
     m_nivel = gNivelTransaccion;
+    m_transaccion = gTransaccion;
+}
+
+bool cBloqueTransaccion::Vigente() const
+{
+    return gNivelTransaccion >= m_nivel && gTransaccion == m_transaccion;
 }
 
 cBloqueTransaccion::~cBloqueTransaccion()
 {
-    // Below its own depth, the transaction has been ended already (by an
-    // inner block's rollback, a refused COMMIT or a new connection).
-    if (!m_abierto || gNivelTransaccion < m_nivel)
+    if (!m_abierto || !Vigente())
         return;
+    if (m_nivel > 1) {
+        // The caller of an inner block may catch its failure and go on: the
+        // transaction stays open for the outermost block to roll back, so
+        // nothing sent until then is kept.
+        gAbandonada = true;
+        gNivelTransaccion = m_nivel - 1;
+        return;
+    }
     try {
         DeshaceTransaccion();
     } catch (...) {
@@ -95,6 +140,8 @@ cBloqueTransaccion::~cBloqueTransaccion()
 void cBloqueTransaccion::Confirma()
 {
     m_abierto = false;
+    if (!Vigente())
+        LanzaNoGuardada();
     ConfirmaTransaccion();
 }
 
