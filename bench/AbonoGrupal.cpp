@@ -14,6 +14,8 @@
 
 #include "BancoBD.h"
 #include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 #include "loans/dlgAbonoGrupal.h"
 #include "ui/Colores.h"

@@ -11,6 +11,8 @@
 #include "BancoBD.h"
 #include "cashier/dlgCargaDepositos.h"
 #include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 
 #include "Comparacion.h"

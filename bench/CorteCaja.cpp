@@ -14,6 +14,7 @@
 #include "Importes.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "platform/Escritorio.h"
 #include "reports/dlgCorteCaja.h"
 #include "reports/pdfxmll.h"

@@ -8,6 +8,9 @@
 #include "BancoBD.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 
 #include "Comparacion.h"

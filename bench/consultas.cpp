@@ -17,6 +17,8 @@
 
 #include "data/Conexion.h"
 #include "data/Consultas.h"
+#include "data/Latin1.h"
+#include "data/Sesion.h"
 #include "reports/Consultas.h"
 #include "reports/ExportaAnalitico.h"
 

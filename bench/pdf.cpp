@@ -11,7 +11,8 @@
 // comparisons ending "_primero_del_proceso" measure each side's first
 // document in a process started for it.
 
-#include "data/Conexion.h"
+#include "data/Lectura.h"
+#include "data/Sesion.h"
 #include "reports/pdfReporte.h"
 #include "reports/pdfxmll.h"
 

@@ -1,8 +1,13 @@
 #include "cashier/CargaDepositos.h"
 
 #include "data/Clientes.h"
-#include "data/Conexion.h"
 #include "data/Contratos.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 
 #include <wx/strconv.h>
 

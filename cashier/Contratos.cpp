@@ -1,6 +1,8 @@
 #include "cashier/Contratos.h"
 
 #include "data/Catalogos.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
 
 #include <wx/ctrlsub.h>
 

@@ -5,8 +5,9 @@
 // text of a list item, and the checks a capture passes before it is queued.
 // The contracts themselves come from ContratosDelCliente (data/Contratos.h).
 
-#include "data/Conexion.h"
 #include "data/Contratos.h"
+#include "data/CopiaAcotada.h"
+#include "data/Sesion.h"
 #include "data/Valores.h"
 
 #include <wx/string.h>

@@ -1,7 +1,8 @@
 #include "cashier/CuentasCaja.h"
 
-#include "data/Conexion.h"
+#include "data/Latin1.h"
 #include "data/Transaccion.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 
 #include <cmath>

@@ -2,6 +2,10 @@
 
 #include "cashier/ListasCaptura.h"
 #include "cashier/wxPenStyleComboBox.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Traza.h"
 
 #include "ui/Colores.h"
 #include "ui/DialogoGuardar.h"

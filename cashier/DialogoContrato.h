@@ -7,6 +7,7 @@
 // window from (the save tool bar over a one-page notebook, the drop button).
 
 #include "cashier/Contratos.h"
+#include "data/Excepcion.h"
 #include "data/Movimientos.h"
 
 #include <wx/dialog.h>

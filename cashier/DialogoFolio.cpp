@@ -1,7 +1,7 @@
 #include "cashier/DialogoFolio.h"
 
 #include "cashier/Recibos.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "data/Valores.h"
 #include "resources/Imagenes.h"
 #include "ui/Colores.h"

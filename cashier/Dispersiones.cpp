@@ -2,7 +2,12 @@
 
 #include "cashier/ListasCaptura.h"
 
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 
 wxString ElementoPrestamo(const cPrestamoPorDispersar& prestamo)
 {

@@ -1,6 +1,6 @@
 #include "cashier/ListasCaptura.h"
 
-#include "data/Conexion.h"
+#include "data/Traza.h"
 #include "ui/Dialogos.h"
 
 #include <wx/dialog.h>

@@ -2,6 +2,9 @@
 
 #include "data/Conexion.h"
 #include "data/Folios.h"
+#include "data/Latin1.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 #include "platform/Archivos.h"
 #include "platform/Programas.h"

@@ -1,7 +1,10 @@
 #include "cashier/dlgCancelarFolio.h"
 
-#include "data/Conexion.h"
+#include "data/Excepcion.h"
 #include "data/Folios.h"
+#include "data/Latin1.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 #include "resources/Imagenes.h"
 #include "ui/DialogoGuardar.h"

@@ -3,8 +3,11 @@
 #include "cashier/CargaDepositos.h"
 #include "cashier/ListasCaptura.h"
 
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
 #include "data/Transaccion.h"
+#include "data/Traza.h"
 #include "resources/Imagenes.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"

@@ -1,7 +1,9 @@
 #include "cashier/dlgDepositoNormal.h"
 #include "ui/Dialogos.h"
 
+#include "data/Excepcion.h"
 #include "data/Transaccion.h"
+#include "data/Traza.h"
 
 wxBEGIN_EVENT_TABLE(dlgDepositoNormal, DialogoContrato)
     EVT_MENU(ID_GUARDAR_CAPTURA, dlgDepositoNormal::OnGuardar)

@@ -6,7 +6,9 @@
 #include "cashier/dlgDispercionIndividual.h"
 #include "cashier/dlgInversion.h"
 
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Latin1.h"
+#include "data/Traza.h"
 #include "loans/dlgAbonoGrupal.h"
 #include "loans/dlgAbonoIndividual.h"
 #include "resources/Imagenes.h"

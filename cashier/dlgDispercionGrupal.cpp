@@ -3,7 +3,9 @@
 #include "cashier/Dispersiones.h"
 #include "cashier/ListasCaptura.h"
 
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
 #include "data/Transaccion.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"

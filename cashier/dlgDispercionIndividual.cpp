@@ -3,7 +3,10 @@
 #include "cashier/Dispersiones.h"
 #include "cashier/ListasCaptura.h"
 
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 #include "ui/Colores.h"
 #include "ui/DialogoGuardar.h"

@@ -4,6 +4,8 @@
 #include "cashier/DialogoContrato.h"
 #include "cashier/ListasCaptura.h"
 
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
 #include "data/Transaccion.h"
 #include "ui/Colores.h"
 #include "ui/Dialogos.h"

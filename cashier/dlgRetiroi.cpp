@@ -4,7 +4,11 @@
 #include "ui/dlgPideAutorizacion.h"
 
 #include "data/Catalogos.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
+#include "data/Traza.h"
 
 #include "cashier/wxPenStyleComboBox.h"
 

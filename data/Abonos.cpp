@@ -1,6 +1,8 @@
 #include "data/Abonos.h"
 
-#include "data/Conexion.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 const PGresult* LeeCalculoPagoGrupo(long clienteid, const wxString& prestamo, const cFecha& fecha)
 {

@@ -1,7 +1,11 @@
 #include "data/Autorizacion.h"
 
-#include "data/Conexion.h"
+#include "data/BloqueTransaccion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
 #include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 #include <cstring>
 

@@ -5,6 +5,7 @@
 // client (and a loan), the permission of a series for a module of the cashier
 // screen, and a collection-management note on a loan.
 
+#include "data/Llamada.h"
 #include "data/Valores.h"
 
 #include <wx/string.h>

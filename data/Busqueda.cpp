@@ -1,6 +1,8 @@
 #include "data/Busqueda.h"
 
-#include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
 
 std::vector<cClienteEncontrado> BuscaClientes(const cFiltroBusqueda& filtro)
 {

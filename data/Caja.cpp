@@ -1,6 +1,9 @@
 #include "data/Caja.h"
 
 #include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
 #include "data/Valores.h"
 
 cEfectivoDelMes EfectivoDelMes(long clienteid)

@@ -1,6 +1,11 @@
 #include "data/Catalogos.h"
 
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
+
+#include <cstring>
 
 std::map<std::string, cCuenta> gCuentas;
 std::map<int, cSucursal> gSucursales;

@@ -5,6 +5,7 @@
 // Text fields are fixed-width ISO-8859-1 byte arrays, filled by column
 // position from the reader's result.
 
+#include "data/Excepcion.h"
 #include "data/Valores.h"
 
 #include <map>

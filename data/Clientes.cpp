@@ -1,7 +1,11 @@
 #include "data/Clientes.h"
 
 #include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
 #include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 #include <cstdio>
 #include <string>

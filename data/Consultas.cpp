@@ -1,6 +1,6 @@
 #include "data/Consultas.h"
 
-#include "data/Conexion.h"
+#include "data/Llamada.h"
 
 // The day goes as the screens show it, day/month/year.
 

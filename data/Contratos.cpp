@@ -1,6 +1,8 @@
 #include "data/Contratos.h"
 
-#include "data/Conexion.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 std::vector<cFilaContrato> ContratosDelCliente(long clienteid, FiltroContratos filtro)
 {

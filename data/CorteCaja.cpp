@@ -1,6 +1,9 @@
 #include "data/CorteCaja.h"
 
-#include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 #include <cstring>
 

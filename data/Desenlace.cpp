@@ -1,6 +1,12 @@
 #include "data/Desenlace.h"
 
 #include "data/Conexion.h"
+#include "data/Espera.h"
+#include "data/Excepcion.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 
 #include <wx/config.h>
 

@@ -1,6 +1,7 @@
 #include "data/Dispersiones.h"
 
-#include "data/Conexion.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
 
 std::vector<cPrestamoPorDispersar> LeePrestamosPorDispersar(long clienteid)
 {

@@ -1,7 +1,15 @@
 #include "data/Folios.h"
 
+#include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
+#include "data/Espera.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
+#include "data/Traza.h"
 
 cTipoFolio TipoDeFolio(long long folio, const wxString& serie, const cFecha& fecha)
 {

@@ -1,6 +1,8 @@
 #include "data/Gestiones.h"
 
-#include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
 
 const PGresult* LeeGestionesCliente(long clienteid)
 {

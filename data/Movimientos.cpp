@@ -1,6 +1,10 @@
 #include "data/Movimientos.h"
 
-#include "data/Conexion.h"
+#include "data/BloqueTransaccion.h"
+#include "data/Excepcion.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 cDeposito::cDeposito() { EscribeTraza("deposito"); }
 cInversion::cInversion() { EscribeTraza("dispersaprestamo"); }

@@ -1,6 +1,9 @@
 #include "data/Prestamos.h"
 
-#include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 std::vector<cPrestamoVigente> LeePrestamosVigentes(long clienteid)
 {

@@ -1,6 +1,10 @@
 #include "data/Sincronizacion.h"
 
-#include "data/Conexion.h"
+#include "data/Espera.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 namespace {
 

@@ -1,7 +1,14 @@
 #include "data/Transaccion.h"
 
+#include "data/BloqueTransaccion.h"
 #include "data/Catalogos.h"
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 
 std::map<int, cDeposito> gDepositos;
 std::map<int, cRetiro> gRetiros;

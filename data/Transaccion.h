@@ -59,8 +59,11 @@ public:
     void Limpia();
     // Takes a transaction id (and an invoice number when loan payments are
     // pending), then writes every pending item in one database transaction.
-    // Throws the first failure with the transaction still open, for the
-    // caller's catch to roll back; the pending maps are never changed.
+    // Throws the first failure once that transaction is over: rolled back on
+    // the way out by its block, or refused at COMMIT, so that nothing of it
+    // is kept; only a COMMIT whose reply was lost leaves the outcome to the
+    // server (TipoFalla::ConfirmacionIncierta). The pending maps are never
+    // changed.
     void Registra();
     // The folio text of a registered transaction; empty when it has none.
     const char* LeeFolio(int transaccion);

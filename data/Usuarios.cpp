@@ -1,6 +1,7 @@
 #include "data/Usuarios.h"
 
-#include "data/Conexion.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 void CambiaPassword(int sucursalid, const wxString& serie, const wxString& actual, const wxString& nueva,
                     const wxString& confirmacion)

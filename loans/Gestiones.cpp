@@ -1,6 +1,8 @@
 #include "loans/Gestiones.h"
 
-#include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
 
 std::array<wxString, kColumnasGestion> CeldasGestion(const PGresult* resultado, int fila)
 {

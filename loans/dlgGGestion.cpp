@@ -1,8 +1,12 @@
 #include "loans/dlgGGestion.h"
 
 #include "data/Clientes.h"
-#include "data/Conexion.h"
 #include "data/Gestiones.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "loans/Gestiones.h"
 #include "loans/dlgGestion.h"
 #include "resources/Imagenes.h"

@@ -2,7 +2,11 @@
 
 #include "data/Catalogos.h"
 #include "data/Clientes.h"
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "loans/Gestiones.h"
 #include "ui/Ayuda.h"
 #include "ui/DialogoGuardar.h"

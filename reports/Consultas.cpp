@@ -1,7 +1,8 @@
 #include "reports/Consultas.h"
 
 #include "data/Clientes.h"
-#include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
 #include "data/Valores.h"
 #include "ui/Dialogos.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/Archivos.h"
 
-#include "data/Conexion.h"
+#include "data/Latin1.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -1,6 +1,6 @@
 #include "reports/ExportaAnalitico.h"
 
-#include "data/Conexion.h"
+#include "data/Traza.h"
 #include "platform/Archivos.h"
 #include "ui/Dialogos.h"
 

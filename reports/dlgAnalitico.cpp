@@ -1,7 +1,8 @@
 #include "reports/dlgAnalitico.h"
 
 #include "data/Clientes.h"
-#include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Traza.h"
 #include "resources/Imagenes.h"
 #include "ui/Dialogos.h"
 

@@ -1,7 +1,9 @@
 #include "reports/dlgConsultaFoto.h"
 
 #include "data/Clientes.h"
-#include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 #include "reports/Consultas.h"
 #include "ui/Dialogos.h"
 

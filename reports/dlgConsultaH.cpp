@@ -1,7 +1,7 @@
 #include "reports/dlgConsultaH.h"
 
-#include "data/Conexion.h"
 #include "data/Consultas.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 #include "reports/Consultas.h"
 #include "reports/dlgConsultaHD.h"

@@ -1,7 +1,7 @@
 #include "reports/dlgConsultaPR.h"
 
-#include "data/Conexion.h"
 #include "data/Consultas.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 #include "reports/Consultas.h"
 #include "reports/dlgConsultaPRD.h"

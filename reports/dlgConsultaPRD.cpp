@@ -2,8 +2,9 @@
 
 #include "data/Catalogos.h"
 #include "data/Clientes.h"
-#include "data/Conexion.h"
 #include "data/Consultas.h"
+#include "data/Latin1.h"
+#include "data/Traza.h"
 
 namespace {
 

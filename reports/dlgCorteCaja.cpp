@@ -1,8 +1,12 @@
 #include "reports/dlgCorteCaja.h"
 
 #include "data/Catalogos.h"
-#include "data/Conexion.h"
 #include "data/CorteCaja.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 #include "reports/pdfxmll.h"
 #include "resources/Imagenes.h"

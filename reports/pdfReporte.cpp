@@ -1,6 +1,6 @@
 #include "reports/pdfReporte.h"
 
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "data/Valores.h"
 
 namespace {

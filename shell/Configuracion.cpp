@@ -1,6 +1,6 @@
 #include "shell/Configuracion.h"
 
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 
 #include <wx/config.h>
 

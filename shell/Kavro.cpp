@@ -1,6 +1,7 @@
 #include "shell/Kavro.h"
 
 #include "data/Conexion.h"
+#include "data/Traza.h"
 #include "resources/Imagenes.h"
 #include "shell/Idioma.h"
 #include "shell/TopFrame.h"

@@ -2,6 +2,10 @@
 
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "resources/Imagenes.h"
 #include "shell/dlgPreferencias.h"
 #include "ui/Dialogos.h"

@@ -3,6 +3,8 @@
 #include "cashier/dlgCaja.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "loans/dlgGGestion.h"
 #include "reports/dlgCorteCaja.h"
 #include "resources/Imagenes.h"

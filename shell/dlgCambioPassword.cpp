@@ -1,6 +1,6 @@
 #include "shell/dlgCambioPassword.h"
 
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "data/Usuarios.h"
 #include "ui/Ayuda.h"
 #include "ui/DialogoGuardar.h"

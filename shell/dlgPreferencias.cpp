@@ -1,6 +1,7 @@
 #include "shell/dlgPreferencias.h"
 
-#include "data/Conexion.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "resources/Imagenes.h"
 #include "shell/Configuracion.h"
 #include "ui/Dialogos.h"

@@ -1,6 +1,6 @@
 #include "shell/dlgSincronizacion.h"
 
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "ui/Ayuda.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"

@@ -3,7 +3,10 @@
 #include "ui/Dialogos.h"
 #include "ui/EnLinea.h"
 
-#include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
 #include "resources/Imagenes.h"
 
 #include <wx/accel.h>

@@ -1,7 +1,9 @@
 #include "ui/Dialogos.h"
 
+#include "data/BloqueTransaccion.h"
 #include "data/Valores.h"
 #include "platform/Escritorio.h"
+#include "ui/TextoDeCaja.h"
 
 #include <wx/combo.h>
 #include <wx/datectrl.h>

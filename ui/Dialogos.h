@@ -5,7 +5,8 @@
 // 18-point font, their tool bar, their right-aligned labels, their fitting
 // and their boxes.
 
-#include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Valores.h"
 #include "resources/Imagenes.h"
 
 #include <wx/font.h>

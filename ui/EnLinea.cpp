@@ -1,7 +1,11 @@
 #include "ui/EnLinea.h"
 
+#include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Llamada.h"
 #include "ui/Dialogos.h"
+#include "ui/TextoDeCaja.h"
 
 bool ConexionLista(wxWindow* padre)
 {

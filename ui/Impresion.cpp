@@ -2,7 +2,8 @@
 
 #include "ui/Dialogos.h"
 
-#include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Traza.h"
 #include "platform/Impresoras.h"
 #include "platform/dlgSeleccionImpresora.h"
 

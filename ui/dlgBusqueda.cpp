@@ -2,7 +2,8 @@
 
 #include "data/Busqueda.h"
 #include "data/Clientes.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "resources/Imagenes.h"
 #include "ui/Dialogos.h"
 #include "ui/EnLinea.h"

@@ -1,6 +1,9 @@
 #include "ui/dlgPideAutorizacion.h"
 
-#include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
+#include "data/Traza.h"
 #include "ui/Ayuda.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"

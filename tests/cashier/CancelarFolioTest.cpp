@@ -1,10 +1,12 @@
 #include "CapturaDialogos.h"
 #include "ContestaCajas.h"
 #include "Marcos.h"
-#include "PruebaPantalla.h"
 #include "PruebaDispersion.h"
+#include "PruebaPantalla.h"
 #include "Raton.h"
 #include "Teclado.h"
+#include "data/BloqueTransaccion.h"
+#include "data/CopiaAcotada.h"
 
 #include "cashier/Dispersiones.h"
 #include "cashier/dlgCancelarFolio.h"

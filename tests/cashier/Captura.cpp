@@ -3,7 +3,7 @@
 #include "Teclado.h"
 
 #include "data/Catalogos.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>

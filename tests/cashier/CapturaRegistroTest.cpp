@@ -7,7 +7,7 @@
 #include "cashier/dlgInversion.h"
 #include "cashier/dlgRetiroi.h"
 #include "cashier/wxPenStyleComboBox.h"
-#include "data/Conexion.h"
+#include "data/BloqueTransaccion.h"
 #include "ui/dlgPideAutorizacion.h"
 
 #include <gtest/gtest.h>

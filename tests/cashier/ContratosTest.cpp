@@ -1,6 +1,7 @@
 #include "cashier/Contratos.h"
 #include "cashier/wxPenStyleComboBox.h"
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

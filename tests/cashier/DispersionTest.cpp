@@ -3,6 +3,8 @@
 #include "DialogosReales.h"
 #include "PruebaDispersion.h"
 #include "Teclado.h"
+#include "data/BloqueTransaccion.h"
+#include "data/Excepcion.h"
 
 #include "cashier/Dispersiones.h"
 #include "cashier/dlgDispercionGrupal.h"

@@ -7,7 +7,6 @@
 
 #include "Registros.h"
 
-#include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "ui/Dialogos.h"
 

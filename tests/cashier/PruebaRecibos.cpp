@@ -1,7 +1,11 @@
 #include "PruebaRecibos.h"
 
 #include "Teclado.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Llamada.h"
 #include "data/Transaccion.h"
 #include "ui/Dialogos.h"
 

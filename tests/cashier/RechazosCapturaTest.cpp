@@ -7,7 +7,7 @@
 #include "cashier/dlgInversion.h"
 #include "cashier/dlgRetiroi.h"
 #include "cashier/wxPenStyleComboBox.h"
-#include "data/Conexion.h"
+#include "data/Latin1.h"
 
 #include <gtest/gtest.h>
 #include <wx/odcombo.h>

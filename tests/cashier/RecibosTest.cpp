@@ -3,7 +3,7 @@
 #include "DiscoLleno.h"
 #include "PruebaRecibos.h"
 #include "cashier/Recibos.h"
-#include "data/Conexion.h"
+#include "data/Latin1.h"
 #include "platform/Archivos.h"
 
 #include <gtest/gtest.h>

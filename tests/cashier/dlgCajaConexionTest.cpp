@@ -8,7 +8,10 @@
 #include "cashier/dlgImprimirF.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
 #include "data/Desenlace.h"
+#include "data/Espera.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 #include "ui/Dialogos.h"
 

@@ -5,7 +5,7 @@
 #include "cashier/dlgDepositoNormal.h"
 #include "cashier/dlgRetiroi.h"
 #include "cashier/wxPenStyleComboBox.h"
-#include "data/Conexion.h"
+#include "data/Latin1.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>

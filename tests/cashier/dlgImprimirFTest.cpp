@@ -4,7 +4,6 @@
 #include "Raton.h"
 #include "Teclado.h"
 #include "cashier/dlgImprimirF.h"
-#include "data/Conexion.h"
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 #include "Teclado.h"
 
 #include "cashier/dlgInversion.h"
-#include "data/Conexion.h"
 
 #include <gtest/gtest.h>
 #include <wx/odcombo.h>

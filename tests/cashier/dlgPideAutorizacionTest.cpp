@@ -4,7 +4,9 @@
 #include "Teclado.h"
 
 #include "LibroAyuda.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "ui/dlgPideAutorizacion.h"
 
 #include <gtest/gtest.h>

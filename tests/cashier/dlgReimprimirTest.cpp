@@ -7,6 +7,7 @@
 #include "Teclado.h"
 #include "cashier/dlgReimprimir.h"
 #include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>

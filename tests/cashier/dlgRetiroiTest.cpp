@@ -4,7 +4,7 @@
 
 #include "cashier/dlgRetiroi.h"
 #include "cashier/wxPenStyleComboBox.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "ui/dlgPideAutorizacion.h"
 
 #include <gtest/gtest.h>

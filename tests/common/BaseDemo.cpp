@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
 
 namespace demo {

@@ -2,6 +2,7 @@
 
 #include "BaseDemo.h"
 #include "data/Conexion.h"
+#include "data/Sesion.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -2,7 +2,7 @@
 
 #include "Teclado.h"
 
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>

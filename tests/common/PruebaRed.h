@@ -8,8 +8,9 @@
 // registration left in doubt are put back afterwards.
 
 #include "Intermediario.h"
-#include "data/Conexion.h"
 #include "data/Desenlace.h"
+#include "data/Espera.h"
+#include "data/Sesion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Registros.h"
 
 #include "data/Catalogos.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 
 namespace demo {

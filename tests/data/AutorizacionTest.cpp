@@ -1,7 +1,12 @@
 #include "CapturaDialogos.h"
 #include "Registros.h"
 #include "data/Autorizacion.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Llamada.h"
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>

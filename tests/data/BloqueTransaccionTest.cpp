@@ -3,13 +3,20 @@
 
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "data/BloqueTransaccion.h"
+#include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,6 +227,122 @@ TEST_F(BloqueTransaccion, ConLaConexionCaidaTerminaSinLanzar)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(gNivelTransaccion, 0);
     EXPECT_EQ(Guardada(9110), "0");
+}
+
+// The cashier's own connection: the transaction numbers come from the
+// server's own function, as the registration takes them.
+class BloqueAnidado : public demo::PruebaBD
+{
+protected:
+    // A transaction number taken on gConexion; 0 when the server gives none.
+    static int TomaNumero()
+    {
+        Llama("select * from utransaccionid($1::integer)", cParametros().Entero(1), Traza::Query);
+        const int numero = Filas(gResultado) >= 1 ? EnteroDe(cLectorFila(gResultado, 0).Valor(0)) : 0;
+        LimpiaResultado();
+        return numero;
+    }
+
+    // Transaction numbers the cashier took since the moment given that the
+    // server kept.
+    std::string Guardados(const std::string& desde)
+    {
+        return Admin("select count(*) from transaccion where tomada >= $1::timestamptz and usuario = $2",
+                     {desde, demo::Usuario()});
+    }
+};
+
+// An inner block that fails gives the whole transaction up, even when its
+// caller catches the failure and goes on: what the caller sends next still
+// runs inside the transaction, no level of it can be confirmed, and the
+// outermost block rolls it all back.
+TEST_F(BloqueAnidado, UnaFallaInternaDeshaceTodoAunqueElLlamadorSiga)
+{
+    using Lista = std::vector<std::string>;
+    struct
+    {
+        const char* nombre;
+        std::function<void()> falla;
+        bool numeroEnMedio;   // the server still hands out numbers in between
+    } casos[] = {
+        {"the program refuses inside the inner block",
+         [] {
+             cBloqueTransaccion linea;
+             throw cExcepcion("No ha especificado la cantidad");
+         },
+         true},
+        // The server's transaction is aborted from then on: what follows fails.
+        {"the server refuses the inner block's writer",
+         [] {
+             cBloqueTransaccion linea;
+             LlamaEscritura("select * from utransaccionid($1::integer)", cParametros().Entero(999), Traza::Query);
+             linea.Confirma();
+         },
+         false},
+        {"the inner block is left without Confirma", [] { cBloqueTransaccion linea; }, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string desde = Admin("select clock_timestamp()");
+        testing::internal::CaptureStdout();
+        int enMedio = 0, siguiente = -1;
+        std::optional<cExcepcion> alConfirmar;
+        Lista enviados;
+        {
+            ComandosEnviados comandos;
+            {
+                cBloqueTransaccion registro;
+                try {
+                    c.falla();
+                } catch (const cExcepcion&) {
+                    // The caller goes on.
+                }
+                EXPECT_EQ(gNivelTransaccion, 1);
+                EXPECT_NE(PQtransactionStatus(gConexion), PQTRANS_IDLE);
+                enMedio = TomaNumero();
+                // A nested block inside the given-up transaction cannot be
+                // confirmed either: no number comes out of it.
+                cSucursal sucursal;
+                sucursal.sucursalid = 1;
+                siguiente = sucursal.SiguienteTransaccion();
+                EXPECT_NE(PQtransactionStatus(gConexion), PQTRANS_IDLE);
+                try {
+                    registro.Confirma();
+                } catch (const cExcepcion& error) {
+                    alConfirmar.emplace(error);
+                }
+            }
+            enviados = comandos.Lista();
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(enMedio > 0, c.numeroEnMedio);
+        EXPECT_EQ(siguiente, 0);
+        ASSERT_TRUE(alConfirmar.has_value());
+        EXPECT_EQ(alConfirmar->Texto(), wxString::FromUTF8("Una parte de la operación falló y la transacción se "
+                                                           "deshizo; no se guardó nada"));
+        EXPECT_FALSE(alConfirmar->SinConexion());
+        EXPECT_EQ(enviados, (Lista{"BEGIN;", "ROLLBACK;"}));
+        EXPECT_EQ(gNivelTransaccion, 0);
+        EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
+        EXPECT_EQ(Guardados(desde), "0");
+
+        // The next block is a transaction of its own and keeps what it took.
+        testing::internal::CaptureStdout();
+        int numero = 0;
+        {
+            ComandosEnviados comandos;
+            {
+                cBloqueTransaccion bloque;
+                numero = TomaNumero();
+                EXPECT_NO_THROW(bloque.Confirma());
+            }
+            enviados = comandos.Lista();
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_GT(numero, 0);
+        EXPECT_EQ(enviados, (Lista{"BEGIN;", "COMMIT;"}));
+        EXPECT_EQ(Guardados(desde), "1");
+    }
 }
 
 } // namespace

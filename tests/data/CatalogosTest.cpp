@@ -1,6 +1,7 @@
 #include "BaseDemo.h"
 #include "data/Catalogos.h"
-#include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Llamada.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,12 @@
 #include "BaseDemo.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Clientes.h"
 #include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,15 @@
 #include "PruebaRed.h"
 #include "Registros.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/Espera.h"
+#include "data/Excepcion.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
+#include "data/Traza.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,13 @@
 #include "BaseDemo.h"
 #include "CapturaDialogos.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Latin1.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 #include "data/Valores.h"
 #include "ui/Dialogos.h"
 

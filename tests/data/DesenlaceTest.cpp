@@ -6,8 +6,14 @@
 #include "AjustesTemporales.h"
 #include "PruebaRed.h"
 #include "Registros.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
 #include "data/Desenlace.h"
+#include "data/Espera.h"
+#include "data/Excepcion.h"
+#include "data/Llamada.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 
 #include <gtest/gtest.h>

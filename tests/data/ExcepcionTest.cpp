@@ -3,7 +3,9 @@
 // connection are told apart without reading the message.
 
 #include "BaseDemo.h"
-#include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Llamada.h"
+#include "data/Traza.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,12 @@
 #include "BaseDemo.h"
 #include "data/Abonos.h"
 #include "data/Busqueda.h"
-#include "data/Conexion.h"
 #include "data/Consultas.h"
 #include "data/CorteCaja.h"
+#include "data/Excepcion.h"
 #include "data/Gestiones.h"
+#include "data/Lectura.h"
+#include "data/Llamada.h"
 #include "data/Prestamos.h"
 
 #include <gtest/gtest.h>

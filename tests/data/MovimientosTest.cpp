@@ -1,7 +1,9 @@
 #include "Registros.h"
 #include "data/Autorizacion.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Catalogos.h"
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
 #include "data/Movimientos.h"
 
 #include <gtest/gtest.h>

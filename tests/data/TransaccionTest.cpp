@@ -1,8 +1,12 @@
 #include "CapturaDialogos.h"
 #include "Registros.h"
 #include "data/Autorizacion.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 #include "ui/Dialogos.h"
 

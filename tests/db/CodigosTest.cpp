@@ -3,6 +3,7 @@
 // then spent by one movement only.
 
 #include "Servidor.h"
+#include "data/Conexion.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // each one is refused with a clear message and leaves every table as it was.
 
 #include "Servidor.h"
+#include "data/Conexion.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "data/Autorizacion.h"
 #include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 #include "ui/Dialogos.h"
 

@@ -1,6 +1,6 @@
 #include "loans/CalculoAbonos.h"
 
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
 
 #include <gtest/gtest.h>
 

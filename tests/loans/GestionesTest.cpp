@@ -1,5 +1,7 @@
 #include "BaseDemo.h"
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Latin1.h"
+#include "data/Llamada.h"
 #include "loans/Gestiones.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "DialogosReales.h"
 #include "Raton.h"
 #include "Teclado.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 #include "loans/dlgAbonoGrupal.h"
 

@@ -4,7 +4,8 @@
 #include "DialogosReales.h"
 #include "Raton.h"
 #include "Teclado.h"
-#include "data/Conexion.h"
+#include "data/BloqueTransaccion.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 #include "loans/dlgAbonoIndividual.h"
 

@@ -7,6 +7,8 @@
 #include "Raton.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
+#include "data/Lectura.h"
+#include "data/Sesion.h"
 #include "loans/dlgGGestion.h"
 #include "loans/dlgGestion.h"
 

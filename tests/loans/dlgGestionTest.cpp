@@ -4,8 +4,11 @@
 #include "LibroAyuda.h"
 #include "PruebaGestion.h"
 #include "Teclado.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Sesion.h"
 #include "loans/dlgGestion.h"
 #include "ui/Dialogos.h"
 

@@ -1,6 +1,9 @@
 #include "DiaDeCorte.h"
 
+#include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
+#include "data/Excepcion.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 
 #include <wx/filefn.h>

@@ -1,8 +1,11 @@
 #include "EntornoConsultas.h"
 
 #include "Teclado.h"
+#include "data/BloqueTransaccion.h"
 #include "data/Catalogos.h"
-#include "data/Conexion.h"
+#include "data/CopiaAcotada.h"
+#include "data/Excepcion.h"
+#include "data/Sesion.h"
 #include "data/Transaccion.h"
 #include "platform/Escritorio.h"
 

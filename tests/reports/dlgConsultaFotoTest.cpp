@@ -1,7 +1,7 @@
 #include "CapturaDialogos.h"
 #include "EntornoConsultas.h"
 #include "Teclado.h"
-#include "data/Conexion.h"
+#include "data/BloqueTransaccion.h"
 #include "reports/dlgConsultaFoto.h"
 
 #include <gtest/gtest.h>

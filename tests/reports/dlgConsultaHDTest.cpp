@@ -3,7 +3,6 @@
 #include "LeePdf.h"
 #include "Raton.h"
 #include "Teclado.h"
-#include "data/Conexion.h"
 #include "data/Valores.h"
 #include "platform/Escritorio.h"
 #include "reports/dlgConsultaHD.h"

@@ -2,7 +2,6 @@
 #include "EntornoConsultas.h"
 #include "Raton.h"
 #include "Teclado.h"
-#include "data/Conexion.h"
 #include "data/Valores.h"
 #include "reports/dlgConsultaH.h"
 #include "reports/dlgConsultaHD.h"

@@ -1,7 +1,7 @@
 #include "reports/pdfReporte.h"
 
 #include "LeePdf.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "data/Valores.h"
 
 #include <gtest/gtest.h>

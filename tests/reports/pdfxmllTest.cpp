@@ -1,7 +1,7 @@
 #include "reports/pdfxmll.h"
 
 #include "LeePdf.h"
-#include "data/Conexion.h"
+#include "data/Latin1.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 #include "ContestaCajas.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
+#include "data/Latin1.h"
+#include "data/Sesion.h"
 #include "shell/dlgCambioPassword.h"
 #include "ui/DialogoGuardar.h"
 

@@ -1,7 +1,7 @@
 #include "EntornoShell.h"
 
 #include "BaseDemo.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 
 #include <gtest/gtest.h>
 #include <wx/config.h>

@@ -6,7 +6,9 @@
 #include "EntornoShell.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "shell/MyLoginDialog.h"
+#include "ui/TextoDeCaja.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "Teclado.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "loans/dlgGGestion.h"
 #include "reports/dlgConsultaH.h"
 #include "reports/dlgCorteCaja.h"

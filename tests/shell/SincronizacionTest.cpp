@@ -2,7 +2,7 @@
 #include "CapturaDialogos.h"
 #include "ContestaCajas.h"
 #include "Teclado.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "shell/dlgSincronizacion.h"
 #include "ui/DialogoGuardar.h"
 

@@ -9,6 +9,7 @@
 #include "Teclado.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "shell/MyLoginDialog.h"
 #include "shell/TopFrame.h"
 #include "shell/wxImagePanel.h"

@@ -6,6 +6,7 @@
 #include "EntornoShell.h"
 #include "Teclado.h"
 #include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "shell/MyLoginDialog.h"
 #include "shell/dlgPreferencias.h"
 #include "ui/Dialogos.h"

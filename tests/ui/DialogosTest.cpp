@@ -1,5 +1,6 @@
 #include "CapturaDialogos.h"
 #include "ContestaCajas.h"
+#include "data/Excepcion.h"
 #include "data/Valores.h"
 #include "ui/DialogoGuardar.h"
 #include "ui/Dialogos.h"

@@ -2,7 +2,7 @@
 #include "PruebaPantalla.h"
 #include "Raton.h"
 #include "Teclado.h"
-#include "data/Conexion.h"
+#include "data/Sesion.h"
 #include "ui/dlgBusqueda.h"
 
 #include <gtest/gtest.h>
