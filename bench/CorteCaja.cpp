@@ -14,9 +14,9 @@
 #include "Importes.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
-#include "platform/Escritorio.h"
 #include "reports/dlgCorteCaja.h"
 #include "reports/pdfxmll.h"
+#include "ui/Escritorio.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

@@ -17,7 +17,7 @@
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
 #include "platform/Archivos.h"
-#include "platform/Escritorio.h"
+#include "ui/Escritorio.h"
 
 #include "Comparacion.h"
 #include "Estado.h"

@@ -1,8 +1,8 @@
 #include "shell/Kavro.h"
 
 #include "data/Conexion.h"
+#include "platform/Idioma.h"
 #include "resources/Imagenes.h"
-#include "shell/Idioma.h"
 #include "shell/TopFrame.h"
 #include "ui/Ayuda.h"
 #include "ui/Dialogos.h"

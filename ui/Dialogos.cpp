@@ -1,7 +1,7 @@
 #include "ui/Dialogos.h"
 
 #include "data/Valores.h"
-#include "platform/Escritorio.h"
+#include "ui/Escritorio.h"
 
 #include <wx/combo.h>
 #include <wx/datectrl.h>

@@ -4,7 +4,7 @@
 
 #include "data/Conexion.h"
 #include "platform/Impresoras.h"
-#include "platform/dlgSeleccionImpresora.h"
+#include "ui/dlgSeleccionImpresora.h"
 
 wxString EligeImpresora(wxWindow* parent)
 {

@@ -2,7 +2,7 @@
 // script runs it under Xvfb) so that tests may build real windows, then runs
 // the GoogleTest cases.
 
-#include "shell/Idioma.h"
+#include "platform/Idioma.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

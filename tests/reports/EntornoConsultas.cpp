@@ -4,7 +4,7 @@
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
-#include "platform/Escritorio.h"
+#include "ui/Escritorio.h"
 
 #include <wx/filefn.h>
 #include <wx/utils.h>

@@ -5,8 +5,8 @@
 #include "Teclado.h"
 #include "data/Conexion.h"
 #include "data/Valores.h"
-#include "platform/Escritorio.h"
 #include "reports/dlgConsultaHD.h"
+#include "ui/Escritorio.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
