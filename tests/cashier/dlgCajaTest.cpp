@@ -14,7 +14,6 @@
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
-#include "shell/Kavro.h"
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,6 @@
-#include "CapturaDialogos.h"
 #include "Registros.h"
 #include "data/Autorizacion.h"
 #include "data/Conexion.h"
-#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +32,7 @@ protected:
             // Rolled back on the way out: the catch has nothing left to end.
             EXPECT_EQ(gNivelTransaccion, 0);
             EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
-            CapturaDialogos captura;
-            AtrapaError(e);
+            AbandonaTransaccion();
         }
         traza = testing::internal::GetCapturedStdout();
         EXPECT_EQ(gNivelTransaccion, 0);
@@ -348,8 +345,7 @@ TEST_F(Gestion, UnRechazoDelServidorSeLanzaConLaTransaccionYaDeshecha)
         EXPECT_EQ(e.Estado(), "P0001");
         EXPECT_EQ(gNivelTransaccion, 0);
         EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
-        CapturaDialogos captura;
-        AtrapaError(e);
+        AbandonaTransaccion();
     }
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(gNivelTransaccion, 0);

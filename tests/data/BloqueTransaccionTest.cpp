@@ -2,9 +2,7 @@
 // read from libpq's own trace of the protocol, and what the server kept.
 
 #include "BaseDemo.h"
-#include "CapturaDialogos.h"
 #include "data/Conexion.h"
-#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 
@@ -188,8 +186,7 @@ TEST_F(BloqueTransaccion, DeshaceAlSalirSinConfirmarYNadaMasDespues)
                 // and the catch convention sends nothing more.
                 EXPECT_EQ(gNivelTransaccion, 0);
                 EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
-                CapturaDialogos captura;
-                AtrapaError(error);
+                AbandonaTransaccion();
             }
             testing::internal::GetCapturedStdout();
             enviados = comandos.Lista();

@@ -1,10 +1,8 @@
-#include "CapturaDialogos.h"
 #include "Registros.h"
 #include "data/Autorizacion.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Transaccion.h"
-#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 
@@ -241,8 +239,9 @@ protected:
                " " + SaldoCapital(vigente1) + " " + SaldoCapital(vigente2);
     }
 
-    // Registers and returns the server's refusal, if any, with the catch of
-    // the user actions; what the server had open when the catch began.
+    // Registers and returns the server's refusal, if any, ending what the
+    // catch of the user actions ends on the connection (its box is the
+    // window's); what the server had open when the catch began.
     std::optional<wxString> RegistraAtrapando(PGTransactionStatusType* alFallar = nullptr)
     {
         testing::internal::CaptureStdout();
@@ -253,8 +252,7 @@ protected:
             error = e.Texto();
             if (alFallar)
                 *alFallar = gNivelTransaccion == 0 ? PQtransactionStatus(gConexion) : PQTRANS_UNKNOWN;
-            CapturaDialogos captura;
-            AtrapaError(e);
+            AbandonaTransaccion();
         }
         traza = testing::internal::GetCapturedStdout();
         return error;
@@ -476,12 +474,7 @@ TEST_F(Transaccion, UnaConexionCortadaEnMedioNoDejaNadaGuardado)
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->Texto().empty());
     EXPECT_EQ(nivel, 0);
-    {
-        CapturaDialogos captura;
-        AtrapaError(*error);
-        ASSERT_EQ(captura.cajas.size(), 1u);
-        EXPECT_EQ(captura.cajas[0].titulo, "Error");
-    }
+    AbandonaTransaccion();
     EXPECT_EQ(gNivelTransaccion, 0);
     EXPECT_EQ(Guardado(transaccion.transaccionid), "0");
     EXPECT_EQ(Saldos(), saldos);
