@@ -15,9 +15,9 @@
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
 #include "data/Sesion.h"
-#include "platform/Escritorio.h"
 #include "reports/dlgCorteCaja.h"
 #include "reports/pdfxmll.h"
+#include "ui/Escritorio.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

@@ -21,7 +21,7 @@
 #include "data/Sesion.h"
 #include "data/Transaccion.h"
 #include "platform/Archivos.h"
-#include "platform/Escritorio.h"
+#include "ui/Escritorio.h"
 
 #include "Comparacion.h"
 #include "Estado.h"

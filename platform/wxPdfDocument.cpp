@@ -1,11 +1,10 @@
 #include "platform/wxPdfDocument.h"
 
 #include "platform/Archivos.h"
+#include "platform/MuestrasImagen.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/log.h>
 
 #include <sys/stat.h>
 
@@ -460,15 +459,15 @@ bool Sello(const wxString& archivo, cSelloArchivo& sello)
 
 // The samples of a decoded picture, kept for the whole run of the program:
 // the reports draw the same logo in every document.
-struct cMuestras
+struct cDecodificada
 {
     cSelloArchivo sello;
-    wxImage imagen;
+    cMuestrasImagen muestras;
 };
 
-const wxImage* Decodificada(const wxString& archivo, wxBitmapType tipo)
+const cMuestrasImagen* Decodificada(const wxString& archivo, TipoImagen tipo)
 {
-    static std::map<wxString, cMuestras> decodificadas;
+    static std::map<wxString, cDecodificada> decodificadas;
     cSelloArchivo sello;
     if (!Sello(archivo, sello)) {
         decodificadas.erase(archivo);
@@ -476,40 +475,32 @@ const wxImage* Decodificada(const wxString& archivo, wxBitmapType tipo)
     }
     auto it = decodificadas.find(archivo);
     if (it != decodificadas.end() && it->second.sello == sello)
-        return &it->second.imagen;
+        return &it->second.muestras;
     if (it != decodificadas.end())
         decodificadas.erase(it);
 
-    wxLogNull sinAvisos;   // a file that cannot be read is no message for the user
-    if (!wxImage::FindHandler(tipo)) {
-        if (tipo == wxBITMAP_TYPE_PNG)
-            wxImage::AddHandler(new wxPNGHandler);
-        else
-            wxImage::AddHandler(new wxJPEGHandler);
-    }
-    wxImage imagen;
-    if (!imagen.LoadFile(archivo, tipo) || !imagen.IsOk())
+    cMuestrasImagen muestras;
+    const std::string nombre(archivo.fn_str());
+    if (!(tipo == TipoImagen::Png ? DecodificaPng(nombre, muestras) : DecodificaJpeg(nombre, muestras)))
         return nullptr;
-    if (imagen.HasMask())
-        imagen.InitAlpha();
-    cMuestras& muestras = decodificadas[archivo];
-    muestras.sello = sello;
-    muestras.imagen = imagen;
-    return &muestras.imagen;
+    cDecodificada& decodificada = decodificadas[archivo];
+    decodificada.sello = sello;
+    decodificada.muestras = std::move(muestras);
+    return &decodificada.muestras;
 }
 
-// A picture decoded by the toolkit and given to libharu as samples, its
-// transparency as a soft mask.
-HPDF_Image ImagenDecodificada(HPDF_Doc pdf, const wxString& archivo, wxBitmapType tipo)
+// A decoded picture given to libharu as samples, its transparency as a soft
+// mask.
+HPDF_Image ImagenDecodificada(HPDF_Doc pdf, const wxString& archivo, TipoImagen tipo)
 {
-    const wxImage* decodificada = Decodificada(archivo, tipo);
-    if (!decodificada)
+    const cMuestrasImagen* muestras = Decodificada(archivo, tipo);
+    if (!muestras)
         return nullptr;
-    const wxImage& imagen = *decodificada;
-    const HPDF_UINT ancho = static_cast<HPDF_UINT>(imagen.GetWidth()), alto = static_cast<HPDF_UINT>(imagen.GetHeight());
-    HPDF_Image resultado = HPDF_LoadRawImageFromMem(pdf, imagen.GetData(), ancho, alto, HPDF_CS_DEVICE_RGB, 8);
-    if (resultado && imagen.HasAlpha()) {
-        HPDF_Image mascara = HPDF_LoadRawImageFromMem(pdf, imagen.GetAlpha(), ancho, alto, HPDF_CS_DEVICE_GRAY, 8);
+    HPDF_Image resultado =
+        HPDF_LoadRawImageFromMem(pdf, muestras->rgb.data(), muestras->ancho, muestras->alto, HPDF_CS_DEVICE_RGB, 8);
+    if (resultado && !muestras->alfa.empty()) {
+        HPDF_Image mascara = HPDF_LoadRawImageFromMem(pdf, muestras->alfa.data(), muestras->ancho, muestras->alto,
+                                                      HPDF_CS_DEVICE_GRAY, 8);
         if (!mascara || HPDF_Image_AddSMask(resultado, mascara) != HPDF_OK)
             return nullptr;
     }
@@ -525,17 +516,17 @@ bool wxPdfDocument::Image(const wxString& file, double x, double y, double w, do
     auto it = m_imagenes.find(file);
     if (it == m_imagenes.end()) {
         HPDF_Image imagen = nullptr;
-        // PNG files are always decoded by the toolkit: libharu's own PNG
-        // reader ends the process on a damaged file. JPEG data is embedded as
-        // it is when libharu can read its frame header.
+        // PNG files are always decoded here: libharu's own PNG reader ends
+        // the process on a damaged file. JPEG data is embedded as it is when
+        // libharu can read its frame header.
         const TipoImagen tipo = TipoDeArchivo(file);
         if (tipo == TipoImagen::Png) {
-            imagen = ImagenDecodificada(m_pdf, file, wxBITMAP_TYPE_PNG);
+            imagen = ImagenDecodificada(m_pdf, file, tipo);
         } else if (tipo == TipoImagen::Jpeg) {
             imagen = HPDF_LoadJpegImageFromFile(m_pdf, file.fn_str());
             if (!imagen) {
                 HPDF_ResetError(m_pdf);
-                imagen = ImagenDecodificada(m_pdf, file, wxBITMAP_TYPE_JPEG);
+                imagen = ImagenDecodificada(m_pdf, file, tipo);
             }
         }
         if (!imagen || HPDF_Image_GetWidth(imagen) == 0 || HPDF_Image_GetHeight(imagen) == 0) {

@@ -2,8 +2,8 @@
 
 #include "data/Conexion.h"
 #include "data/Traza.h"
+#include "platform/Idioma.h"
 #include "resources/Imagenes.h"
-#include "shell/Idioma.h"
 #include "shell/TopFrame.h"
 #include "ui/Ayuda.h"
 #include "ui/Dialogos.h"

@@ -2,8 +2,8 @@
 
 #include "data/BloqueTransaccion.h"
 #include "data/Valores.h"
-#include "platform/Escritorio.h"
 #include "ui/TextoDeCaja.h"
+#include "ui/Escritorio.h"
 
 #include <wx/combo.h>
 #include <wx/datectrl.h>

@@ -5,7 +5,7 @@
 #include "data/Latin1.h"
 #include "data/Traza.h"
 #include "platform/Impresoras.h"
-#include "platform/dlgSeleccionImpresora.h"
+#include "ui/dlgSeleccionImpresora.h"
 
 wxString EligeImpresora(wxWindow* parent)
 {

@@ -17,7 +17,6 @@
 #include "data/CopiaAcotada.h"
 #include "data/Sesion.h"
 #include "data/Transaccion.h"
-#include "shell/Kavro.h"
 #include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // handed (absolute), so a test sees what would have been opened and no
 // viewer starts.
 
-#include "platform/Escritorio.h"
+#include "ui/Escritorio.h"
 
 #include <vector>
 

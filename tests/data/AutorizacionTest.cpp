@@ -1,4 +1,3 @@
-#include "CapturaDialogos.h"
 #include "Registros.h"
 #include "data/Autorizacion.h"
 #include "data/BloqueTransaccion.h"
@@ -7,7 +6,6 @@
 #include "data/Excepcion.h"
 #include "data/Latin1.h"
 #include "data/Llamada.h"
-#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +37,7 @@ protected:
             // Rolled back on the way out: the catch has nothing left to end.
             EXPECT_EQ(gNivelTransaccion, 0);
             EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
-            CapturaDialogos captura;
-            AtrapaError(e);
+            AbandonaTransaccion();
         }
         traza = testing::internal::GetCapturedStdout();
         EXPECT_EQ(gNivelTransaccion, 0);
@@ -353,8 +350,7 @@ TEST_F(Gestion, UnRechazoDelServidorSeLanzaConLaTransaccionYaDeshecha)
         EXPECT_EQ(e.Estado(), "P0001");
         EXPECT_EQ(gNivelTransaccion, 0);
         EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
-        CapturaDialogos captura;
-        AtrapaError(e);
+        AbandonaTransaccion();
     }
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(gNivelTransaccion, 0);

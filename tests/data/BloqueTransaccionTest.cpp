@@ -2,7 +2,6 @@
 // read from libpq's own trace of the protocol, and what the server kept.
 
 #include "BaseDemo.h"
-#include "CapturaDialogos.h"
 #include "data/BloqueTransaccion.h"
 #include "data/Catalogos.h"
 #include "data/Conexion.h"
@@ -10,7 +9,6 @@
 #include "data/Lectura.h"
 #include "data/Llamada.h"
 #include "data/Traza.h"
-#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 
@@ -195,8 +193,7 @@ TEST_F(BloqueTransaccion, DeshaceAlSalirSinConfirmarYNadaMasDespues)
                 // and the catch convention sends nothing more.
                 EXPECT_EQ(gNivelTransaccion, 0);
                 EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
-                CapturaDialogos captura;
-                AtrapaError(error);
+                AbandonaTransaccion();
             }
             testing::internal::GetCapturedStdout();
             enviados = comandos.Lista();

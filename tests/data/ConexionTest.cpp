@@ -1,5 +1,4 @@
 #include "BaseDemo.h"
-#include "CapturaDialogos.h"
 #include "data/BloqueTransaccion.h"
 #include "data/Conexion.h"
 #include "data/CopiaAcotada.h"
@@ -9,7 +8,6 @@
 #include "data/Llamada.h"
 #include "data/Traza.h"
 #include "data/Valores.h"
-#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 
@@ -134,8 +132,9 @@ private:
 };
 
 // Written to a file, the trace goes in blocks; what came before a COMMIT, a
-// ROLLBACK, an error or its box is out by the time these happen, so a crash
-// or a killed program right after them loses none of it.
+// ROLLBACK, an error or the catch that shows its box is out by the time
+// these happen, so a crash or a killed program right after them loses none
+// of it.
 TEST_F(Conexion, LaTrazaEstaEscritaAntesDelCommitDelErrorYDeLaCaja)
 {
     struct
@@ -163,10 +162,7 @@ TEST_F(Conexion, LaTrazaEstaEscritaAntesDelCommitDelErrorYDeLaCaja)
              } catch (const cExcepcion&) {
              }
          }},
-        {"the error box", [] {
-             CapturaDialogos captura;
-             AtrapaError(cExcepcion("Sin movimiento"));
-         }},
+        {"the catch before the error box", [] { AbandonaTransaccion(); }},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -228,39 +224,6 @@ TEST_F(Conexion, UnCommitDeUnaTransaccionAbortadaNoEsExito)
     Llama("select ffalla($1::text)", cParametros().Texto("adiós"));
     EXPECT_THROW(ConfirmaTransaccion(), cExcepcion);
     EXPECT_EQ(gNivelTransaccion, 0);
-}
-
-TEST_F(Conexion, ElErrorDelServidorConAcentosLlegaIntactoALaCaja)
-{
-    const wxString texto = wxString::FromUTF8("La contraseña no es válida");
-    CapturaDialogos captura;
-    IniciaTransaccion();
-    IniciaTransaccion();
-    try {
-        LlamaEscritura("select ffalla($1::text)", cParametros().Texto(texto), Traza::Query);
-        FAIL() << "a failing writer did not throw";
-    } catch (const cExcepcion& e) {
-        EXPECT_EQ(gNivelTransaccion, 2);   // the writer leaves the depth to the catch
-        AtrapaError(e);
-    }
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, "Error");
-    EXPECT_EQ(captura.cajas[0].mensaje, texto);
-    EXPECT_TRUE(captura.cajas[0].estilo & wxICON_ERROR);
-    EXPECT_EQ(gNivelTransaccion, 0);
-    EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
-}
-
-TEST_F(Conexion, LaConvencionSinTransaccionNoEnviaNada)
-{
-    CapturaDialogos captura;
-    gNivelTransaccion = -3;
-    AtrapaError(cExcepcion("No ha especificado el movimiento"));
-    EXPECT_EQ(gNivelTransaccion, 0);
-    EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
-    EXPECT_TRUE(Llamadas().empty());
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].mensaje, "No ha especificado el movimiento");
 }
 
 TEST_F(Conexion, SinConexionLaEscrituraFallaYLaLecturaNoTrueFilas)

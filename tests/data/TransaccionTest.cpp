@@ -1,4 +1,3 @@
-#include "CapturaDialogos.h"
 #include "Registros.h"
 #include "data/Autorizacion.h"
 #include "data/BloqueTransaccion.h"
@@ -8,7 +7,6 @@
 #include "data/Excepcion.h"
 #include "data/Sesion.h"
 #include "data/Transaccion.h"
-#include "ui/Dialogos.h"
 
 #include <gtest/gtest.h>
 
@@ -245,8 +243,9 @@ protected:
                " " + SaldoCapital(vigente1) + " " + SaldoCapital(vigente2);
     }
 
-    // Registers and returns the server's refusal, if any, with the catch of
-    // the user actions; what the server had open when the catch began.
+    // Registers and returns the server's refusal, if any, ending what the
+    // catch of the user actions ends on the connection (its box is the
+    // window's); what the server had open when the catch began.
     std::optional<wxString> RegistraAtrapando(PGTransactionStatusType* alFallar = nullptr)
     {
         testing::internal::CaptureStdout();
@@ -257,8 +256,7 @@ protected:
             error = e.Texto();
             if (alFallar)
                 *alFallar = gNivelTransaccion == 0 ? PQtransactionStatus(gConexion) : PQTRANS_UNKNOWN;
-            CapturaDialogos captura;
-            AtrapaError(e);
+            AbandonaTransaccion();
         }
         traza = testing::internal::GetCapturedStdout();
         return error;
@@ -480,12 +478,7 @@ TEST_F(Transaccion, UnaConexionCortadaEnMedioNoDejaNadaGuardado)
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->Texto().empty());
     EXPECT_EQ(nivel, 0);
-    {
-        CapturaDialogos captura;
-        AtrapaError(*error);
-        ASSERT_EQ(captura.cajas.size(), 1u);
-        EXPECT_EQ(captura.cajas[0].titulo, "Error");
-    }
+    AbandonaTransaccion();
     EXPECT_EQ(gNivelTransaccion, 0);
     EXPECT_EQ(Guardado(transaccion.transaccionid), "0");
     EXPECT_EQ(Saldos(), saldos);

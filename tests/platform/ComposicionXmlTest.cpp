@@ -1,8 +1,6 @@
 #include "MarcadoPdf.h"
 
 #include <gtest/gtest.h>
-#include <wx/colour.h>
-#include <wx/image.h>
 
 #include <algorithm>
 #include <map>
@@ -34,34 +32,6 @@ double CentroY(const lectura::Palabra& p)
 {
     return Mm((p.yMin + p.yMax) / 2);
 }
-
-// A page rendered at 4 pixels a point, read back by position in mm.
-class Imagen
-{
-public:
-    Imagen(const lectura::CarpetaTemporal& carpeta, const std::string& pdf, int pagina)
-    {
-        const std::string base = carpeta.Archivo("pagina");
-        lectura::Ejecuta({"pdftoppm", "-png", "-r", "288", "-f", std::to_string(pagina), "-l",
-                          std::to_string(pagina), "-singlefile", pdf, base});
-        m_imagen.LoadFile(base + ".png", wxBITMAP_TYPE_PNG);
-    }
-    bool Ok() const { return m_imagen.IsOk(); }
-    wxColour En(double xMm, double yMm) const
-    {
-        const int x = static_cast<int>(xMm * 288 / 25.4), y = static_cast<int>(yMm * 288 / 25.4);
-        return wxColour(m_imagen.GetRed(x, y), m_imagen.GetGreen(x, y), m_imagen.GetBlue(x, y));
-    }
-    // Dark: a line passes there.
-    bool Oscuro(double xMm, double yMm) const
-    {
-        const wxColour c = En(xMm, yMm);
-        return c.Red() + c.Green() + c.Blue() < 3 * 128;
-    }
-
-private:
-    wxImage m_imagen;
-};
 
 TEST(ComposicionXml, EstilosDeTexto)
 {
@@ -329,20 +299,20 @@ TEST(ComposicionXml, ColoresYBordesDeCeldas)
         L"<table border=\"1\"><colgroup><col width=\"40\"/><col width=\"40\"/></colgroup><tbody>"
         L"<tr height=\"10\"><td></td><td border=\"R\"></td></tr></tbody></table>");
     ASSERT_TRUE(e.correcto);
-    Imagen img(carpeta, e.pdf, 1);
+    lectura::PaginaEnPixeles img(carpeta, e.pdf, 1);
     ASSERT_TRUE(img.Ok());
     // First table, rows of 10 mm from 10 mm: the cell's colour over the
     // row's over the body's odd and even colours.
     struct
     {
         double x, y;
-        wxColour color;
+        lectura::Color color;
     } colores[] = {
-        {30, 15, *wxRED},          {70, 15, *wxRED},
-        {30, 25, wxColour(0, 255, 0)}, {110, 25, wxColour(0, 255, 0)},
-        {30, 35, *wxBLUE},         {70, 35, wxColour(255, 255, 0)}, {110, 35, *wxBLUE},
-        {30, 45, wxColour(255, 255, 0)}, {70, 45, wxColour(0, 255, 0)},
-        {30, 52, *wxWHITE},
+        {30, 15, {255, 0, 0}},   {70, 15, {255, 0, 0}},
+        {30, 25, {0, 255, 0}},   {110, 25, {0, 255, 0}},
+        {30, 35, {0, 0, 255}},   {70, 35, {255, 255, 0}}, {110, 35, {0, 0, 255}},
+        {30, 45, {255, 255, 0}}, {70, 45, {0, 255, 0}},
+        {30, 52, {255, 255, 255}},
     };
     for (const auto& c : colores)
         EXPECT_EQ(img.En(c.x, c.y), c.color) << c.x << "," << c.y;
@@ -486,7 +456,7 @@ TEST(ComposicionXml, LoQueNoCabeEnUnaPaginaSigueEnLaSiguiente)
         }
         // The border of a cell the pages cut goes down each page's part of
         // it and stops at the bottom margin.
-        const Imagen pagina(carpeta, e.pdf, 2);
+        const lectura::PaginaEnPixeles pagina(carpeta, e.pdf, 2);
         ASSERT_TRUE(pagina.Ok());
         for (double y : {20.0, 150.0, 280.0})
             EXPECT_TRUE(pagina.Oscuro(10, y)) << y;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -269,6 +268,7 @@ TEST(wxPdfDocument, Imagenes)
         {kFixtures + "/logo.png", true},
         {kFixtures + "/logo.jpg", true},
         {kFixtures + "/entrelazado.png", true},   // refused by libharu's own reader
+        {kFixtures + "/cmyk-aritmetico.jpg", true},   // arithmetic coding, which libharu does not read
         {kFixtures + "/roto.png", false},
         {kFixtures + "/roto.jpg", false},
         {kFixtures + "/no-existe.png", false},
@@ -284,8 +284,8 @@ TEST(wxPdfDocument, Imagenes)
     }
     const std::string pdf = carpeta.Archivo("imagenes.pdf");
     ASSERT_TRUE(doc.SaveAsFile(pdf));
-    EXPECT_EQ(lectura::Imagenes(pdf), 3);
-    for (int n = 1; n <= 8; ++n)
+    EXPECT_EQ(lectura::Imagenes(pdf), 4);
+    for (int n = 1; n <= 9; ++n)
         EXPECT_NE(lectura::TextoPagina(pdf, n).find("SIGUE"), std::string::npos) << n;
 }
 
@@ -308,23 +308,17 @@ TEST(wxPdfDocument, ImagenReemplazadaSeLeeDeNuevo)
         campos >> pagina >> numero >> tipo >> w;
         return w;
     };
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxImage otra(30, 10);
-    otra.SetRGB(wxRect(0, 0, 30, 10), 200, 0, 0);
     struct
     {
-        const char* origen;   // a fixture, "otra" (30 x 10) or nothing: the file removed
+        const char* origen;   // a fixture, or nothing: the file removed
         int ancho;            // 0: nothing placed
     } pasos[] = {
-        {"logo.png", 120}, {"logo.png", 120}, {"roto.png", 0}, {"otra", 30}, {nullptr, 0}, {"logo.png", 120},
+        {"logo.png", 120}, {"logo.png", 120}, {"roto.png", 0}, {"dieciseis.png", 2}, {nullptr, 0}, {"logo.png", 120},
     };
     int n = 0;
     for (const auto& paso : pasos) {
         const std::string origen = paso.origen ? paso.origen : "-";
-        if (origen == "otra")
-            ASSERT_TRUE(otra.SaveFile(logo, wxBITMAP_TYPE_PNG));
-        else if (paso.origen)
+        if (paso.origen)
             ASSERT_TRUE(wxCopyFile(kFixtures + "/" + origen, logo, true));
         else
             ASSERT_TRUE(wxRemoveFile(logo));

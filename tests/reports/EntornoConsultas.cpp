@@ -7,7 +7,7 @@
 #include "data/Excepcion.h"
 #include "data/Sesion.h"
 #include "data/Transaccion.h"
-#include "platform/Escritorio.h"
+#include "ui/Escritorio.h"
 
 #include <wx/filefn.h>
 #include <wx/utils.h>

@@ -4,8 +4,8 @@
 #include "Raton.h"
 #include "Teclado.h"
 #include "data/Valores.h"
-#include "platform/Escritorio.h"
 #include "reports/dlgConsultaHD.h"
+#include "ui/Escritorio.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>

@@ -15,8 +15,8 @@
 #include "data/Sesion.h"
 #include "data/Transaccion.h"
 #include "platform/Archivos.h"
-#include "platform/Escritorio.h"
 #include "ui/Ayuda.h"
+#include "ui/Escritorio.h"
 
 #include <gtest/gtest.h>
 #include <wx/datectrl.h>

@@ -1,7 +1,7 @@
 #include "CapturaDialogos.h"
 #include "ColaDePrueba.h"
-#include "platform/dlgSeleccionImpresora.h"
 #include "ui/Impresion.h"
+#include "ui/dlgSeleccionImpresora.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>

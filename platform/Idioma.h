@@ -1,5 +1,5 @@
-#ifndef KAVRO_SHELL_IDIOMA_H
-#define KAVRO_SHELL_IDIOMA_H
+#ifndef KAVRO_PLATFORM_IDIOMA_H
+#define KAVRO_PLATFORM_IDIOMA_H
 
 // The program speaks Spanish (Mexico): the toolkit's own texts (the stock
 // buttons "Sí", "No", "Aceptar") from its catalogue and libpq's messages from

@@ -1,5 +1,5 @@
-#ifndef KAVRO_PLATFORM_ESCRITORIO_H
-#define KAVRO_PLATFORM_ESCRITORIO_H
+#ifndef KAVRO_UI_ESCRITORIO_H
+#define KAVRO_UI_ESCRITORIO_H
 
 // The desktop's "open" action: a generated file (PDF, CSV) is shown with the
 // application the desktop associates with it, without waiting for it. Tests

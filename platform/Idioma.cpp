@@ -1,4 +1,4 @@
-#include "shell/Idioma.h"
+#include "platform/Idioma.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>

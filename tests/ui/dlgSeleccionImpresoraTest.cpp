@@ -1,4 +1,4 @@
-#include "platform/dlgSeleccionImpresora.h"
+#include "ui/dlgSeleccionImpresora.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

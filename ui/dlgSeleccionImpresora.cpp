@@ -1,4 +1,6 @@
-#include "platform/dlgSeleccionImpresora.h"
+#include "ui/dlgSeleccionImpresora.h"
+
+#include "ui/Colores.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -41,7 +43,7 @@ dlgSeleccionImpresora::dlgSeleccionImpresora(wxWindow* parent, const std::vector
     if (m_destinos.empty()) {
         m_aviso = new wxStaticText(this, wxID_ANY,
                                    motivo.empty() ? wxString::FromUTF8("No hay impresoras") : motivo);
-        m_aviso->SetForegroundColour(*wxRED);
+        m_aviso->SetForegroundColour(ColorDe(Color::ErrorText));
         caja->Add(m_aviso, 0, wxLEFT | wxRIGHT | wxTOP, 10);
     }
 

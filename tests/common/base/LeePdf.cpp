@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 extern char** environ;
@@ -194,6 +196,68 @@ CarpetaTemporal::~CarpetaTemporal()
         std::error_code ignorado;
         std::filesystem::remove_all(m_ruta, ignorado);
     }
+}
+
+namespace {
+
+constexpr int kPixelesPorPunto = 4;
+
+// The next number of a PPM header, past blanks and comments; -1 when there
+// is none.
+long NumeroPpm(std::istream& ppm)
+{
+    for (;;) {
+        const int c = ppm.peek();
+        if (c == '#') {
+            std::string comentario;
+            std::getline(ppm, comentario);
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ppm.get();
+        } else {
+            break;
+        }
+    }
+    long n = -1;
+    ppm >> n;
+    return ppm ? n : -1;
+}
+
+} // namespace
+
+PaginaEnPixeles::PaginaEnPixeles(const CarpetaTemporal& carpeta, const std::string& pdf, int pagina)
+{
+    const std::string base = carpeta.Archivo("pagina");
+    Ejecuta({"pdftoppm", "-r", std::to_string(72 * kPixelesPorPunto), "-f", std::to_string(pagina), "-l",
+             std::to_string(pagina), "-singlefile", pdf, base});
+    std::ifstream ppm(base + ".ppm", std::ios::binary);
+    std::string magia;
+    ppm >> magia;
+    const long ancho = NumeroPpm(ppm), alto = NumeroPpm(ppm), maximo = NumeroPpm(ppm);
+    if (magia != "P6" || ancho <= 0 || alto <= 0 || maximo != 255)
+        return;
+    ppm.get();   // the one blank after the header
+    std::vector<unsigned char> rgb((std::istreambuf_iterator<char>(ppm)), std::istreambuf_iterator<char>());
+    if (rgb.size() != static_cast<size_t>(ancho * alto * 3))
+        return;
+    m_ancho = ancho;
+    m_alto = alto;
+    m_rgb.swap(rgb);
+}
+
+Color PaginaEnPixeles::En(double xMm, double yMm) const
+{
+    const long x = static_cast<long>(xMm * 72 * kPixelesPorPunto / 25.4),
+               y = static_cast<long>(yMm * 72 * kPixelesPorPunto / 25.4);
+    if (x < 0 || y < 0 || x >= m_ancho || y >= m_alto)
+        return {-1, -1, -1};
+    const unsigned char* p = &m_rgb[static_cast<size_t>((y * m_ancho + x) * 3)];
+    return {p[0], p[1], p[2]};
+}
+
+bool PaginaEnPixeles::Oscuro(double xMm, double yMm) const
+{
+    const Color c = En(xMm, yMm);
+    return c.rojo >= 0 && c.rojo + c.verde + c.azul < 3 * 128;
 }
 
 } // namespace lectura

@@ -1,4 +1,4 @@
-#include "platform/Escritorio.h"
+#include "ui/Escritorio.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>

@@ -1,5 +1,5 @@
-#ifndef KAVRO_PLATFORM_DLGSELECCIONIMPRESORA_H
-#define KAVRO_PLATFORM_DLGSELECCIONIMPRESORA_H
+#ifndef KAVRO_UI_DLGSELECCIONIMPRESORA_H
+#define KAVRO_UI_DLGSELECCIONIMPRESORA_H
 
 // The printer chooser shown before every print: the destinations of the
 // print system in a list, the default one selected. "Imprimir" (or Enter, or

@@ -2,9 +2,10 @@
 #define KAVRO_TESTS_LEEPDF_H
 
 // Reads PDF files back for the tests with the poppler programs (pdfinfo,
-// pdftotext, pdffonts, pdfimages), run with an argument list, never through
-// a shell. Texts come back in UTF-8.
+// pdftotext, pdffonts, pdfimages, pdftoppm), run with an argument list,
+// never through a shell. Texts come back in UTF-8.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,33 @@ private:
 
 // Points to millimetres.
 inline double Mm(double puntos) { return puntos * 25.4 / 72; }
+
+// A colour of a rendered page, 0 to 255 each; -1 each off the page.
+struct Color
+{
+    int rojo, verde, azul;
+    bool operator==(const Color& o) const { return rojo == o.rojo && verde == o.verde && azul == o.azul; }
+};
+inline std::ostream& operator<<(std::ostream& os, const Color& c)
+{
+    return os << "(" << c.rojo << ", " << c.verde << ", " << c.azul << ")";
+}
+
+// One page (from 1) rendered by pdftoppm at 4 pixels a point, read back by
+// position in mm from the top-left corner.
+class PaginaEnPixeles
+{
+public:
+    PaginaEnPixeles(const CarpetaTemporal& carpeta, const std::string& pdf, int pagina);
+    bool Ok() const { return !m_rgb.empty(); }
+    Color En(double xMm, double yMm) const;
+    // Dark: a line passes there.
+    bool Oscuro(double xMm, double yMm) const;
+
+private:
+    long m_ancho = 0, m_alto = 0;
+    std::vector<unsigned char> m_rgb;
+};
 
 } // namespace lectura
 
