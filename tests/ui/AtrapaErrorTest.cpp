@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // The catch of the user actions: what the server still has open is rolled
@@ -40,6 +42,29 @@ TEST_F(ConvencionDeError, ElErrorDelServidorConAcentosLlegaIntactoALaCaja)
     EXPECT_TRUE(captura.cajas[0].estilo & wxICON_ERROR);
     EXPECT_EQ(gNivelTransaccion, 0);
     EXPECT_EQ(PQtransactionStatus(gConexion), PQTRANS_IDLE);
+}
+
+// A connection lost in the middle of a transaction: the catch ends what it
+// can without a server and the cashier gets one error box, never a second
+// one from the rollback that cannot be sent.
+TEST_F(ConvencionDeError, UnaConexionPerdidaEnLaTransaccionDaUnaSolaCajaDeError)
+{
+    IniciaTransaccion();
+    std::optional<cExcepcion> error;
+    try {
+        LlamaEscritura("select pg_terminate_backend(pg_backend_pid())", cParametros(), Traza::Query);
+    } catch (const cExcepcion& e) {
+        error = e;
+    }
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->SinConexion());
+    EXPECT_TRUE(ConexionCaida());
+    CapturaDialogos captura;
+    AtrapaError(*error);
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.cajas[0].titulo, "Error");
+    EXPECT_FALSE(captura.cajas[0].mensaje.empty());
+    EXPECT_EQ(gNivelTransaccion, 0);
 }
 
 TEST_F(ConvencionDeError, LaConvencionSinTransaccionNoEnviaNada)
